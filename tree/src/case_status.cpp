@@ -1,0 +1,21 @@
+// Whether the case's results can be read as they stand.
+#include "qv/tree/session.h"
+#include "sim_values.h"
+
+namespace qv {
+
+namespace {
+
+// Completion-status bit of Data: the case must be run before its results count.
+constexpr std::int32_t kNeedsRun = 0x200000;
+
+}  // namespace
+
+bool CQueryVireo::ResultsCurrent() const
+{
+    const ComPtr<ISimNode> data = FindNode("Data");
+    if (!data) return true;
+    return (tree_detail::IntAttribute(data.Get(), kAttrStatus, 0) & kNeedsRun) == 0;
+}
+
+}  // namespace qv
