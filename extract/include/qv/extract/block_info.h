@@ -1,0 +1,120 @@
+// CBlockInfo: the block extractor of one flowsheet level (the top level or the
+// inside of one hierarchy block). It walks the level's blocks, or one named
+// block, filters them, and routes each by its type through the dispatch table to
+// a handler: hierarchy blocks are opened recursively, columns and exchangers go
+// to their model handlers, every other type to the general block routine.
+//
+// Before a handler runs, blockNode, inputNode, outputNode and their child lists
+// hold the block being extracted (input/output may be null); they are released
+// after the handler returns. Level nodes live as long as the extractor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qv/platform/com_ptr.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+
+class CBlockInfo {
+public:
+    // Top level: Data\Blocks and Data\Streams.
+    explicit CBlockInfo(CQueryVireo& session);
+    // Inside the hierarchy block with this dotted full name (e.g. "H1.H2").
+    CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath);
+    CBlockInfo(const CBlockInfo&) = delete;
+    CBlockInfo& operator=(const CBlockInfo&) = delete;
+
+    // Named mode: extract only this block of the level.
+    void SetSingleBlockId(const std::string& blockId) { singleBlockId_ = blockId; }
+
+    // Named mode: 1 when the block was handed to its handler, 0 when it was not
+    // found, filtered out or already extracted. All-blocks mode: always 1.
+    int ExtractBlocks(bool refresh);
+    // Calls the handler of the (upper-cased) block type and returns its result.
+    int DispatchBlock(const std::string& blockType, const std::string& blockId);
+
+    // The general block routine. Plain-unit mode (staged false) registers the
+    // block with AddBlock and sends its streams, counts, duty and utility;
+    // staged mode sends the description and the column/stage streams of a block
+    // a column handler registered with AddColumnBlock, stageCounts[c-1] being the
+    // number of stages of column c. Returns 1, or 0 after a warning; fullName
+    // receives the block's full name.
+    int ExtractGeneralBlock(const std::string& blockId, std::string& fullName, const std::string& blockType,
+                            bool staged, const std::vector<int>& stageCounts);
+    int ExtractHierarchyBlock(const std::string& blockId);
+    bool IsPureWaterStream(const std::string& streamId);
+    bool ExtractGasMachineStages(const std::string& blockId, const std::string& blockType);
+
+    // Column and exchanger handlers (block id, upper-cased type).
+    int ExtractRigorousColumn(const std::string& blockId, const std::string& blockType);
+    int ExtractColumnNetwork(const std::string& blockId, const std::string& blockType);
+    int ExtractShortcutRefineryColumn(const std::string& blockId, const std::string& blockType);
+    int ExtractShortcutColumn(const std::string& blockId, const std::string& blockType);
+    int ExtractHeatExchanger(const std::string& blockId, const std::string& blockType);
+    int ExtractMultiStreamExchanger(const std::string& blockId, const std::string& blockType);
+    int ExtractRigorousExchanger(const std::string& blockId, const std::string& blockType);
+
+    // ---- For the handlers ----------------------------------------------------
+    CQueryVireo& session() const { return session_; }
+    ISimNode* blocksNode() const { return blocksNode_.Get(); }
+    ISimNode* streamsNode() const { return streamsNode_.Get(); }
+    ISimNodeList* blocksList() const { return blocksList_.Get(); }
+    std::int32_t blockCount() const { return blockCount_; }
+    ISimNode* blockNode() const { return blockNode_.Get(); }
+    ISimNode* inputNode() const { return inputNode_.Get(); }
+    ISimNode* outputNode() const { return outputNode_.Get(); }
+    ISimNodeList* inputList() const { return inputList_.Get(); }
+    ISimNodeList* outputList() const { return outputList_.Get(); }
+    const std::string& singleBlockId() const { return singleBlockId_; }
+    bool namedMode() const { return !singleBlockId_.empty(); }
+    // Selective extraction (exchanger design client, or named mode) remembers the
+    // streams and utilities a block uses so that the driver sends them after it.
+    bool collectsUsedObjects() const { return session_.isFromTubewise != 0 || namedMode(); }
+    void NoteUsedStream(const std::string& streamFullName);
+    void NoteUsedUtility(const std::string& utilityId);
+
+private:
+    using Handler = int (CBlockInfo::*)(const std::string& blockId, const std::string& blockType);
+    struct DispatchEntry {
+        const char* blockType;
+        Handler handler;
+    };
+    static const DispatchEntry kDispatchTable[];
+
+    int ExtractHierarchy(const std::string& blockId, const std::string& blockType);
+    int ExtractPlainUnit(const std::string& blockId, const std::string& blockType);
+
+    void OpenLevel(ComPtr<ISimNode> dataNode);
+    bool PassesFilters(const std::string& blockType, bool refresh) const;
+    // Loads blockNode and its Input/Output nodes and lists, dispatches, releases them.
+    void ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId);
+    void ReleaseBlock();
+
+    // Parts of the general block routine.
+    struct BlockConnection;
+    bool ReadConnection(ISimNode* stream, const std::string& blockId, BlockConnection& out) const;
+    void SendPlainConnections(const std::string& blockId, const std::string& fullName, std::int32_t& feeds,
+                              std::int32_t& products);
+    void SendDutyAndUtility(const std::string& blockId, const std::string& fullName, const std::string& blockType);
+    void SendStagedConnections(const std::string& blockId, const std::string& fullName,
+                               const std::vector<int>& stageCounts);
+    void SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts);
+    void SendSideStripper(const std::string& fullName, const std::string& stripperId, ISimNodeList* input);
+    void MarkPseudoProducts();
+
+    CQueryVireo& session_;
+    ComPtr<ISimNode> blocksNode_;
+    ComPtr<ISimNode> streamsNode_;
+    std::int32_t blockCount_ = 0;
+    ComPtr<ISimNodeList> blocksList_;
+    ComPtr<ISimNode> blockNode_;
+    ComPtr<ISimNode> inputNode_, outputNode_;
+    ComPtr<ISimNodeList> inputList_, outputList_;
+    std::string singleBlockId_;
+    std::string hierarchyPath_;
+};
+
+}  // namespace qv
