@@ -1,0 +1,19 @@
+// Letter-case-insensitive comparison of the simulator's ASCII codes (block
+// types, option values, pumparound and stripper ids).
+#pragma once
+
+#include <cctype>
+#include <string_view>
+
+namespace qv {
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace qv
