@@ -7,7 +7,6 @@
 namespace qv {
 
 using tree_detail::ChildOf;
-using tree_detail::ScopedBstr;
 using tree_detail::ScopedVariant;
 
 namespace {
@@ -26,9 +25,7 @@ ComPtr<ISimNode> CQueryVireo::FindNode(const std::string& path, ISimNode* start)
 {
     ISimNode* from = start ? start : rootNode.Get();
     ComPtr<ISimNode> node;
-    if (!from) return node;
-    const ScopedBstr bstrPath(path);
-    if (from->LookupPath(bstrPath.Get(), node.Receive()) != S_OK) node.Reset();
+    if (from) tree_detail::LookupPath(from, path, node);
     return node;
 }
 

@@ -10,7 +10,6 @@ namespace qv {
 
 using tree_detail::ChildOf;
 using tree_detail::IntAttribute;
-using tree_detail::ScopedBstr;
 using tree_detail::ScopedVariant;
 
 namespace {
@@ -25,11 +24,8 @@ ComPtr<ISimNode> LookupReported(const CQueryVireo* session, const std::string& p
 {
     ISimNode* from = start ? start : session->rootNode.Get();
     ComPtr<ISimNode> node;
-    const ScopedBstr bstrPath(path);
-    if (!from || from->LookupPath(bstrPath.Get(), node.Receive()) != S_OK) {
-        node.Reset();
+    if (!from || !tree_detail::LookupPath(from, path, node))
         WriteErrorLog(session, kLogWarning, "Could not find node %s", path.c_str());
-    }
     return node;
 }
 

@@ -97,6 +97,16 @@ inline std::int32_t IntAttribute(ISimNode* node, int attribute, std::int32_t fal
     return ReadAttribute(node, attribute, v) && v.IsInt() ? v.Int() : fallback;
 }
 
+// LookupPath below `from`: false when the call fails (any result but S_OK);
+// `node` is then null, and it may be null after a call that succeeded too.
+inline bool LookupPath(ISimNode* from, const std::string& path, ComPtr<ISimNode>& node)
+{
+    const ScopedBstr bstrPath(path);
+    const bool called = from->LookupPath(bstrPath.Get(), node.Receive()) == S_OK;
+    if (!called) node.Reset();
+    return called;
+}
+
 // ListItem with one or two locators and the others empty: the child, or null
 // when the list is null or has no such child. Logs nothing.
 inline ComPtr<ISimNode> ListItemAt(ISimNodeList* list, const VARIANT& loc1, const VARIANT& loc2)
