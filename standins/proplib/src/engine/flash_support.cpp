@@ -1,0 +1,214 @@
+// Rachford-Rice, Wilson K-values, one-phase states and the one-dimensional
+// solver used by the flashes.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "flash_support.h"
+
+namespace qv::proplib {
+
+int OuterIterations(const FlashOptions& o) { return std::max(o.maxIterations, kMinIterations); }
+
+double OuterTolerance(const FlashOptions& o) {
+    return o.tolerance > 0.0 ? std::min(o.tolerance, kLoosestTolerance) : kLoosestTolerance;
+}
+
+void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK) {
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const Component& c = f.components[i];
+        lnK[i] = std::log(c.pc / p) + 5.373 * (1.0 + c.omega) * (1.0 - c.tc / t);
+    }
+}
+
+double RachfordRice(std::span<const double> z, std::span<const double> lnK) {
+    double kMin = 1e300, kMax = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (z[i] <= 0.0) continue;
+        const double k = std::exp(lnK[i]);
+        kMin = std::min(kMin, k);
+        kMax = std::max(kMax, k);
+    }
+    if (kMax <= 1.0) return -1.0;  // no K above 1: no vapour
+    if (kMin >= 1.0) return 2.0;   // no K below 1: no liquid
+    // Window of beta where 1 + beta (K - 1) > 0 for all K.
+    double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
+    auto g = [&](double beta, double& dg) {
+        double s = 0.0;
+        dg = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            if (z[i] <= 0.0) continue;
+            const double km1 = std::exp(lnK[i]) - 1.0;
+            const double d = 1.0 / (1.0 + beta * km1);
+            s += z[i] * km1 * d;
+            dg -= z[i] * km1 * km1 * d * d;
+        }
+        return s;
+    };
+    double beta = std::clamp(0.5, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
+    for (int it = 0; it < 100; ++it) {
+        double dg;
+        const double s = g(beta, dg);
+        if (s > 0.0) lo = beta; else hi = beta;  // g decreases with beta
+        double next = beta - s / dg;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::abs(next - beta) <= 1e-15 * std::max(1.0, std::abs(beta))) return next;
+        beta = next;
+    }
+    return beta;
+}
+
+void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta,
+                       std::span<double> x, std::span<double> y) {
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const double k = std::exp(lnK[i]);
+        x[i] = z[i] / (1.0 + beta * (k - 1.0));
+        y[i] = k * x[i];
+        sx += x[i];
+        sy += y[i];
+    }
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        x[i] /= sx;
+        y[i] /= sy;
+    }
+}
+
+void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h) {
+    for (std::size_t i = 0; i < f.size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
+}
+
+double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p,
+                     PhaseKind kind) {
+    double hDep = 0.0;
+    f.model->evaluate(t, p, x.data(), kind, nullptr, &hDep);
+    double h = hDep;
+    for (std::size_t i = 0; i < f.size(); ++i)
+        if (x[i] > 0.0) h += x[i] * IdealGasEnthalpy(f.components[i], t);
+    return h;
+}
+
+PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p) {
+    const std::size_t n = f.size();
+    std::vector<double> lnL(n), lnV(n);
+    const double zL = f.model->evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+    const double zV = f.model->evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+    double gL = 0.0, gV = 0.0, tPseudo = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        gL += z[i] * lnL[i];
+        gV += z[i] * lnV[i];
+        tPseudo += z[i] * f.components[i].tc;
+    }
+    if (zV - zL > 1e-12 * zV) return gV <= gL ? PreferredRoot{PhaseKind::Vapour, true}
+                                             : PreferredRoot{PhaseKind::Liquid, false};
+    // A single root: above the pseudo-critical temperature (Kay's rule) or with
+    // a gas-like compressibility it is called vapour.
+    const bool vapour = t >= tPseudo || zV > 0.3;
+    return {vapour ? PhaseKind::Vapour : PhaseKind::Liquid, vapour};
+}
+
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour,
+                   FlashState& out) {
+    out.t = t;
+    out.p = p;
+    out.vapourFraction = vapour ? 1.0 : 0.0;
+    out.waterFraction = 0.0;
+    out.x.assign(z.begin(), z.end());
+    out.y.assign(z.begin(), z.end());
+    PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
+    out.h = PhaseEnthalpy(f, z, t, p, kind);
+}
+
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
+              std::span<double> lnK) {
+    const std::size_t n = f.size();
+    const PreferredRoot feed = ChoosePhase(f, z, t, p);
+    std::vector<double> d(n), lnPhi(n), wilson(n), w(n), lnW(n);
+    f.model->evaluate(t, p, z.data(), feed.kind, lnPhi.data(), nullptr);
+    for (std::size_t i = 0; i < n; ++i) d[i] = z[i] > 0.0 ? std::log(z[i]) + lnPhi[i] : -1e300;
+    WilsonLnK(f, t, p, wilson);
+    double bestTm = 0.0;
+    bool stable = true;
+    for (const PhaseKind trial : {PhaseKind::Vapour, PhaseKind::Liquid}) {
+        const double sign = trial == PhaseKind::Vapour ? 1.0 : -1.0;
+        for (std::size_t i = 0; i < n; ++i)
+            lnW[i] = z[i] > 0.0 ? std::log(z[i]) + sign * wilson[i] : -1e300;
+        double tm = 0.0;
+        bool trivial = false;
+        for (int it = 0; it < 200; ++it) {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < n; ++i) sum += (w[i] = z[i] > 0.0 ? std::exp(lnW[i]) : 0.0);
+            for (std::size_t i = 0; i < n; ++i) w[i] /= sum;
+            f.model->evaluate(t, p, w.data(), trial, lnPhi.data(), nullptr);
+            double change = 0.0, distance = 0.0;
+            tm = 1.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (z[i] <= 0.0) continue;
+                const double next = d[i] - lnPhi[i];
+                change = std::max(change, std::abs(next - lnW[i]));
+                lnW[i] = next;
+                const double wi = std::exp(next);
+                tm += wi * (next + lnPhi[i] - d[i] - 1.0);
+                distance += (next - std::log(z[i])) * (next - std::log(z[i]));
+            }
+            if (distance < 1e-8) { trivial = true; break; }
+            if (change < 1e-10) break;
+        }
+        if (!trivial && tm < -1e-10 && tm < bestTm) {
+            bestTm = tm;
+            stable = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double lnRatio = z[i] > 0.0 ? lnW[i] - std::log(z[i]) : 0.0;
+                lnK[i] = sign * lnRatio;  // vapour trial: y/z; liquid trial: z/x
+            }
+        }
+    }
+    return stable;
+}
+
+double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
+                      double fb, double tolerance, int maxIterations, bool& converged) {
+    converged = false;
+    if (fa == 0.0) { converged = true; return a; }
+    if (fb == 0.0) { converged = true; return b; }
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int it = 0; it < maxIterations; ++it) {
+        if ((fb > 0.0) == (fc > 0.0)) { c = a; fc = fa; d = e = b - a; }
+        if (std::abs(fc) < std::abs(fb)) { a = b; b = c; c = a; fa = fb; fb = fc; fc = fa; }
+        const double tol = 2e-16 * std::abs(b) + 0.5 * tolerance * std::max(std::abs(b), 1.0);
+        const double m = 0.5 * (c - b);
+        if (std::abs(m) <= tol || fb == 0.0) { converged = true; return b; }
+        if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
+            double p, q, r, s = fb / fa;
+            if (a == c) { p = 2.0 * m * s; q = 1.0 - s; }
+            else {
+                q = fa / fc; r = fb / fc;
+                p = s * (2.0 * m * q * (q - r) - (b - a) * (r - 1.0));
+                q = (q - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0.0) q = -q; else p = -p;
+            if (2.0 * p < std::min(3.0 * m * q - std::abs(tol * q), std::abs(e * q))) { e = d; d = p / q; }
+            else { d = m; e = m; }
+        } else { d = m; e = m; }
+        a = b; fa = fb;
+        b += std::abs(d) > tol ? d : std::copysign(tol, m);
+        fb = f(b);
+        if (!std::isfinite(fb)) return b;
+    }
+    return b;
+}
+
+int NonZeroCount(std::span<const double> z, int* last) {
+    int count = 0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0) { ++count; if (last) *last = static_cast<int>(i); }
+    return count;
+}
+
+int Fluid::waterIndex() const {
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].isWater) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace qv::proplib

@@ -1,0 +1,59 @@
+// Pieces shared by the flash algorithms.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "qv/proplib/flash.h"
+
+namespace qv::proplib {
+
+inline constexpr int kMinIterations = 50;
+inline constexpr double kLoosestTolerance = 1e-10;
+
+// Iteration limit and relative tolerance of an outer loop: at least as much
+// effort as the caller asked, never less than the engine needs to be trusted.
+int OuterIterations(const FlashOptions& o);
+double OuterTolerance(const FlashOptions& o);
+
+// Wilson's K-value estimate: ln K = ln(Pc/P) + 5.373 (1 + w)(1 - Tc/T).
+void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK);
+
+// Rachford-Rice: the vapour fraction beta with sum z (K - 1) / (1 + beta (K - 1)) = 0,
+// solved inside the window where all phase amounts stay positive (so beta may
+// fall outside [0, 1]: a negative flash). Components with z = 0 are ignored.
+double RachfordRice(std::span<const double> z, std::span<const double> lnK);
+
+// Liquid and vapour compositions for beta and K.
+void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta,
+                       std::span<double> x, std::span<double> y);
+
+// Ideal-gas enthalpies of the components at T (J/kmol).
+void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h);
+
+// Fills a one-phase state of composition z.
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour,
+                   FlashState& out);
+
+// The root (liquid- or vapour-like) with the lower Gibbs energy for composition z,
+// and whether that phase counts as vapour.
+struct PreferredRoot {
+    PhaseKind kind;
+    bool vapour;
+};
+PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p);
+
+// Michelsen's tangent-plane stability test of z at T, P. Returns true when z is
+// stable as one phase; otherwise lnK holds K-values towards the second phase.
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
+              std::span<double> lnK);
+
+// Brent's method for f(x) = 0 with f(a), f(b) of opposite signs.
+double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
+                      double fb, double tolerance, int maxIterations, bool& converged);
+
+// The non-zero feed entries: how many, and the index of the last one.
+int NonZeroCount(std::span<const double> z, int* last = nullptr);
+
+}  // namespace qv::proplib
