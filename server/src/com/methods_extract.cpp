@@ -1,0 +1,31 @@
+// Flowsheet extraction, the stage-efficiency query and highlighting.
+#include "com/query_vireo_object.h"
+#include "qv/extract/columns/stage_efficiency.h"
+#include "qv/platform/system.h"
+#include "session/highlight.h"
+
+namespace qv::server {
+
+HRESULT QueryVireoObject::GetFlowSheetData() { return NotAvailable("GetFlowSheetData"); }
+
+HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BSTR column, LONG stages,
+                                             LONG isStripper, LONG* isDefined)
+{
+    return Shell("getStageEfficience", [&] {
+        return qv::getStageEfficience(session_, sys::FromBstr(blockName), sys::FromBstr(blockType),
+                                      sys::FromBstr(column), stages, isStripper, isDefined);
+    });
+}
+
+HRESULT QueryVireoObject::HighLightObject(LPSTR bObjectList, LPSTR bParseStr, LPSTR bBlockOrStream)
+{
+    return Shell("HighLightObject",
+                 [&] { return server::HighLightObject(session_, bObjectList, bParseStr, bBlockOrStream); });
+}
+
+HRESULT QueryVireoObject::ClearHighLight()
+{
+    return Shell("ClearHighLight", [&] { return server::ClearHighLight(session_); });
+}
+
+}  // namespace qv::server

@@ -1,0 +1,51 @@
+// The setters and getters of IQueryVireo: no simulator connection needed.
+#include "com/query_vireo_object.h"
+#include "session/settings.h"
+
+namespace qv::server {
+
+HRESULT QueryVireoObject::GetVXPDFpath(BSTR* bVXPDFloc)
+{
+    return Shell("GetVXPDFpath", [&] { return server::GetVXPDFpath(session_, bVXPDFloc); });
+}
+
+HRESULT QueryVireoObject::SetAlwaysGenerateVXPDF(LONG alwaysGenerateVXPDF)
+{
+    session_.alwaysGenerateVXPDF = alwaysGenerateVXPDF;
+    return S_OK;
+}
+
+HRESULT QueryVireoObject::setExtractedBlock(VARIANT* vBlkID)
+{
+    return Shell("setExtractedBlock", [&] { return server::setExtractedBlock(session_, vBlkID); });
+}
+
+HRESULT QueryVireoObject::setExtractedBlockWithBstr(BSTR BlkID)
+{
+    return Shell("setExtractedBlockWithBstr", [&] { return server::setExtractedBlockWithBstr(session_, BlkID); });
+}
+
+HRESULT QueryVireoObject::setBypassHier(LONG Value)
+{
+    session_.bypassHier = Value;
+    return S_OK;
+}
+
+HRESULT QueryVireoObject::setHierList(VARIANT* vHierList)
+{
+    return Shell("setHierList", [&] { return server::setHierList(session_, vHierList); });
+}
+
+HRESULT QueryVireoObject::setRefreshPass(LONG Value)
+{
+    session_.refreshPass = Value;
+    return S_OK;
+}
+
+HRESULT QueryVireoObject::setFromTarsel(LONG Value)
+{
+    session_.fromTarsel = Value;
+    return S_OK;
+}
+
+}  // namespace qv::server

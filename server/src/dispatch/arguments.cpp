@@ -1,0 +1,161 @@
+#include "dispatch/arguments.h"
+
+#include "qv/platform/system.h"
+
+namespace qv::server {
+
+namespace {
+
+using qvarnex::ParamKind;
+
+// The VARIANT a VT_BYREF|VT_VARIANT argument refers to, else the argument.
+VARIANT& Referenced(VARIANT& arg) { return arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal ? *arg.pvarVal : arg; }
+
+bool SameElements(VARTYPE actual, VARTYPE wanted)
+{
+    // SAFEARRAY(int) of the type library: 32-bit integers of either tag.
+    if (wanted == VT_I4) return actual == VT_I4 || actual == VT_INT;
+    return actual == wanted;
+}
+
+}  // namespace
+
+ArgSlot::ArgSlot() { VariantInit(&value); }
+
+ArgSlot::~ArgSlot()
+{
+    WriteBack();  // an array taken from the caller goes back even when the call never ran
+    if (accessed_) SafeArrayUnaccessData(accessed_);
+    VariantClear(&value);
+}
+
+HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
+{
+    VARIANT plain;
+    VariantInit(&plain);
+    HRESULT hr = VariantCopyInd(&plain, &arg);
+    if (SUCCEEDED(hr)) hr = VariantChangeType(&value, &plain, 0, type);
+    VariantClear(&plain);
+    return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
+}
+
+HRESULT ArgSlot::Prepare(const qvarnex::ParamInfo& param, VARIANT& arg)
+{
+    switch (param.kind) {
+    case ParamKind::BstrIn: return ConvertValue(arg, VT_BSTR);
+    case ParamKind::LongIn: return ConvertValue(arg, VT_I4);
+    case ParamKind::DoubleIn: return ConvertValue(arg, VT_R8);
+    case ParamKind::DispatchIn: {
+        const VARIANT& given = Referenced(arg);
+        if (given.vt == VT_EMPTY || given.vt == VT_NULL) return S_OK;  // a null object
+        return ConvertValue(given, VT_DISPATCH);
+    }
+    case ParamKind::LpstrIn: {
+        HRESULT hr = ConvertValue(arg, VT_BSTR);
+        if (SUCCEEDED(hr)) narrow = sys::FromBstr(value.bstrVal);
+        return hr;
+    }
+    case ParamKind::VariantIn: pointer = &Referenced(arg); return S_OK;
+    case ParamKind::LongOut: return PrepareScalarRef(arg, VT_I4, false);
+    case ParamKind::LongInOut: return PrepareScalarRef(arg, VT_I4, true);
+    case ParamKind::IntInOut: return PrepareScalarRef(arg, VT_I4, true);
+    case ParamKind::DoubleOut: return PrepareScalarRef(arg, VT_R8, false);
+    case ParamKind::DoubleInOut: return PrepareScalarRef(arg, VT_R8, true);
+    case ParamKind::BstrOut: return PrepareScalarRef(arg, VT_BSTR, false);
+    case ParamKind::CArrayIn:
+    case ParamKind::CArrayInOut: return PrepareElements(arg, param.elementType);
+    case ParamKind::BstrArrayIn: return PrepareElements(arg, VT_BSTR);
+    case ParamKind::SafeArrayIn: return PrepareArrayIn(arg, param.elementType);
+    case ParamKind::SafeArrayOut: return PrepareArrayOut(arg);
+    }
+    return DISP_E_TYPEMISMATCH;
+}
+
+// A pointer to one value: the caller's own (VT_BYREF of the type; for
+// 32-bit integers also VT_INT), or `value` written back into a by-reference
+// VARIANT.
+HRESULT ArgSlot::PrepareScalarRef(VARIANT& arg, VARTYPE type, bool readIn)
+{
+    if (arg.vt == (VT_BYREF | type) || (type == VT_I4 && arg.vt == (VT_BYREF | VT_INT))) {
+        if (!arg.byref) return DISP_E_TYPEMISMATCH;
+        pointer = arg.byref;
+        return S_OK;
+    }
+    if (arg.vt != (VT_BYREF | VT_VARIANT) || !arg.pvarVal) return DISP_E_TYPEMISMATCH;
+    if (readIn) {
+        if (FAILED(ConvertValue(*arg.pvarVal, type))) return DISP_E_TYPEMISMATCH;
+    } else {
+        value.vt = type;
+        value.llVal = 0;
+    }
+    writeBack_ = arg.pvarVal;
+    pointer = &value.llVal;
+    return S_OK;
+}
+
+// A pointer to the first element of the caller's values: a by-reference value
+// of the element type, or the data of an array of that type.
+HRESULT ArgSlot::PrepareElements(VARIANT& arg, VARTYPE elementType)
+{
+    VARIANT& given = Referenced(arg);
+    if (given.vt == (VT_BYREF | elementType) && given.byref) {
+        pointer = given.byref;
+        return S_OK;
+    }
+    SAFEARRAY* array = nullptr;
+    VARTYPE type = given.vt & ~VT_BYREF;
+    if (type == (VT_ARRAY | elementType)) array = (given.vt & VT_BYREF) ? *given.pparray : given.parray;
+    if (!array || FAILED(SafeArrayAccessData(array, &pointer))) return DISP_E_TYPEMISMATCH;
+    accessed_ = array;
+    return S_OK;
+}
+
+// A SAFEARRAY** to the caller's array of the element type (a missing array
+// passes as a null array).
+HRESULT ArgSlot::PrepareArrayIn(VARIANT& arg, VARTYPE elementType)
+{
+    VARIANT& given = Referenced(arg);
+    if (given.vt == VT_EMPTY || given.vt == VT_NULL) {
+        value.parray = nullptr;
+        pointer = &value.parray;
+        return S_OK;
+    }
+    if (!(given.vt & VT_ARRAY) || !SameElements(given.vt & VT_TYPEMASK, elementType)) return DISP_E_TYPEMISMATCH;
+    pointer = (given.vt & VT_BYREF) ? static_cast<void*>(given.pparray) : static_cast<void*>(&given.parray);
+    return pointer ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+// A SAFEARRAY** that receives an array of doubles: the caller's own slot, or a
+// by-reference VARIANT that gets the array after the call.
+HRESULT ArgSlot::PrepareArrayOut(VARIANT& arg)
+{
+    if (arg.vt == (VT_BYREF | VT_ARRAY | VT_R8) && arg.pparray) {
+        pointer = arg.pparray;
+        return S_OK;
+    }
+    if (arg.vt != (VT_BYREF | VT_VARIANT) || !arg.pvarVal) return DISP_E_TYPEMISMATCH;
+    VARIANT& target = *arg.pvarVal;
+    if (target.vt == (VT_ARRAY | VT_R8)) {
+        value.parray = target.parray;  // handed to the call, which may replace it
+        target.vt = VT_EMPTY;
+    } else {
+        VariantClear(&target);
+        value.parray = nullptr;
+    }
+    value.vt = VT_ARRAY | VT_R8;
+    writeBack_ = &target;
+    pointer = &value.parray;
+    return S_OK;
+}
+
+void ArgSlot::WriteBack()
+{
+    if (!writeBack_) return;
+    if (value.vt == (VT_ARRAY | VT_R8) && !value.parray) value.vt = VT_EMPTY;
+    VariantClear(writeBack_);
+    *writeBack_ = value;
+    VariantInit(&value);
+    writeBack_ = nullptr;
+}
+
+}  // namespace qv::server

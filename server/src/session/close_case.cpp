@@ -1,0 +1,63 @@
+#include "session/close_case.h"
+
+#include <cstdint>
+#include <string>
+
+#include "qv/tree/error_log.h"
+#include "session/connection.h"
+#include "session/messages.h"
+#include "session/property_library.h"
+
+namespace qv::server {
+
+HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex)
+{
+    session.rootNode.Reset();
+    session.simEngine.Reset();
+    if (!session.simhost) return S_OK;
+    if (isStartedByVarnex != 0) {
+        session.simhost.Reset();
+        return S_OK;
+    }
+    if (session.hideOnClose == 1) session.simhost->SetVisible(VARIANT_FALSE);
+    // The case was opened for reading: the simulator closes it without saving.
+    VARIANT save;
+    VariantInit(&save);
+    save.vt = VT_BOOL;
+    save.boolVal = VARIANT_FALSE;
+    HRESULT closed = session.simhost->CloseCase(save);
+    session.simhost.Reset();
+    return closed;
+}
+
+HRESULT CallVXClose(CQueryVireo& session)
+{
+    if (!session.simhost) return S_OK;
+    // Ends the run through the library's CLOSEPDF until the property
+    // computation bridge provides ClosePropertyLibrary, which also marks the
+    // library state so that the next calculation starts a new run.
+    EndLibraryRun(session);
+    return S_OK;
+}
+
+HRESULT PutVisible(CQueryVireo& session, LONG bVisFlag)
+{
+    if (!session.simhost) return E_FAIL;
+    session.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
+    if (bVisFlag != 0) session.hideOnClose = 0;
+    return S_OK;
+}
+
+HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange)
+{
+    if (!bChange) return E_POINTER;
+    std::string stamp;
+    if (!ReadRunTimeStamp(session, stamp)) {
+        WriteErrorLog(&session, kLogWarning, "%s", kLogNoNewTimeStamp);
+        return E_FAIL;
+    }
+    *bChange = stamp != session.runTimeStamp ? 1 : 0;
+    return S_OK;
+}
+
+}  // namespace qv::server

@@ -1,0 +1,41 @@
+#include "session/highlight.h"
+
+#include <string>
+
+#include "qv/tree/split_list.h"
+#include "session/settings.h"
+#include "text.h"
+
+namespace qv::server {
+
+namespace {
+
+std::string TextOf(const char* text) { return text ? text : ""; }
+
+const char* KindFolder(const std::string& kind)
+{
+    return EqualsNoCase(kind.substr(0, 5), "Block") ? "Data\\Blocks" : "Data\\Streams";
+}
+
+}  // namespace
+
+HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind)
+{
+    if (!ConnectionGuard(session)) return E_FAIL;
+    ComPtr<ISimNode> folder = session.FindNode(KindFolder(TextOf(kind)));
+    if (!folder) return E_FAIL;
+    const std::vector<std::string> ids = SplitList(TextOf(objectList), TextOf(separator));
+    if (ids.empty()) return E_FAIL;
+    for (const std::string& id : ids)
+        if (ComPtr<ISimNode> node = session.FindNode(id, folder.Get())) node->HighlightNode();
+    return S_OK;
+}
+
+HRESULT ClearHighLight(CQueryVireo& session)
+{
+    if (!ConnectionGuard(session)) return E_FAIL;
+    if (session.rootNode) session.rootNode->ClearHighlights();
+    return S_OK;
+}
+
+}  // namespace qv::server

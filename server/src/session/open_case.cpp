@@ -1,0 +1,267 @@
+// Opening a case file or attaching to a running simulator, and the tail both
+// share: the root node, the run time stamp, the server type, the engine folder
+// and the property library.
+#include "session/open_case.h"
+
+#include <string>
+
+#include "qv/platform/system.h"
+#include "qv/server/environment.h"
+#include "qv/tree/error_log.h"
+#include "session/connection.h"
+#include "session/messages.h"
+#include "session/property_library.h"
+#include "session/sink_setup.h"
+#include "text.h"
+#include "qvarnex/query_vireo.h"
+
+namespace qv::server {
+
+namespace {
+
+// Internal results of the opening steps besides E_FAIL, -105 and -106.
+constexpr HRESULT kOpened = 1;
+constexpr HRESULT kNotOpened = 0;  // the user has seen a message
+
+constexpr const wchar_t* kSimulatorProgId = L"Vxwn.Document";
+constexpr const char* kLocalServerType = "Local PC";
+
+int IsCompoundFileName(const std::string& path) { return EqualsNoCase(Extension(path), "vxwz") ? 1 : 0; }
+
+// How the simulator is asked to open a file, by its extension.
+struct OpenRequestForm {
+    const char* extension;
+    const char* element;
+};
+constexpr OpenRequestForm kOpenRequests[] = {
+    {"bkp", "Archive"}, {"vxrbkp", "Archive"}, {"vxw", "File"}, {"vxprop", "File"}, {"vxwz", "File"},
+};
+
+// The open request for `path`, empty for an extension the simulator is not
+// asked to open. The path is escaped so that it cannot change the request.
+std::string OpenRequest(const std::string& path)
+{
+    const std::string extension = Extension(path);
+    for (const OpenRequestForm& form : kOpenRequests) {
+        if (!EqualsNoCase(extension, form.extension)) continue;
+        const std::string element = form.element;
+        return "<Specifications><" + element + ">" + XmlEscape(path) + "</" + element + "></Specifications>";
+    }
+    return {};
+}
+
+bool SimulatorClass(CLSID& clsid)
+{
+    const std::wstring versioned = std::wstring(kSimulatorProgId) + L"." + sys::Widen(kSimulatorRelease);
+    return SUCCEEDED(CLSIDFromProgID(versioned.c_str(), &clsid)) || SUCCEEDED(CLSIDFromProgID(kSimulatorProgId, &clsid));
+}
+
+// caseFilePath becomes the simulator's working copy of `path` when it reports
+// a working folder.
+void UseWorkingCopy(CQueryVireo& session, IUnknown* simulator, const std::string& path)
+{
+    std::string workingFolder;
+    if (SessionWorkingFolder(simulator, workingFolder))
+        session.caseFilePath = JoinPath(workingFolder, SplitPath(path).fileName);
+}
+
+// Root node, run time stamp, server type, engine folder and property library:
+// kOpened, -105 or -106.
+HRESULT ConnectToCase(CQueryVireo& session)
+{
+    session.simhost->GetRootNode(session.rootNode.Receive());
+    if (!ReadRunTimeStamp(session, session.runTimeStamp)) WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
+    ComPtr<ISimNode> settings = session.FindNode("Settings");
+    const std::string serverType = settings ? session.SimNodeRecordValue(settings.Get(), "servertype") : "";
+    if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
+    session.simVersionCode = 0;
+    session.engineDir = EngineFolder();
+    if (session.engineDir.empty()) {
+        WriteErrorLog(&session, kLogWarning, "%s", kLogNotInstalled);
+        return qvarnex::kEngineFolderUnknown;
+    }
+    if (!LoadPropertyLibrary(session)) {
+        WriteErrorLog(&session, kLogWarning, "%s", kLogNoLibrary);
+        return qvarnex::kEngineFolderUnknown;
+    }
+    return kOpened;
+}
+
+// The tail of opening a case file on the simulator object found or created.
+HRESULT FinishOpen(CQueryVireo& session, ComPtr<IUnknown> simulator)
+{
+    session.simEngine = simulator.As<ISimEngine>(IID_ISimEngine);
+    if (!session.simEngine) {
+        ShowMessage(kMsgNoSimhost);
+        return kNotOpened;
+    }
+    simulator.Reset();
+    SendSourceCasePath(session);
+    return ConnectToCase(session);
+}
+
+// A simulator that already has the case open.
+HRESULT OpenInRunningSession(CQueryVireo& session, const std::string& path, ComPtr<IUnknown> simulator)
+{
+    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.simhost) {
+        ShowMessage(kMsgNoSimhost);
+        return kNotOpened;
+    }
+    if (session.isCompoundFile == 1) UseWorkingCopy(session, simulator.Get(), path);
+    return FinishOpen(session, std::move(simulator));
+}
+
+// A new local simulator: false when it could not be used, so that the caller
+// tries the file moniker; otherwise `result` holds the outcome.
+bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLSID& clsid, HRESULT& result)
+{
+    ComPtr<IUnknown> simulator;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, simulator.ReceiveVoid())) ||
+        !simulator)
+        return false;
+    if (!sys::PathExists(path)) {
+        ShowMessage(Format(kMsgFileMissing, path));
+        result = kNotOpened;
+        return true;
+    }
+    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.simhost) return false;
+    const std::string request = OpenRequest(path);
+    if (!request.empty()) {
+        OwnedBstr xml(request);
+        if (session.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
+            session.simhost.Reset();
+            return false;
+        }
+    }
+    session.hideOnClose = 1;
+    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session, simulator.Get(), path);
+    result = FinishOpen(session, std::move(simulator));
+    return true;
+}
+
+// The application registered for the file, through a file moniker.
+HRESULT OpenThroughMoniker(CQueryVireo& session, const std::string& path)
+{
+    ComPtr<IMoniker> moniker;
+    if (FAILED(CreateFileMoniker(sys::Widen(path).c_str(), moniker.Receive())) || !moniker) {
+        ShowMessage(kMsgNoMoniker);
+        return E_FAIL;
+    }
+    ComPtr<IBindCtx> context;
+    ComPtr<IUnknown> simulator;
+    HRESULT bound = CreateBindCtx(0, context.Receive());
+    if (SUCCEEDED(bound)) bound = moniker->BindToObject(context.Get(), nullptr, IID_IUnknown, simulator.ReceiveVoid());
+    moniker.Reset();
+    if (FAILED(bound) || !simulator) {
+        ShowMessage(Format(kMsgFileMissing, path));
+        return kNotOpened;
+    }
+    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.simhost) {
+        ShowMessage(kMsgNoSimhost);
+        return kNotOpened;
+    }
+    return FinishOpen(session, std::move(simulator));
+}
+
+HRESULT OpenCase(CQueryVireo& session, const std::string& path, IDispatch* sink)
+{
+    AttachSink(session, sink);
+    CLSID clsid{};
+    const bool classKnown = SimulatorClass(clsid);
+    ComPtr<IUnknown> running;
+    if (FindRunningSession(path, kSimulatorRelease, running)) return OpenInRunningSession(session, path, running);
+    HRESULT result = kNotOpened;
+    if (classKnown && OpenInNewSimulator(session, path, clsid, result)) return result;
+    return OpenThroughMoniker(session, path);
+}
+
+// A failed open leaves no simulator behind; -105 and -106 keep the connection
+// so that the case can still be read.
+HRESULT ToInterfaceResult(CQueryVireo& session, HRESULT opened)
+{
+    if (opened == kOpened) return S_OK;
+    if (opened == qvarnex::kEngineFolderUnknown || opened == qvarnex::kNotLocalServer) return opened;
+    DropConnection(session);
+    return E_FAIL;
+}
+
+// The exchanger design client works in a writable folder outside the
+// installation; false when the user gave up choosing one.
+bool ConfirmWorkingFolder(CQueryVireo& session, LONG isFromTubewise, std::string& folder)
+{
+    if (isFromTubewise == 0) return true;
+    session.isFromTubewise = isFromTubewise;
+    return ChooseWorkingFolder(folder, session.isCompoundFile);
+}
+
+// Copies the case into the working folder unless it is already there; false
+// when the user refuses to overwrite an existing copy.
+bool CopyIntoWorkingFolder(const std::string& source, const std::string& target)
+{
+    if (EqualsNoCase(target, source) || sys::CopyFileTo(source, target, false)) return true;
+    if (AskOkCancel(Format(kMsgOverwrite, target)) == sys::MessageAnswer::Cancel) return false;
+    sys::CopyFileTo(source, target, true);
+    return true;
+}
+
+// A session that opens a second case first lets go of the first simulator, as
+// EndVXCase(1) does; the new simulator decides hideOnClose afresh.
+void ReleasePreviousCase(CQueryVireo& session)
+{
+    if (!session.simhost) return;
+    DropConnection(session);
+    session.hideOnClose = 0;
+}
+
+}  // namespace
+
+HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise, IDispatch* lpDataExtractDisp)
+{
+    ReleasePreviousCase(session);
+    const std::string fileName = sys::FromBstr(bFileName);
+    PathParts parts = SplitPath(fileName);
+    session.isCompoundFile = IsCompoundFileName(fileName);
+    session.caseFilePath = fileName;
+    if (!ConfirmWorkingFolder(session, isFromTubewise, parts.folder)) return E_FAIL;
+    if (isFromTubewise != 0) {
+        session.caseFilePath = JoinPath(parts.folder, parts.fileName);
+        if (!CopyIntoWorkingFolder(fileName, session.caseFilePath)) return E_FAIL;
+    }
+    session.caseFolder = parts.folder;
+    return ToInterfaceResult(session, OpenCase(session, session.caseFilePath, lpDataExtractDisp));
+}
+
+HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
+                                     BSTR vxName, LONG isFromTubewise)
+{
+    ReleasePreviousCase(session);
+    const std::string caseName = sys::FromBstr(vxName);
+    PathParts parts = SplitPath(caseName);
+    session.isCompoundFile = IsCompoundFileName(caseName);
+    session.caseFilePath = caseName;
+    if (!ConfirmWorkingFolder(session, isFromTubewise, parts.folder)) return E_FAIL;
+    session.attachedToSession = 1;
+    session.caseFolder = parts.folder;
+    AttachSink(session, lpDataExtractDisp);
+    HRESULT request = E_POINTER;
+    if (lpSimhostContext) request = lpSimhostContext->QueryInterface(IID_ISimhost, session.simhost.ReceiveVoid());
+    if (FAILED(request) || !session.simhost) {
+        session.simhost.Reset();
+        ShowMessage(kMsgNoSimhost);
+        return FAILED(request) ? request : E_FAIL;
+    }
+    if (isFromTubewise == 0) {
+        session.simEngine = session.simhost.As<ISimEngine>(IID_ISimEngine);
+        if (!session.simEngine) {
+            ShowMessage(kMsgNoSimhost);
+            return ToInterfaceResult(session, E_FAIL);
+        }
+    }
+    if (session.isCompoundFile == 1) UseWorkingCopy(session, session.simhost.Get(), caseName);
+    return ToInterfaceResult(session, ConnectToCase(session));
+}
+
+}  // namespace qv::server

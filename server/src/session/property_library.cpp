@@ -1,0 +1,42 @@
+#include "session/property_library.h"
+
+#include <string>
+
+#include "qv/platform/system.h"
+
+namespace qv::server {
+
+namespace {
+
+using ClosePdfEntry = void(WINAPI*)();
+// Exported name of the entry point declared as _CLOSEPDF@0.
+constexpr const char* kClosePdfName = "CLOSEPDF";
+
+}  // namespace
+
+bool LoadPropertyLibrary(CQueryVireo& session)
+{
+    if (session.propLibrary) return true;
+    const std::string remembered = sys::CurrentDirectory();
+    sys::ChangeDirectory(session.engineDir);
+    session.propLibrary = sys::LoadModule(kPropertyLibraryFile);
+    sys::ChangeDirectory(remembered);
+    return session.propLibrary != nullptr;
+}
+
+void EndLibraryRun(CQueryVireo& session)
+{
+    if (!session.propLibrary) return;
+    auto closePdf = reinterpret_cast<ClosePdfEntry>(sys::ModuleSymbol(session.propLibrary, kClosePdfName));
+    if (closePdf) closePdf();
+}
+
+void UnloadPropertyLibrary(CQueryVireo& session)
+{
+    if (!session.propLibrary) return;
+    EndLibraryRun(session);
+    sys::UnloadModule(session.propLibrary);
+    session.propLibrary = nullptr;
+}
+
+}  // namespace qv::server

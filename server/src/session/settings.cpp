@@ -1,0 +1,68 @@
+#include "session/settings.h"
+
+#include <vector>
+
+#include "qv/platform/system.h"
+#include "session/messages.h"
+
+namespace qv::server {
+
+namespace {
+
+// The strings of a BSTR or of a one-dimensional BSTR array, read from the
+// array's first element for as many elements as its first dimension holds.
+bool IdsOf(const VARIANT& value, std::vector<std::string>& ids)
+{
+    if (value.vt == VT_BSTR) {
+        ids.push_back(sys::FromBstr(value.bstrVal));
+        return true;
+    }
+    if (value.vt != (VT_ARRAY | VT_BSTR) || !value.parray || SafeArrayGetDim(value.parray) != 1) return false;
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(value.parray, &data))) return false;
+    const BSTR* strings = static_cast<const BSTR*>(data);
+    for (ULONG i = 0; i < value.parray->rgsabound[0].cElements; ++i) ids.push_back(sys::FromBstr(strings[i]));
+    SafeArrayUnaccessData(value.parray);
+    return true;
+}
+
+}  // namespace
+
+HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids)
+{
+    if (!ids) return E_INVALIDARG;
+    const VARIANT& value = ids->vt == (VT_BYREF | VT_VARIANT) && ids->pvarVal ? *ids->pvarVal : *ids;
+    std::vector<std::string> found;
+    if (!IdsOf(value, found)) return E_INVALIDARG;
+    for (const std::string& id : found) list.Add(id);
+    return S_OK;
+}
+
+HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID)
+{
+    return AddIdsFromVariant(session.extractBlockList, vBlkID);
+}
+
+HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID)
+{
+    session.extractBlockList.Add(sys::FromBstr(BlkID));
+    return S_OK;
+}
+
+HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList) { return AddIdsFromVariant(session.hierList, vHierList); }
+
+HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc)
+{
+    if (!bVXPDFloc) return E_POINTER;
+    *bVXPDFloc = sys::ToBstr(session.vxpdfPath);
+    return S_OK;
+}
+
+bool ConnectionGuard(const CQueryVireo& session)
+{
+    if (session.simhost) return true;
+    ShowMessage(kMsgNoConnection);
+    return false;
+}
+
+}  // namespace qv::server

@@ -1,0 +1,22 @@
+// The setters and getters of a session that need no simulator connection, and
+// the connection guard of the methods that do.
+#pragma once
+
+#include "qv/platform/com.h"
+#include "qv/tree/session.h"
+
+namespace qv::server {
+
+// Adds the ids of a VARIANT holding one BSTR or an array of BSTRs to `list`;
+// E_INVALIDARG for any other content (the list is then unchanged).
+HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids);
+HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID);
+HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID);
+HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList);
+HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc);
+
+// False, after the message box "Connection to QueryVireo is not available.!",
+// when the session holds no simulator.
+bool ConnectionGuard(const CQueryVireo& session);
+
+}  // namespace qv::server

@@ -1,0 +1,21 @@
+#include "session/sink_setup.h"
+
+#include "qv/extract/sink.h"
+
+namespace qv::server {
+
+namespace {
+constexpr const char* kSourceProgramName = "VARNEX";
+}  // namespace
+
+void AttachSink(CQueryVireo& session, IDispatch* sink)
+{
+    session.extractSink.Attach(sink, false);
+    sink::ResetExtract(session);
+    sink::SourceProgram(session, kSourceProgramName);
+    sink::SelectSourceProgram(session, kSourceProgramName);
+}
+
+void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session, session.caseFilePath); }
+
+}  // namespace qv::server

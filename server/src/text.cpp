@@ -1,0 +1,70 @@
+#include "text.h"
+
+#include "qv/platform/system.h"
+
+namespace qv::server {
+
+namespace {
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, const wchar_t* b)
+{
+    return b && EqualsNoCase(a, sys::Narrow(std::wstring(b)));
+}
+
+PathParts SplitPath(const std::string& path)
+{
+    std::size_t cut = sys::LastSeparator(path);
+    if (cut == std::string::npos) return {"", path};
+    return {path.substr(0, cut), path.substr(cut + 1)};
+}
+
+std::string Extension(const std::string& path)
+{
+    std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& fileName)
+{
+    return folder + sys::kPathSeparator + fileName;
+}
+
+std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+OwnedBstr::OwnedBstr(const std::string& text) : value_(sys::ToBstr(text)) {}
+
+BSTR* OwnedBstr::Receive()
+{
+    SysFreeString(value_);
+    value_ = nullptr;
+    return &value_;
+}
+
+std::string OwnedBstr::Text() const { return sys::FromBstr(value_); }
+
+}  // namespace qv::server

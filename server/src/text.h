@@ -1,0 +1,47 @@
+// Small text helpers of the server: comparisons without regard to case, the
+// parts of a file path and the escaping of a path inside an XML request.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "qv/platform/com.h"
+
+namespace qv::server {
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, const wchar_t* b);
+
+// A file path split at its last path separator: the folder (empty without a
+// separator) and the file name.
+struct PathParts {
+    std::string folder;
+    std::string fileName;
+};
+PathParts SplitPath(const std::string& path);
+// The text after the last dot of `path`, or empty when it has no dot.
+std::string Extension(const std::string& path);
+// `folder`, the platform's path separator and `fileName`.
+std::string JoinPath(const std::string& folder, const std::string& fileName);
+
+// `text` with &, <, >, " and ' written as XML character entities.
+std::string XmlEscape(const std::string& text);
+
+// Owns one BSTR and frees it once.
+class OwnedBstr {
+public:
+    explicit OwnedBstr(const std::string& text);
+    OwnedBstr() = default;
+    ~OwnedBstr() { SysFreeString(value_); }
+    OwnedBstr(const OwnedBstr&) = delete;
+    OwnedBstr& operator=(const OwnedBstr&) = delete;
+    BSTR Get() const { return value_; }
+    // For out-parameters: frees what is held and returns the slot to fill.
+    BSTR* Receive();
+    std::string Text() const;
+
+private:
+    BSTR value_ = nullptr;
+};
+
+}  // namespace qv::server
