@@ -75,6 +75,7 @@ using FARPROC = void (*)();
 #define MK_E_NOOBJECT QV_HR(0x800401E5u)
 #define MK_E_SYNTAX QV_HR(0x800401E4u)
 #define MK_E_CANTOPENFILE QV_HR(0x800401EAu)
+#define MK_S_MONIKERALREADYREGISTERED QV_HR(0x000401E7u)
 #define DISP_E_UNKNOWNINTERFACE QV_HR(0x80020001u)
 #define DISP_E_MEMBERNOTFOUND QV_HR(0x80020003u)
 #define DISP_E_PARAMNOTFOUND QV_HR(0x80020004u)
@@ -122,6 +123,8 @@ extern "C" QV_PLATFORM_API const IID IID_IMoniker;
 extern "C" QV_PLATFORM_API const IID IID_IRunningObjectTable;
 extern "C" QV_PLATFORM_API const IID IID_IEnumMoniker;
 extern "C" QV_PLATFORM_API const IID IID_IBindCtx;
+extern "C" QV_PLATFORM_API const IID IID_IPersist;
+extern "C" QV_PLATFORM_API const IID IID_IPersistFile;
 extern "C" QV_PLATFORM_API const IID IID_NULL;
 
 // ---- VARIANT and SAFEARRAY -----------------------------------------------
@@ -224,6 +227,10 @@ using LPVARIANT = VARIANT*;
 #define DISPATCH_PROPERTYPUTREF 0x8
 #define LOCALE_USER_DEFAULT 0x0400
 #define LOCALE_SYSTEM_DEFAULT 0x0800
+// VariantChangeType flags: do not ask an object for its value property; write
+// booleans as "True"/"False" instead of "-1"/"0".
+#define VARIANT_NOVALUEPROP 0x1
+#define VARIANT_ALPHABOOL 0x2
 
 struct DISPPARAMS {
     VARIANTARG* rgvarg;      // arguments in reverse order
@@ -323,7 +330,29 @@ protected:
     ~IBindCtx() = default;
 };
 
+struct IPersist : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClassID) = 0;
+
+protected:
+    ~IPersist() = default;
+};
+
+// What a file moniker binds through: the class registered for the file's
+// extension is created and asked to Load the file.
+struct IPersistFile : IPersist {
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(LPCOLESTR pszFileName, DWORD dwMode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(LPCOLESTR pszFileName, BOOL fRemember) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR pszFileName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* ppszFileName) = 0;
+
+protected:
+    ~IPersistFile() = default;
+};
+
 #define ROTFLAGS_REGISTRATIONKEEPSALIVE 0x1
+#define STGM_READ 0x0
+#define STGM_READWRITE 0x2
 
 // ---- Activation ------------------------------------------------------------
 #define CLSCTX_INPROC_SERVER 0x1

@@ -1,0 +1,47 @@
+// DispatchDriver: late-bound calls by DISPID. Attaching never adds a
+// reference; with auto-release the driver takes over the caller's reference
+// and releases it on Detach.
+#include <vector>
+
+#include "qv/platform/dispatch_driver.h"
+
+namespace qv {
+
+void DispatchDriver::Attach(IDispatch* object, bool autoRelease)
+{
+    Detach();
+    object_ = object;
+    autoRelease_ = autoRelease;
+}
+
+void DispatchDriver::Detach()
+{
+    IDispatch* object = object_;
+    bool release = autoRelease_;
+    object_ = nullptr;
+    autoRelease_ = false;
+    if (object && release) object->Release();
+}
+
+HRESULT DispatchDriver::Invoke(DISPID dispid, WORD flags, const std::vector<VARIANT>& args, VARIANT* result)
+{
+    if (!object_) return E_POINTER;
+    // The callee reads the arguments last to first; the copies are shallow
+    // because the caller keeps ownership.
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPID putName = DISPID_PROPERTYPUT;
+    bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0 && !args.empty();
+    DISPPARAMS params = {reversed.empty() ? nullptr : reversed.data(), put ? &putName : nullptr,
+                         static_cast<UINT>(reversed.size()), put ? 1u : 0u};
+    if (result) VariantInit(result);
+    EXCEPINFO exception = {};
+    UINT argError = 0;
+    HRESULT hr = object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result,
+                                 &exception, &argError);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    return hr;
+}
+
+}  // namespace qv

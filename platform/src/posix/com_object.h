@@ -1,0 +1,42 @@
+// ComObject<Interface>: reference counting and QueryInterface for the small
+// objects this layer hands out (the running object table, binding contexts,
+// monikers, enumerators). Created with one reference; deleted at zero.
+#pragma once
+
+#include <atomic>
+
+#include "qv/platform/com.h"
+
+namespace qv::platform {
+
+template <class Interface>
+class ComObject : public Interface {
+public:
+    explicit ComObject(const IID& iid) : iid_(iid) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override
+    {
+        if (!ppvObject) return E_POINTER;
+        *ppvObject = nullptr;
+        if (riid != IID_IUnknown && riid != iid_) return E_NOINTERFACE;
+        *ppvObject = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    const IID& iid_;
+    std::atomic<ULONG> references_{1};
+};
+
+}  // namespace qv::platform
