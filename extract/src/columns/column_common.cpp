@@ -1,0 +1,58 @@
+#include "columns/column_common.h"
+
+#include "columns/text_compare.h"
+#include "qv/extract/columns/column_variables.h"
+#include "qv/extract/sink.h"
+
+namespace qv {
+
+StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType)
+{
+    return EqualsNoCase(reader.Text(input, ColumnVariableName("ORDER", blockType)), "BOTTOM-UP") ? kBottomUp
+                                                                                                 : kTopDown;
+}
+
+StageProfile::StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount)
+    : stageCount_(stageCount)
+{
+    ForEachChild(reader.session(), node, [&](std::int32_t position, const std::string&, ISimNode* child) {
+        if (position < stageCount) values_.push_back(reader.session().NodeNumber(child));
+    });
+}
+
+double StageProfile::At(std::int32_t stage) const
+{
+    return Covers(stage) && static_cast<std::size_t>(stage) <= values_.size() ? values_[stage - 1] : 0.0;
+}
+
+void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& record, const std::string& fullName,
+                            std::int32_t column, std::int32_t stage, std::int32_t connectStream,
+                            const std::string& pumparoundId, std::int32_t location, double duty)
+{
+    sink::ColumnUtilityUsage usage;
+    usage.utilityId = record.utilityId;
+    usage.blockName = fullName;
+    usage.column = column;
+    usage.stage = stage;
+    usage.connectStream = connectStream;
+    usage.pumparoundId = pumparoundId;
+    usage.location = std::string(UsageLocationText(location));
+    usage.duty = duty;
+    usage.usage = record.usage;
+    sink::AddColumnUtilityUsage(blocks.session(), usage);
+    if (blocks.collectsUsedObjects()) blocks.NoteUsedUtility(record.utilityId);
+}
+
+void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,
+                        std::int32_t column, std::int32_t stage, std::int32_t stageCount, double duty)
+{
+    const bool reportedStage = !blocks.session().isFromTubewise || stage == 1 || stage == stageCount;
+    if (!reportedStage || duty == 0 || duty >= kMissing) return;
+    const UsageLookup found = usages.FindByStage(column, stage);
+    const std::int32_t location = found.record.location;
+    if (!found.Found() || (location != kCondenser && location != kReboiler && location != kInterHeater)) return;
+    SendColumnUtilityUsage(blocks, found.record, fullName, column, stage, -1, "", location, duty);
+    sink::StageUtility(blocks.session(), fullName, column, stage, found.record.utilityId);
+}
+
+}  // namespace qv

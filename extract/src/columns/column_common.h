@@ -1,0 +1,87 @@
+// Pieces shared by the rigorous-column and column-network handlers: stage
+// order, stage profiles read from the tree, the utility-usage nodes and the
+// reports of the utility that serves a stage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "columns/tree_reading.h"
+#include "qv/extract/block_info.h"
+#include "qv/extract/columns/utility_usage.h"
+
+namespace qv {
+
+// The simulator's unit category of mass flows.
+inline constexpr std::int32_t kMassFlowCategory = 10;
+
+enum StageOrder : std::int32_t { kTopDown = 1, kBottomUp = 2 };
+
+// Reads the block's ORDER variable: "BOTTOM-UP" (any case) or top-down.
+StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType);
+
+// Top and bottom stage of a column of `stageCount` stages.
+struct StageEnds {
+    std::int32_t top;
+    std::int32_t bottom;
+    StageEnds(StageOrder order, std::int32_t stageCount)
+        : top(order == kTopDown ? 1 : stageCount), bottom(order == kTopDown ? stageCount : 1)
+    {
+    }
+    // Condenser at the top stage, else reboiler at the bottom, else an
+    // intermediate heater or cooler.
+    UsageLocation LocationOf(std::int32_t stage) const
+    {
+        return stage == top ? kCondenser : stage == bottom ? kReboiler : kInterHeater;
+    }
+};
+
+// A usage the tree reports as used: not 0 and not missing (negative counts).
+inline bool IsPresentUsage(double usage) { return usage != 0 && usage < kMissing; }
+// A condenser or reboiler usage must also be positive.
+inline bool IsPositiveUsage(double usage) { return usage > 0 && usage < kMissing; }
+
+// One value per stage, read from the children of a node by position. Stage s
+// is child s - 1; stages without a child, and stages outside the column, read 0.
+class StageProfile {
+public:
+    StageProfile() = default;
+    StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount);
+    double At(std::int32_t stage) const;
+    bool Covers(std::int32_t stage) const { return stage >= 1 && stage <= stageCount_; }
+
+private:
+    std::vector<double> values_;  // only the stages the node has children for
+    std::int32_t stageCount_ = 0;
+};
+
+// Walks a utility-usage node: children are utility ids (empty names skipped;
+// with `massFlowOnly` only children of the mass-flow unit category), their
+// children the entries. Calls visit(utilityId, entryPosition, entryName, usage).
+template <class Visit>
+void ForEachUtilityUsage(const TreeReader& reader, ISimNode* usageNode, bool massFlowOnly, Visit&& visit)
+{
+    const CQueryVireo& session = reader.session();
+    ForEachChild(session, usageNode, [&](std::int32_t position, const std::string& utilityId, ISimNode* utility) {
+        if (utilityId.empty()) return;
+        if (massFlowOnly && session.ChildUnitCategory(usageNode, position) != kMassFlowCategory) return;
+        ForEachChild(session, utility, [&](std::int32_t entry, const std::string& name, ISimNode* value) {
+            visit(utilityId, entry, name, session.NodeNumber(value));
+        });
+    });
+}
+
+// Sends AddColumnUtilityUsage for a usage record found for a place of the
+// column, and remembers the utility when the extraction collects used objects.
+void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& record, const std::string& fullName,
+                            std::int32_t column, std::int32_t stage, std::int32_t connectStream,
+                            const std::string& pumparoundId, std::int32_t location, double duty);
+
+// After a stage was sent: when the stage has a duty and a condenser, reboiler or
+// intermediate usage record, reports that utility for the stage. The exchanger
+// design client only hears about the first and last stage.
+void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,
+                        std::int32_t column, std::int32_t stage, std::int32_t stageCount, double duty);
+
+}  // namespace qv

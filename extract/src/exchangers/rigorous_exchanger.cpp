@@ -1,0 +1,128 @@
+// ExtractRigorousExchanger: exchangers calculated by the rigorous rating
+// program (TUBEXR, FANXR, and XCHG in mode TUBEXR-RIG). After the general block
+// routine, sends the rating input file, each side's options and convergence,
+// the program mode and design specification, the stream pairs (hot always on
+// the tube side), the duty and the utility usage.
+#include "columns/text_compare.h"
+#include "columns/tree_reading.h"
+#include "qv/extract/block_info.h"
+#include "qv/extract/sink.h"
+
+namespace qv {
+namespace {
+
+// Input variables of one side of the exchanger.
+struct RatingSide {
+    const char* side;
+    const char* saveStream;
+    const char* saveCurve;
+    const char* fouling;
+    const char* film;
+    const char* pressureFactor;
+    const char* maxIterations;
+    const char* tolerance;
+};
+constexpr RatingSide kRatingSides[] = {
+    {"HOT", "SAV_HOT_STRM", "HSAVE_CURVE", "HOT_FOULING", "HOT_FILM", "HOT_PFACTOR", "1FMAXIT", "1FTOL"},
+    {"COLD", "SAV_CLD_STRM", "CSAVE_CURVE", "COLD_FOULING", "COLD_FILM", "COLD_PFACTOR", "2FMAXIT", "2FTOL"},
+};
+constexpr std::int32_t kDefaultMaxIterations = 30;
+
+// Design specifications (Input\SPEC in design mode); any other text is the duty.
+enum SpecKind : std::int32_t { kHotOutletTemperature = 1, kColdOutletTemperature = 2, kDuty = 3 };
+struct DesignSpec {
+    const char* text;
+    SpecKind kind;
+    const char* resultVariable;  // Output variable holding the specified value; null: the duty
+};
+constexpr DesignSpec kDesignSpecs[] = {
+    {"DUTY", kDuty, nullptr},
+    {"T-HOT", kHotOutletTemperature, "HOT_TEMP"},
+    {"T-COLD", kColdOutletTemperature, "COLD_TEMP"},
+};
+
+class RigorousExchanger {
+public:
+    RigorousExchanger(CBlockInfo& blocks, const std::string& fullName)
+        : blocks_(blocks), session_(blocks.session()), reader_(session_), fullName_(fullName),
+          input_(blocks.inputNode()), output_(blocks.outputNode())
+    {
+    }
+
+    void Extract(const std::string& blockId)
+    {
+        if (blocks_.inputList()) SendOptions(blockId);
+        if (blocks_.outputList()) SendResults();
+    }
+
+private:
+    bool IsNo(const char* variable) const { return EqualsNoCase(reader_.Text(input_, variable), "NO"); }
+
+    void SendOptions(const std::string& blockId)
+    {
+        sink::SetRigorousInputFile(session_, fullName_, reader_.Text(input_, "INPUT_FILE"), !IsNo("CREATE_FILE"),
+                                   reader_.Text(input_, "XR_UNITS"));
+        sink::SetBlockId(session_, fullName_, blockId);
+        std::int32_t maxIterations = kDefaultMaxIterations;
+        for (const RatingSide& side : kRatingSides) {
+            sink::SetRigorousSide(session_, fullName_, side.side, !IsNo(side.saveStream), !IsNo(side.saveCurve),
+                                  reader_.NumberLogged(input_, side.fouling), reader_.NumberLogged(input_, side.film),
+                                  reader_.NumberLogged(input_, side.pressureFactor));
+            if (&side == &kRatingSides[0]) SendDesignMode();
+            // A side without its own limit keeps the one before it.
+            if (ComPtr<ISimNode> limit = reader_.Find(input_, side.maxIterations))
+                maxIterations = session_.NodeInteger(limit.Get());
+            sink::SetRigorousSideConvergence(session_, fullName_, side.side, maxIterations,
+                                             reader_.NumberLogged(input_, side.tolerance));
+        }
+    }
+
+    void SendDesignMode()
+    {
+        isDesign_ = EqualsNoCase(reader_.Text(input_, "PROGRAM_MODE"), "DESIGN");
+        sink::SetRigorousDesignMode(session_, fullName_, isDesign_ ? 1 : 0);
+        if (!isDesign_) return;
+        const std::string spec = reader_.Text(input_, "SPEC");
+        for (const DesignSpec& candidate : kDesignSpecs)
+            if (EqualsNoCase(spec, candidate.text)) spec_ = &candidate;
+    }
+
+    void SendResults()
+    {
+        auto stream = [&](const char* variable) {
+            return session_.FullNameAt(blocks_.streamsNode(), reader_.Text(output_, variable));
+        };
+        const double duty = reader_.NumberLogged(output_, "U-HEAT-DUTY");
+        sink::TubeSideStream(session_, fullName_, stream("HOTIN"), stream("HOTOUT"), "HOT");
+        sink::ShellSideStream(session_, fullName_, stream("COLDIN"), stream("COLDOUT"), "COLD");
+        if (duty != kMissing) sink::BlockDuty(session_, fullName_, duty);
+        if (isDesign_) {
+            const double value = spec_->resultVariable ? reader_.NumberLogged(output_, spec_->resultVariable) : duty;
+            if (value < kMissing) sink::SetRigorousDesignSpec(session_, fullName_, spec_->kind, value);
+        }
+        const std::string utility = reader_.Text(output_, "UTL_ID");
+        if (!utility.empty())
+            sink::AddUtilityUsage(session_, utility, fullName_, duty, reader_.NumberLogged(output_, "UTL_USAGE"));
+    }
+
+    CBlockInfo& blocks_;
+    CQueryVireo& session_;
+    TreeReader reader_;
+    const std::string& fullName_;
+    ISimNode* input_;
+    ISimNode* output_;
+    bool isDesign_ = false;
+    const DesignSpec* spec_ = &kDesignSpecs[0];
+};
+
+}  // namespace
+
+int CBlockInfo::ExtractRigorousExchanger(const std::string& blockId, const std::string& blockType)
+{
+    std::string fullName;
+    if (!ExtractGeneralBlock(blockId, fullName, blockType, false, {})) return 1;
+    RigorousExchanger(*this, fullName).Extract(blockId);
+    return 1;
+}
+
+}  // namespace qv
