@@ -1,0 +1,76 @@
+// The simulator stand-in: an automation server that answers the simulator's
+// operations (ISimhost, ISimEngine, ISimNode, ISimNodeList, the running-session
+// directory) over a case document, plus a control interface for tests and the
+// qvarnex client to load cases and see what the server asked of it.
+//
+// Two ways to get one:
+// - through class activation: the module vxwnsim registers "Vxwn.Document" and
+//   "Vxwn.Document.38.0" (CLSID_VxwnDocument) and the case-file extensions;
+// - in process, for code that links the library qv_simulator directly:
+//   qv::sim::CreateSimulator(), no registry needed.
+//
+// Every object answers IUnknown and IDispatch; the application object also
+// answers ISimhost, ISimEngine, ISimSessionDirectory, IPersistFile (Load binds a
+// case file) and IVxwnStandIn.
+#pragma once
+
+#include "qv/platform/com.h"
+#include "qv/tree/sim_api.h"
+
+namespace qv::sim {
+
+inline constexpr CLSID CLSID_VxwnDocument = {
+    0x3e0c9b52, 0x71d4, 0x4a8e, {0xb6, 0x2f, 0x0d, 0x95, 0x4c, 0x1a, 0x38, 0x00}};
+inline constexpr IID IID_IVxwnStandIn = {
+    0x3e0c9b52, 0x71d4, 0x4a8e, {0xb6, 0x2f, 0x0d, 0x95, 0x4c, 0x1a, 0x38, 0x01}};
+
+inline constexpr const wchar_t* kProgId = L"Vxwn.Document";
+inline constexpr const wchar_t* kVersionedProgId = L"Vxwn.Document.38.0";
+// Release reported by GetVersion unless the case or SetVersion says otherwise.
+inline constexpr const char* kDefaultVersion = "38.0";
+// Case-file extensions registered to kProgId.
+inline constexpr const char* kCaseExtensions[] = {".vxw", ".vxwz", ".bkp", ".vxrbkp", ".vxprop"};
+
+// Control interface of the stand-in (not part of the simulator's own API).
+// Texts are BSTRs the caller frees; out-parameters are always set (empty text,
+// 0) even when the call fails.
+struct IVxwnStandIn : IUnknown {
+    // Loads a case file as OpenCaseSpec would (.vxwz archives are unpacked).
+    // On failure the current case stays loaded, the result is E_FAIL and
+    // `errorText` holds one "FILE:LINE: reason" line per problem.
+    virtual HRESULT STDMETHODCALLTYPE LoadCase(BSTR path, BSTR* errorText) = 0;
+    // Loads a case from text; `sourceName` stands for the file in error lines
+    // and its folder becomes the working folder (empty: none).
+    virtual HRESULT STDMETHODCALLTYPE LoadCaseText(BSTR text, BSTR sourceName, BSTR* errorText) = 0;
+    // Node and list objects alive in the whole process (all stand-ins).
+    virtual HRESULT STDMETHODCALLTYPE LiveReferences(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsVisible(VARIANT_BOOL* visible) = 0;
+    // The highlighted node paths, one per line (LF), in the order highlighted.
+    virtual HRESULT STDMETHODCALLTYPE Highlights(BSTR* paths) = 0;
+    // The state-changing calls received since the last take, one JSON object
+    // per line (LF-terminated), e.g. {"call":"SetVisible","visible":false}.
+    virtual HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) = 0;
+    // The working folder GetWorkingFolder reports; S_FALSE and empty text when
+    // it reports none.
+    virtual HRESULT STDMETHODCALLTYPE WorkingFolder(BSTR* folder) = 0;
+    // Overrides the release GetVersion reports (a running session of another
+    // release).
+    virtual HRESULT STDMETHODCALLTYPE SetVersion(BSTR version) = 0;
+    // The error text of the last failed open (OpenCaseSpec, Load, LoadCase).
+    virtual HRESULT STDMETHODCALLTYPE LastError(BSTR* errorText) = 0;
+
+protected:
+    ~IVxwnStandIn() = default;
+};
+
+// Creates a new stand-in application object holding an empty document; the
+// caller owns the one reference. E_POINTER for a null `out`.
+HRESULT CreateSimulator(ISimhost** out);
+// The class factory of CLSID_VxwnDocument (what the module's DllGetClassObject hands out).
+HRESULT GetSimulatorClassFactory(REFIID iid, void** out);
+// Node and list objects alive in the process, as IVxwnStandIn::LiveReferences.
+LONG LiveReferences();
+// Application objects and class-factory locks alive (DllCanUnloadNow).
+LONG LiveServerObjects();
+
+}  // namespace qv::sim

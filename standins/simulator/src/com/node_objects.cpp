@@ -1,0 +1,283 @@
+#include "com/node_objects.h"
+
+#include <utility>
+
+#include "com/object_base.h"
+#include "qv/platform/system.h"
+
+namespace qv::sim {
+
+std::atomic<LONG>& LiveNodeObjects()
+{
+    static std::atomic<LONG> count{0};
+    return count;
+}
+
+namespace {
+
+// What the node and list objects share: the state, the document, the node,
+// and their part in the live-reference count.
+class NodeHandle {
+public:
+    NodeHandle(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document, NodeId node)
+        : state_(std::move(state)), document_(std::move(document)), node_(node)
+    {
+        ++LiveNodeObjects();
+    }
+    ~NodeHandle() { --LiveNodeObjects(); }
+    NodeHandle(const NodeHandle&) = delete;
+    NodeHandle& operator=(const NodeHandle&) = delete;
+
+    const CaseDocument& doc() const { return *document_; }
+    SimulatorState& state() const { return *state_; }
+    NodeId node() const { return node_; }
+
+    // Hands out a node object for `node` of the same document; E_INVALIDARG and
+    // null when it is kNoNode.
+    HRESULT Hand(NodeId node, ISimNode** out) const
+    {
+        if (!out) return E_POINTER;
+        *out = node == kNoNode ? nullptr : NewNodeObject(state_, document_, node);
+        return node == kNoNode ? E_INVALIDARG : S_OK;
+    }
+    HRESULT HandChildren(ISimNodeList** out) const
+    {
+        if (!out) return E_POINTER;
+        *out = document_->ChildCount(node_) == 0 ? nullptr : NewNodeListObject(state_, document_, node_);
+        return *out ? S_OK : E_FAIL;
+    }
+
+    // A value read: VT_EMPTY, VT_I4, VT_R8, VT_BSTR or (an object) VT_DISPATCH;
+    // a value written !error fails.
+    HRESULT ToVariant(const Value& v, VARIANT* out) const
+    {
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        switch (v.kind) {
+        case ValueKind::Empty:
+            return S_OK;
+        case ValueKind::Integer:
+            out->vt = VT_I4;
+            out->lVal = v.integer;
+            return S_OK;
+        case ValueKind::Real:
+            out->vt = VT_R8;
+            out->dblVal = v.real;
+            return S_OK;
+        case ValueKind::Text:
+            out->vt = VT_BSTR;
+            out->bstrVal = qv::sys::ToBstr(std::string(v.text));
+            return S_OK;
+        case ValueKind::Node:
+            out->vt = VT_DISPATCH;
+            out->pdispVal = NewNodeObject(state_, document_, v.node);
+            return S_OK;
+        case ValueKind::Error:
+            break;
+        }
+        return E_FAIL;
+    }
+
+private:
+    std::shared_ptr<SimulatorState> state_;
+    std::shared_ptr<CaseDocument> document_;
+    NodeId node_;
+};
+
+class NodeObject final : public DispatchObject<ISimNode> {
+public:
+    template <class... Args>
+    explicit NodeObject(Args&&... args) : h_(std::forward<Args>(args)...)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        const InterfaceEntry table[] = {{&IID_ISimNode, this}, {&IID_IDispatch, this}};
+        return QueryFromTable(table, iid, out);
+    }
+
+    HRESULT STDMETHODCALLTYPE GetNodeName(VARIANT, BSTR* name) override
+    {
+        if (!name) return E_POINTER;
+        *name = qv::sys::ToBstr(h_.doc().Name(h_.node()));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetNodeValue(VARIANT, VARIANT* value) override
+    {
+        return h_.ToVariant(h_.doc().NodeValue(h_.node()), value);
+    }
+    HRESULT STDMETHODCALLTYPE GetNodeAttribute(int attribute, VARIANT, VARIANT* value) override
+    {
+        return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value);
+    }
+    HRESULT STDMETHODCALLTYPE GetChildren(ISimNodeList** children) override { return h_.HandChildren(children); }
+    HRESULT STDMETHODCALLTYPE LookupPath(BSTR path, ISimNode** node) override
+    {
+        if (!node) return E_POINTER;
+        *node = nullptr;
+        if (!path) return E_INVALIDARG;
+        return h_.Hand(h_.doc().FindPath(h_.node(), qv::sys::FromBstr(path)), node);
+    }
+    // Numbers are stored in unit 1 of their category; other units are not offered.
+    HRESULT STDMETHODCALLTYPE GetValueInUnits(int, int unit, VARIANT* value) override
+    {
+        if (unit != 1) {
+            if (value) VariantInit(value);
+            return E_INVALIDARG;
+        }
+        return GetNodeValue(VARIANT{}, value);
+    }
+    HRESULT STDMETHODCALLTYPE HighlightNode() override
+    {
+        const std::string path = h_.doc().PathOf(h_.node());
+        h_.state().highlights.push_back(path);
+        h_.state().Record(RecordedCall("HighlightNode").Text("path", path));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ClearHighlights() override
+    {
+        h_.state().highlights.clear();
+        h_.state().Record(RecordedCall("ClearHighlights"));
+        return S_OK;
+    }
+
+private:
+    NodeHandle h_;
+};
+
+// A locator of ListItem: a name, a zero-based position, or nothing.
+struct Locator {
+    enum class Kind { None, Name, Index, Bad } kind = Kind::None;
+    std::string name;
+    std::size_t index = 0;
+};
+
+Locator ReadLocator(const VARIANT& v)
+{
+    Locator loc;
+    switch (v.vt) {
+    case VT_EMPTY:
+        break;
+    case VT_BSTR:
+        loc.kind = Locator::Kind::Name;
+        loc.name = qv::sys::FromBstr(v.bstrVal);
+        break;
+    case VT_I4:
+    case VT_INT:
+    case VT_I2:
+        loc.kind = v.vt == VT_I2 ? (v.iVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index)
+                                 : (v.lVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index);
+        loc.index = static_cast<std::size_t>(v.vt == VT_I2 ? v.iVal : v.lVal);
+        break;
+    default:
+        loc.kind = Locator::Kind::Bad;
+    }
+    return loc;
+}
+
+class NodeListObject final : public DispatchObject<ISimNodeList> {
+public:
+    template <class... Args>
+    explicit NodeListObject(Args&&... args) : h_(std::forward<Args>(args)...)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        const InterfaceEntry table[] = {{&IID_ISimNodeList, this}, {&IID_IDispatch, this}};
+        return QueryFromTable(table, iid, out);
+    }
+
+    HRESULT STDMETHODCALLTYPE ListCount(int* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = static_cast<int>(h_.doc().ChildCount(h_.node()));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ListDimensionSize(int dimension, int* size) override
+    {
+        if (!size) return E_POINTER;
+        *size = 0;
+        const CaseDocument& d = h_.doc();
+        if (d.IsTwoDimensional(h_.node())) {
+            if (dimension != 0 && dimension != 1) return E_INVALIDARG;
+            *size = static_cast<int>(d.LabelCount(h_.node(), dimension));
+            return S_OK;
+        }
+        if (dimension != 0) return E_INVALIDARG;
+        return ListCount(size);
+    }
+    HRESULT STDMETHODCALLTYPE ListItem(VARIANT loc1, VARIANT loc2, VARIANT loc3, VARIANT loc4, VARIANT loc5,
+                                       ISimNode** node) override
+    {
+        if (!node) return E_POINTER;
+        *node = nullptr;
+        const Locator locs[] = {ReadLocator(loc1), ReadLocator(loc2), ReadLocator(loc3), ReadLocator(loc4),
+                                ReadLocator(loc5)};
+        for (const Locator& l : locs)
+            if (l.kind == Locator::Kind::Bad) return DISP_E_TYPEMISMATCH;
+        const bool pair = locs[1].kind != Locator::Kind::None;
+        if (locs[0].kind == Locator::Kind::None || locs[2].kind != Locator::Kind::None ||
+            locs[3].kind != Locator::Kind::None || locs[4].kind != Locator::Kind::None)
+            return E_INVALIDARG;
+        return h_.Hand(pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]), node);
+    }
+    HRESULT STDMETHODCALLTYPE ListLabel(int dimension, int index, VARIANT, BSTR* label) override
+    {
+        if (!label) return E_POINTER;
+        *label = nullptr;
+        const CaseDocument& d = h_.doc();
+        const NodeId n = h_.node();
+        if (index < 0) return E_INVALIDARG;
+        const auto i = static_cast<std::size_t>(index);
+        if (d.IsTwoDimensional(n)) {
+            if (i >= d.LabelCount(n, dimension)) return E_INVALIDARG;
+            *label = qv::sys::ToBstr(std::string(d.Label(n, dimension, i)));
+            return S_OK;
+        }
+        if (dimension != 0 || i >= d.ChildCount(n)) return E_INVALIDARG;
+        *label = qv::sys::ToBstr(d.Name(d.ChildAt(n, i)));
+        return S_OK;
+    }
+
+private:
+    // One locator: a child by name or position (for two-dimensional children
+    // the position in file order, or a name written "[A,B]").
+    NodeId FindChild(const Locator& loc) const
+    {
+        const CaseDocument& d = h_.doc();
+        if (loc.kind == Locator::Kind::Index) return d.ChildAt(h_.node(), loc.index);
+        return d.IsTwoDimensional(h_.node()) ? d.FindPath(h_.node(), loc.name) : d.FindChild(h_.node(), loc.name);
+    }
+    // Two locators: an item of two-dimensional children by labels or label positions.
+    NodeId FindItem(const Locator& a, const Locator& b) const
+    {
+        const CaseDocument& d = h_.doc();
+        const NodeId n = h_.node();
+        if (!d.IsTwoDimensional(n)) return kNoNode;
+        const auto label = [&](const Locator& l, int dim) {
+            return l.kind == Locator::Kind::Name ? std::string(l.name) : std::string(d.Label(n, dim, l.index));
+        };
+        const bool inRange = (a.kind == Locator::Kind::Name || a.index < d.LabelCount(n, 0)) &&
+                             (b.kind == Locator::Kind::Name || b.index < d.LabelCount(n, 1));
+        return inRange ? d.FindItem(n, label(a, 0), label(b, 1)) : kNoNode;
+    }
+
+    NodeHandle h_;
+};
+
+}  // namespace
+
+ISimNode* NewNodeObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document, NodeId node)
+{
+    return new NodeObject(std::move(state), std::move(document), node);
+}
+
+ISimNodeList* NewNodeListObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document,
+                                NodeId node)
+{
+    return new NodeListObject(std::move(state), std::move(document), node);
+}
+
+}  // namespace qv::sim

@@ -1,0 +1,97 @@
+// What every stand-in object shares: reference counting, the interface table
+// QueryInterface answers from, and an IDispatch that offers no late-bound
+// members (the server calls the simulator through its vtables).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <new>
+
+#include "qv/platform/com.h"
+
+namespace qv::sim {
+
+// Counts node and list objects alive in the process (live references).
+std::atomic<LONG>& LiveNodeObjects();
+// Counts application objects and class-factory locks (DllCanUnloadNow).
+std::atomic<LONG>& LiveServerCount();
+
+// One interface an object answers: its IID and the pointer to hand out.
+struct InterfaceEntry {
+    const IID* iid;
+    IUnknown* pointer;
+};
+
+// Hands out the entry matching `iid` with a reference added; IUnknown is the
+// first entry.
+template <std::size_t N>
+HRESULT QueryFromTable(const InterfaceEntry (&table)[N], REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    for (const InterfaceEntry& e : table) {
+        if (IsEqualIID(iid, *e.iid) || IsEqualIID(iid, IID_IUnknown)) {
+            IUnknown* p = IsEqualIID(iid, IID_IUnknown) ? table[0].pointer : e.pointer;
+            p->AddRef();
+            *out = p;
+            return S_OK;
+        }
+    }
+    return E_NOINTERFACE;
+}
+
+// Runs an interface method's body so that no exception leaves the interface.
+template <class Body>
+HRESULT Guarded(Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+// Reference counting and the empty IDispatch for an object implementing
+// `Interfaces` (at least one of them derived from IDispatch). The object
+// answers QueryInterface itself and is deleted by its last Release.
+template <class... Interfaces>
+class DispatchObject : public Interfaces... {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info) *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+protected:
+    DispatchObject() = default;
+    virtual ~DispatchObject() = default;
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace qv::sim
