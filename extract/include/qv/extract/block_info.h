@@ -94,15 +94,14 @@ private:
     void ReleaseBlock();
 
     // Parts of the general block routine.
-    struct BlockConnection;
-    bool ReadConnection(ISimNode* stream, const std::string& blockId, BlockConnection& out) const;
     void SendPlainConnections(const std::string& blockId, const std::string& fullName, std::int32_t& feeds,
                               std::int32_t& products);
     void SendDutyAndUtility(const std::string& blockId, const std::string& fullName, const std::string& blockType);
     void SendStagedConnections(const std::string& blockId, const std::string& fullName,
                                const std::vector<int>& stageCounts);
     void SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts);
-    void SendSideStripper(const std::string& fullName, const std::string& stripperId, ISimNodeList* input);
+    void SendSideStripper(const std::string& fullName, const std::string& stripperId, std::int32_t stageCount);
+    std::string StripperUtility(const std::string& stripperId, double& usage);
     void MarkPseudoProducts();
 
     CQueryVireo& session_;

@@ -1,0 +1,98 @@
+#include "qv/extract/connectivity.h"
+
+#include <memory>
+
+#include "qv/extract/sink.h"
+#include "tree_reads.h"
+
+namespace qv {
+
+using extract::ChildNamed;
+
+void RegisterConnection(CQueryVireo& session, const std::string& connectorName, const std::string& portName,
+                        const std::string& feedStreamId, const std::string& feedStreamName,
+                        const std::string& productStreamId, const std::string& productStreamName)
+{
+    if (connectorName.empty()) return;
+    const std::string key = connectorName + ".cb";
+    if (session.connectionMap.Insert(key, std::make_unique<CConnectUnitOp>())) ++session.connectionCount;
+    CConnectUnitOp& record = **session.connectionMap.Find(key);
+    auto overwrite = [](std::string& field, const std::string& value) {
+        if (!value.empty()) field = value;
+    };
+    overwrite(record.connectorName, connectorName);
+    overwrite(record.portName, portName);
+    overwrite(record.feedStreamId, feedStreamId);
+    overwrite(record.feedStreamName, feedStreamName);
+    overwrite(record.productStreamId, productStreamId);
+    overwrite(record.productStreamName, productStreamName);
+}
+
+namespace {
+
+// Which inner end of the hierarchy's FlowConnect a port uses: 0 for an inlet
+// port, 1 for an outlet port, -1 for neither.
+int FlowConnectIndex(const std::string& portName)
+{
+    const std::string upper = extract::Upper(portName);
+    if (upper.find("(IN)") != std::string::npos) return 0;
+    if (upper.find("(OUT)") != std::string::npos) return 1;
+    return -1;
+}
+
+// The inner stream at a port: text of the first child of
+// Data\FlowConnect\<index>\Ports\<port name>.
+std::string InnerStreamId(const CQueryVireo& session, ISimNodeList* flowConnect, int index,
+                          const std::string& portName)
+{
+    ComPtr<ISimNode> end = flowConnect ? session.NodeItem(flowConnect, index) : nullptr;
+    ComPtr<ISimNode> ports = end ? session.FindNode("Ports", end.Get()) : nullptr;
+    ComPtr<ISimNode> port = ChildNamed(session, ports.Get(), portName);
+    ComPtr<ISimNode> first = port ? session.NodeItem(port.Get(), 0) : nullptr;
+    return session.SimNodeRecordValue(first.Get());
+}
+
+}  // namespace
+
+void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
+{
+    if (!hierarchyBlock) return;
+    ComPtr<ISimNode> ports = session.FindNode("Ports", hierarchyBlock);
+    ComPtr<ISimNode> flowConnectNode = session.FindNode("Data\\FlowConnect", hierarchyBlock);
+    ComPtr<ISimNodeList> flowConnect = CQueryVireo::Children(flowConnectNode.Get());
+    ComPtr<ISimNode> innerStreams = session.FindNode("Data\\Streams", hierarchyBlock);
+
+    extract::ForEachChildAt(session, hierarchyBlock, "Connections", [&](ISimNode* connection, const std::string&) {
+        const std::string portName = session.SimNodeRecordValue(connection);
+        ComPtr<ISimNode> port = portName.empty() ? nullptr : ChildNamed(session, ports.Get(), portName);
+        const std::string connectorName = session.FullName(port.Get(), portName);
+        const int index = FlowConnectIndex(portName);
+        if (index < 0) return;
+        const std::string innerId = InnerStreamId(session, flowConnect.Get(), index, portName);
+        if (innerId.empty()) return;
+        ComPtr<ISimNode> inner = ChildNamed(session, innerStreams.Get(), innerId);
+        if (!inner) return;
+        const std::string innerName = session.FullName(inner.Get(), innerId);
+        if (index == 1)
+            RegisterConnection(session, connectorName, portName, innerId, innerName, "", "");
+        else
+            RegisterConnection(session, connectorName, portName, "", "", innerId, innerName);
+    });
+}
+
+void SendConnectors(CQueryVireo& session)
+{
+    if (session.connectionCount <= 0) return;
+    session.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
+        const CConnectUnitOp& c = *record;
+        if (c.connectorName.empty() || c.feedStreamName.empty() || c.productStreamName.empty()) return;
+        sink::AddBlock(session, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);
+        sink::SetBlockId(session, c.connectorName, c.portName);
+        sink::AddBlockStream(session, c.portName, "FEED", c.feedStreamName);
+        sink::SetStreamId(session, c.feedStreamName, c.feedStreamId);
+        sink::AddBlockStream(session, c.portName, "PROD", c.productStreamName);
+        sink::SetStreamId(session, c.productStreamName, c.productStreamId);
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,99 @@
+// The per-stage records of a multi-stage compressor (GASMACHN): each stage's
+// state, its intercooler's outlet state and duty, and the cooler's utility.
+#include <charconv>
+#include <unordered_map>
+
+#include "qv/extract/block_info.h"
+#include "qv/extract/sink.h"
+#include "qv/tree/error_log.h"
+#include "tree_reads.h"
+
+namespace qv {
+
+namespace {
+
+struct CoolerUtility {
+    std::string utilityId;
+    double usage = kMissing;
+};
+
+// A stage number written as a decimal name; 0 when the name is not one.
+std::int32_t StageNumber(const std::string& name)
+{
+    std::int32_t stage = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), stage);
+    return error == std::errc() && end == name.data() + name.size() ? stage : 0;
+}
+
+}  // namespace
+
+bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::string& blockType)
+{
+    if (!blockNode_) return true;
+    if (!inputNode_)
+        WriteErrorLog(&session_, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
+    if (!outputNode_)
+        WriteErrorLog(&session_, kLogWarning, "Could not find Output node under Data\\Blocks\\%s", blockId.c_str());
+    if (!inputNode_ || !outputNode_) return false;
+
+    ComPtr<ISimNode> stageCountNode = inputList_ ? session_.NodeItem(inputList_.Get(), "NSTAGE") : nullptr;
+    const std::int32_t stageCount = session_.NodeInteger(stageCountNode.Get());
+    const std::string fullName = session_.FullNameAt(blocksNode_.Get(), blockId);
+
+    // Per-stage values by position: child s-1 of each variable is stage s.
+    auto stageValues = [&](const char* variable) {
+        ComPtr<ISimNode> node = outputList_ ? session_.NodeItem(outputList_.Get(), variable) : nullptr;
+        return CQueryVireo::Children(node.Get());
+    };
+    const ComPtr<ISimNodeList> temperatures = stageValues("B_TEMP"), pressures = stageValues("B_PRES"),
+                               coolerTemperatures = stageValues("COOL_TEMP"),
+                               coolerPressures = stageValues("COOL_PRES"), duties = stageValues("QCALC");
+
+    // Cooler utilities: COOL_USG\<utility>\<stage> = usage; the last utility
+    // listed for a stage wins. Stages outside 1..stageCount are ignored.
+    std::unordered_map<std::int32_t, CoolerUtility> coolers;
+    ComPtr<ISimNode> coolUsage = outputList_ ? session_.NodeItem(outputList_.Get(), "COOL_USG") : nullptr;
+    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(coolUsage.Get());
+    const std::int32_t utilityCount = session_.ChildCount(utilities.Get());
+    constexpr std::int32_t kMassFlowCategory = 10;
+    for (std::int32_t u = 0; u < utilityCount; ++u) {
+        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), u);
+        const std::string utilityId = utility ? session_.SimNodeRecordName(utility.Get(), -1) : std::string();
+        if (utilityId.empty()) continue;
+        if (session_.isFromTubewise && session_.ChildUnitCategory(coolUsage.Get(), u) != kMassFlowCategory) continue;
+        ComPtr<ISimNodeList> stages = CQueryVireo::Children(utility.Get());
+        extract::ForEachChild(session_, stages.Get(), [&](ISimNode* entry, const std::string& name) {
+            const std::int32_t stage = StageNumber(name);
+            const double usage = session_.NodeNumber(entry);
+            if (stage >= 1 && stage <= stageCount && usage > 0.0 && !IsMissing(usage))
+                coolers[stage] = CoolerUtility{utilityId, usage};
+        });
+    }
+
+    auto valueAt = [&](const ComPtr<ISimNodeList>& list, std::int32_t stage) {
+        ComPtr<ISimNode> item = list ? session_.NodeItem(list.Get(), stage - 1) : nullptr;
+        return item ? session_.NodeNumber(item.Get()) : kMissing;
+    };
+    for (std::int32_t s = 1; s <= stageCount; ++s) {
+        sink::GasMachineStage st;
+        st.blockName = fullName;
+        st.blockId = blockId;
+        st.blockType = blockType;
+        st.stageCount = stageCount;
+        st.stage = s;
+        st.temperature = valueAt(temperatures, s);
+        st.pressure = valueAt(pressures, s);
+        st.coolerTemperature = valueAt(coolerTemperatures, s);
+        st.coolerPressure = valueAt(coolerPressures, s);
+        st.coolerDuty = valueAt(duties, s);
+        if (const auto cooler = coolers.find(s); cooler != coolers.end()) {
+            st.utilityId = cooler->second.utilityId;
+            st.usage = cooler->second.usage;
+        }
+        sink::AddGasMachineStage(session_, st);
+        if (!st.utilityId.empty()) NoteUsedUtility(st.utilityId);
+    }
+    return true;
+}
+
+}  // namespace qv

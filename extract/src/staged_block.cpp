@@ -1,0 +1,169 @@
+// The staged mode of the general block routine: the streams of a column block
+// attached to their column and stage, the feeds, products and side strippers of
+// a crude column, and the marking of pseudo-product streams.
+#include <algorithm>
+
+#include "qv/extract/block_info.h"
+#include "qv/extract/sink.h"
+#include "block_connection.h"
+#include "tree_reads.h"
+
+namespace qv {
+
+using extract::ChildNamed;
+using extract::EqualsNoCase;
+
+namespace {
+
+// Input variables placing a stream: "<prefix><FEED_|PROD_><STAGE|COL>".
+constexpr const char* kStagePrefix[] = {"", "H_", "W_"};  // by StreamKind
+
+// The integer of child `streamId` of the Input variable `variable`; 1 when absent.
+std::int32_t PlacementOf(const CQueryVireo& session, ISimNodeList* input, const std::string& variable,
+                         const std::string& streamId)
+{
+    ComPtr<ISimNode> entry = extract::GrandChild(session, input, variable, streamId);
+    return entry ? session.NodeInteger(entry.Get()) : 1;
+}
+
+// Limits a stage to 1 .. the column's stage count. A column outside the list
+// has no known count: its stage is only kept from going below 1.
+std::int32_t LimitStage(std::int32_t stage, std::int32_t column, const std::vector<int>& stageCounts)
+{
+    const bool known = column >= 1 && static_cast<std::size_t>(column) <= stageCounts.size();
+    if (known && stageCounts[column - 1] < stage) return stageCounts[column - 1];
+    return std::max(stage, 1);
+}
+
+}  // namespace
+
+void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::string& fullName,
+                                       const std::vector<int>& stageCounts)
+{
+    ForEachConnection(session_, blockNode_.Get(), streamsNode_.Get(), blockId, [&](const BlockConnection& c) {
+        if (c.kind == StreamKind::Work) return;
+        const std::string place = std::string(kStagePrefix[static_cast<int>(c.kind)]) + (c.entering ? "FEED_" : "PROD_");
+        const std::int32_t column = PlacementOf(session_, inputList_.Get(), place + "COL", c.streamId);
+        const std::int32_t stage =
+            LimitStage(PlacementOf(session_, inputList_.Get(), place + "STAGE", c.streamId), column, stageCounts);
+        if (c.kind == StreamKind::Material) {
+            if (c.entering && IsPureWaterStream(c.streamId)) sink::StreamClass(session_, c.streamName, "PUREWATER");
+            sink::AddStageStream(session_, fullName, column, stage, c.entering ? "FEED" : "PRODUCT", c.streamName);
+            NoteUsedStream(c.streamName);
+            return;
+        }
+        sink::AddStageEnergyStream(session_, fullName, column, stage, c.streamName, c.Ends(), c.value);
+        sink::SetStreamId(session_, c.streamName, c.streamId);
+    });
+}
+
+void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts)
+{
+    // Feeds and products listed by stage; only material streams of this level.
+    auto sendListed = [&](const char* variable, const char* role, bool feeds) {
+        ComPtr<ISimNode> listing = inputList_ ? session_.NodeItem(inputList_.Get(), variable) : nullptr;
+        ComPtr<ISimNodeList> entries = CQueryVireo::Children(listing.Get());
+        extract::ForEachChild(session_, entries.Get(), [&](ISimNode* entry, const std::string& streamId) {
+            if (streamId.empty()) return;
+            std::int32_t stage = session_.NodeInteger(entry);
+            ComPtr<ISimNode> stream = ChildNamed(session_, streamsNode_.Get(), streamId);
+            if (!stream || !EqualsNoCase(session_.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) return;
+            const std::string streamName = session_.FullName(stream.Get(), streamId);
+            if (feeds) {
+                if (IsPureWaterStream(streamId)) sink::StreamClass(session_, streamName, "PUREWATER");
+                if (!stageCounts.empty()) stage = std::min(stage, stageCounts[0]);
+            }
+            sink::AddStageStream(session_, fullName, 1, stage, role, streamName);
+            NoteUsedStream(streamName);
+        });
+    };
+    sendListed("FEED_STAGE", "FEED", true);
+    sendListed("PROD_STAGE", "PROD", false);
+
+    ComPtr<ISimNode> strippers = inputList_ ? session_.NodeItem(inputList_.Get(), "ST_NSTAGE") : nullptr;
+    ComPtr<ISimNodeList> stripperList = CQueryVireo::Children(strippers.Get());
+    extract::ForEachChild(session_, stripperList.Get(), [&](ISimNode* entry, const std::string& stripperId) {
+        if (!stripperId.empty()) SendSideStripper(fullName, stripperId, session_.NodeInteger(entry));
+    });
+}
+
+void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId,
+                                  std::int32_t stageCount)
+{
+    ISimNodeList* input = inputList_.Get();
+    auto inputInteger = [&](const char* variable) {
+        ComPtr<ISimNode> n = extract::GrandChild(session_, input, variable, stripperId);
+        return n ? session_.NodeInteger(n.Get()) : 0;
+    };
+    auto inputText = [&](const char* variable) {
+        ComPtr<ISimNode> n = extract::GrandChild(session_, input, variable, stripperId);
+        return session_.SimNodeRecordValue(n.Get());
+    };
+    auto outputNumber = [&](const char* variable, std::int32_t stage) {
+        if (!outputNode_) return kMissing;
+        std::string path = std::string(variable) + "\\" + stripperId;
+        if (stage > 0) path += "\\" + std::to_string(stage);
+        return session_.NodeNumberAt(path, outputNode_.Get());
+    };
+
+    sink::SideStripper st;
+    st.blockName = fullName;
+    st.stripperId = stripperId;
+    st.stageCount = stageCount;
+    st.drawStage = inputInteger("LDRAW");
+    st.returnStage = inputInteger("VRETURN");
+    st.productStream = inputText("PRODUCT");
+    st.steamStream = inputText("STEAM");
+    if (!st.steamStream.empty() && IsPureWaterStream(st.steamStream)) {
+        ComPtr<ISimNode> steam = ChildNamed(session_, streamsNode_.Get(), st.steamStream);
+        sink::StreamClass(session_, session_.FullName(steam.Get(), st.steamStream), "PUREWATER");
+    }
+    st.reboilerDuty = outputNumber("REB_DUTY2", 0);
+    st.bottomTemperature = outputNumber("B_TEMP8", stageCount);
+    st.bottomPressure = outputNumber("B_PRES8", stageCount);
+    if (stageCount >= 2) {
+        st.temperatureAboveBottom = outputNumber("B_TEMP8", stageCount - 1);
+        st.pressureAboveBottom = outputNumber("B_PRES8", stageCount - 1);
+        st.liquidFlowAboveBottom = outputNumber("LIQ_FLOW8", stageCount - 1);
+    }
+    double usage = kMissing;
+    const std::string utilityId = StripperUtility(stripperId, usage);
+    if (usage > 0.0 && !IsMissing(usage)) st.utilityId = utilityId;
+    sink::AddSideStripper(session_, st);
+}
+
+// The first utility of Output\UTL_STRUSG that lists this stripper (names
+// compared without regard to case); empty when none does.
+std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& usage)
+{
+    ComPtr<ISimNode> usages = outputList_ ? session_.NodeItem(outputList_.Get(), "UTL_STRUSG") : nullptr;
+    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(usages.Get());
+    const std::int32_t count = session_.ChildCount(utilities.Get());
+    constexpr std::int32_t kMassFlowCategory = 10;
+    for (std::int32_t i = 0; i < count; ++i) {
+        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), i);
+        const std::string utilityId = utility ? session_.SimNodeRecordName(utility.Get(), -1) : std::string();
+        if (utilityId.empty()) continue;
+        if (session_.isFromTubewise && session_.ChildUnitCategory(usages.Get(), i) != kMassFlowCategory) continue;
+        ComPtr<ISimNode> match;
+        ComPtr<ISimNodeList> strippers = CQueryVireo::Children(utility.Get());
+        extract::ForEachChild(session_, strippers.Get(), [&](ISimNode* child, const std::string& name) {
+            if (!match && EqualsNoCase(name, stripperId)) match = ComPtr<ISimNode>::Share(child);
+        });
+        if (!match) continue;
+        usage = session_.NodeNumber(match.Get());
+        NoteUsedUtility(utilityId);
+        return utilityId;
+    }
+    return std::string();
+}
+
+void CBlockInfo::MarkPseudoProducts()
+{
+    if (session_.isFromTubewise) return;
+    extract::ForEachChildAt(session_, blockNode_.Get(), "Ports\\PS(OUT)", [&](ISimNode*, const std::string& streamId) {
+        sink::StreamClass(session_, session_.FullNameAt(streamsNode_.Get(), streamId), "PSUED");
+    });
+}
+
+}  // namespace qv

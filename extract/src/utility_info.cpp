@@ -1,0 +1,120 @@
+#include "qv/extract/utility_info.h"
+
+#include <array>
+#include <string_view>
+
+#include "qv/extract/sink.h"
+#include "qv/platform/system.h"
+#include "tree_reads.h"
+
+namespace qv {
+
+using extract::EqualsNoCase;
+
+namespace {
+
+// Utility types whose ends carry a vapour fraction and a phase.
+constexpr std::array<std::string_view, 4> kPhaseTypes = {"GENERAL", "REFRIGERATION", "WATER", "STEAM"};
+
+bool HasPhases(const std::string& type)
+{
+    for (std::string_view t : kPhaseTypes)
+        if (EqualsNoCase(type, t)) return true;
+    return false;
+}
+
+bool Positive(double v) { return v > 0.0 && !IsMissing(v); }
+
+}  // namespace
+
+std::string UtilityPhase(double vapourFraction, double subcooling, double superheat)
+{
+    if (vapourFraction == 0.0) return Positive(subcooling) ? "L" : subcooling == 0.0 ? "LV" : "";
+    if (vapourFraction == 1.0) return Positive(superheat) ? "V" : superheat == 0.0 ? "LV" : "";
+    if (vapourFraction > 0.0 && vapourFraction < 1.0) return "LV";
+    return "";
+}
+
+CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session)
+{
+    utilitiesNode_ = session_.FindNode("Data\\Utilities");
+    utilityCount_ = session_.ChildCount(utilitiesNode_.Get());
+}
+
+int CUtilityInfo::ExtractUtilities()
+{
+    if (!session_.usedUtilities.Empty()) {
+        for (const auto& [key, value] : session_.usedUtilities.Snapshot()) {
+            if (value.empty() || session_.sentUtilities.Contains(key)) continue;
+            ExtractUtility(value);
+            session_.sentUtilities.Insert(key, value);
+        }
+        return 1;
+    }
+    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(utilitiesNode_.Get());
+    for (std::int32_t i = 0; i < utilityCount_; ++i) {
+        sys::PumpMessages();
+        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), i);
+        if (!utility) continue;
+        const std::string name = session_.SimNodeRecordName(utility.Get(), -1);
+        if (session_.sentUtilities.Contains(name)) continue;
+        ExtractUtility(name);
+        session_.sentUtilities.Add(name);
+    }
+    return 1;
+}
+
+bool CUtilityInfo::ExtractUtility(const std::string& utilityId)
+{
+    ComPtr<ISimNode> utility = extract::ChildNamed(session_, utilitiesNode_.Get(), utilityId);
+    if (!utility) return true;
+    ISimNode* node = utility.Get();
+    const std::string fullName =
+        extract::FullNameAttribute(session_, node, utilityId, "Could not get the full utility name.");
+    const std::string type = session_.SimNodeRecordValue(session_.FindNode("Output\\UTIL_TYPE", node).Get());
+    if (type.empty()) return false;
+
+    auto output = [&](const char* variable) { return session_.NodeNumberAt(std::string("Output\\") + variable, node); };
+    sink::Utility u;
+    u.name = fullName;
+    u.type = type;
+    u.inlet.temperature = output("UTL_IN_TEMP");
+    u.inlet.pressure = output("UTL_IN_PRES");
+    u.outlet.temperature = output("UTL_OUT_TEMP");
+    u.outlet.pressure = output("UTL_OUT_PRES");
+    u.heatingCoolingValue = output("UTL_HCOOL");
+    u.energyPrice = output("ENERGY_PRICE");
+    if (session_.NodeUnitCategory("Output\\ENERGY_PRICE", node) == 0) u.energyPrice = output("ELEC_PRICE");
+    u.massPrice = output("MASS_PRICE");
+
+    const bool electricity = EqualsNoCase(type, "ELECTRICITY");
+    ComPtr<ISimNode> input = electricity ? nullptr : session_.FindNode("Input", node);
+    auto inputNumber = [&](const char* variable) {
+        return input ? session_.NodeNumberAt(variable, input.Get()) : kMissing;
+    };
+    struct {
+        std::string option;
+        double htc, viscosity, conductivity, density, minApproach;
+    } props{input ? session_.SimNodeRecordValue(input.Get(), "OPT_ENE_ANAL") : std::string(),
+            inputNumber("HTC"),          inputNumber("VISCOSITY"), inputNumber("CONDUCTIVITY"),
+            inputNumber("DENSITY"),      inputNumber("MIN_TAPP")};
+    if (!electricity && HasPhases(type)) {
+        u.inlet.vapourFraction = output("UTL_IN_VFRAC");
+        u.outlet.vapourFraction = output("UTL_OUT_VFRAC");
+        const double subIn = output("UTL_DEGSUB_IN"), supIn = output("UTL_DEGSUP_IN");
+        const double subOut = output("UTL_DEGSUB_OUT"), supOut = output("UTL_DEGSUP_OUT");
+        if (IsMissing(u.inlet.vapourFraction)) u.inlet.vapourFraction = inputNumber("VFRAC");
+        if (IsMissing(u.outlet.vapourFraction)) u.outlet.vapourFraction = inputNumber("VFRAC_OUT");
+        u.inlet.phase = UtilityPhase(u.inlet.vapourFraction, subIn, supIn);
+        u.outlet.phase = UtilityPhase(u.outlet.vapourFraction, subOut, supOut);
+    }
+    sink::AddUtility(session_, u);
+    if (electricity) return true;
+
+    sink::SetUtilityProperties(session_, fullName, props.option, props.htc, props.viscosity, props.conductivity,
+                               props.density);
+    sink::SetUtilityMinApproach(session_, fullName, props.minApproach);
+    return true;
+}
+
+}  // namespace qv
