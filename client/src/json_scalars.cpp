@@ -1,0 +1,36 @@
+#include "json_scalars.h"
+
+#include <limits>
+
+namespace qvclient {
+
+bool JsonToDouble(const Json& value, double& out, std::string& error)
+{
+    if (!value.is_number()) {
+        error = "expected a number, got " + value.dump();
+        return false;
+    }
+    out = value.get<double>();
+    return true;
+}
+
+bool JsonToLong(const Json& value, LONG& out, std::string& error)
+{
+    if (!value.is_number_integer()) {
+        error = "expected an integer, got " + value.dump();
+        return false;
+    }
+    const auto wide = value.get<std::int64_t>();
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<LONG>::max())) {
+        error = "integer out of range: " + value.dump();
+        return false;
+    }
+    if (wide < std::numeric_limits<LONG>::min() || wide > std::numeric_limits<LONG>::max()) {
+        error = "integer out of range: " + value.dump();
+        return false;
+    }
+    out = static_cast<LONG>(wide);
+    return true;
+}
+
+}  // namespace qvclient

@@ -1,0 +1,84 @@
+#include "json_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qvclient {
+namespace {
+
+void Write(const Json& value, std::string& out, int indent, int depth);
+
+void NewLine(std::string& out, int indent, int depth)
+{
+    if (indent < 0) return;
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent * depth), ' ');
+}
+
+template <class Items, class WriteItem>
+void WriteContainer(const Items& items, char open, char close, std::string& out, int indent, int depth,
+                    WriteItem writeItem)
+{
+    out += open;
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) out += ',';
+        first = false;
+        NewLine(out, indent, depth + 1);
+        writeItem(item);
+    }
+    if (!first) NewLine(out, indent, depth);
+    out += close;
+}
+
+void Write(const Json& value, std::string& out, int indent, int depth)
+{
+    switch (value.type()) {
+    case Json::value_t::number_float:
+        out += FormatR8(value.get<double>());
+        break;
+    case Json::value_t::object:
+        WriteContainer(value.items(), '{', '}', out, indent, depth, [&](const auto& member) {
+            out += Json(member.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += indent < 0 ? ":" : ": ";
+            Write(member.value(), out, indent, depth + 1);
+        });
+        break;
+    case Json::value_t::array:
+        WriteContainer(value, '[', ']', out, indent, depth,
+                       [&](const Json& item) { Write(item, out, indent, depth + 1); });
+        break;
+    default:
+        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        break;
+    }
+}
+
+}  // namespace
+
+std::string FormatR8(double value)
+{
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string JsonLine(const Json& value)
+{
+    std::string out;
+    Write(value, out, -1, 0);
+    return out;
+}
+
+std::string JsonPretty(const Json& value)
+{
+    std::string out;
+    Write(value, out, 2, 0);
+    out += '\n';
+    return out;
+}
+
+}  // namespace qvclient

@@ -1,0 +1,25 @@
+// JSON text as the client writes it. Numbers keep their automation type
+// visible: an integer is written as an integer, a real always carries a
+// decimal point or an exponent ("1.0", "1e+35"), so a reader can tell an R8
+// from an I4. Object members keep their insertion order.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qvclient {
+
+using Json = nlohmann::ordered_json;
+
+// Shortest text that reads back as the same double, with ".0" added when it
+// would otherwise look like an integer. Not-a-number and infinities, which
+// JSON cannot hold, are written as null.
+std::string FormatR8(double value);
+
+// One line of JSON (no line break).
+std::string JsonLine(const Json& value);
+// Indented JSON for people, ending with a line break.
+std::string JsonPretty(const Json& value);
+
+}  // namespace qvclient

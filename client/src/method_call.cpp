@@ -1,0 +1,328 @@
+#include "method_call.h"
+
+#include <algorithm>
+
+#include "json_scalars.h"
+#include "variant_json.h"
+
+namespace qvclient {
+
+using qvarnex::MethodInfo;
+using qvarnex::ParamInfo;
+using qvarnex::ParamKind;
+
+// Storage of one parameter: the VARIANT that travels and what it points at.
+struct MethodCall::Slot {
+    explicit Slot(const ParamInfo& p) : param(p)
+    {
+        VariantInit(&arg);
+        VariantInit(&inner);
+    }
+    ~Slot()
+    {
+        SysFreeString(text);
+        if (array) SafeArrayDestroy(array);
+        VariantClear(&inner);
+        for (BSTR t : texts) SysFreeString(t);
+    }
+    const ParamInfo& param;
+    VARIANT arg;
+    LONG longValue = 0;
+    double doubleValue = 0;
+    INT intValue = 0;
+    BSTR text = nullptr;
+    SAFEARRAY* array = nullptr;
+    VARIANT inner;
+    std::vector<double> reals;
+    std::vector<LONG> longs;
+    std::vector<BSTR> texts;
+};
+
+namespace {
+
+using Slot = MethodCall::Slot;
+// Builds a slot from its JSON value (null when the request does not give it).
+using Builder = bool (*)(Slot&, const Json* given, const CallObjects&, std::string& error);
+
+// Whether a request gives the parameter, and whether it comes back.
+enum class Given { Required, Optional, Never };
+
+struct KindForm {
+    ParamKind kind;
+    Given given;
+    bool returned;
+    Builder build;
+};
+
+bool BuildBstr(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    if (!JsonToBstr(*given, s.text)) {
+        error = "expected text, got " + given->dump();
+        return false;
+    }
+    s.arg.vt = VT_BSTR;
+    s.arg.bstrVal = s.text;
+    return true;
+}
+
+bool BuildLong(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    s.arg.vt = VT_I4;
+    return JsonToLong(*given, s.arg.lVal, error);
+}
+
+bool BuildDouble(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    s.arg.vt = VT_R8;
+    return JsonToDouble(*given, s.arg.dblVal, error);
+}
+
+bool BuildDispatch(Slot& s, const Json* given, const CallObjects& objects, std::string& error)
+{
+    s.arg.vt = VT_DISPATCH;
+    if (s.param.name == "lpDataExtractDisp") {
+        s.arg.pdispVal = objects.recorder;
+        return true;
+    }
+    if (given->is_null()) return true;
+    if (*given != "$simulator") {
+        error = "only \"$simulator\" or null can be passed";
+        return false;
+    }
+    if (!objects.simulator) {
+        error = "no simulator started ($simulator.start)";
+        return false;
+    }
+    s.arg.pdispVal = objects.simulator;
+    return true;
+}
+
+// VARIANT* inputs: text, a list of texts, or an integer (which the server refuses).
+bool BuildVariant(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    if (given->is_array() || given->is_object()) {
+        s.inner.parray = JsonToSafeArray(*given, VT_BSTR, error);
+        if (!s.inner.parray) return false;
+        s.inner.vt = VT_ARRAY | VT_BSTR;
+    } else if (given->is_string() || given->is_null()) {
+        JsonToBstr(*given, s.inner.bstrVal);
+        s.inner.vt = VT_BSTR;
+    } else if (!JsonToLong(*given, s.inner.lVal, error)) {
+        return false;
+    } else {
+        s.inner.vt = VT_I4;
+    }
+    s.arg.vt = VT_VARIANT | VT_BYREF;
+    s.arg.pvarVal = &s.inner;
+    return true;
+}
+
+bool BuildLongRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    s.arg.vt = VT_I4 | VT_BYREF;
+    s.arg.plVal = &s.longValue;
+    return !given || JsonToLong(*given, s.longValue, error);
+}
+
+bool BuildIntRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    LONG value = 0;
+    if (given && !JsonToLong(*given, value, error)) return false;
+    s.intValue = value;
+    s.arg.vt = VT_INT | VT_BYREF;
+    s.arg.pintVal = &s.intValue;
+    return true;
+}
+
+bool BuildDoubleRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    s.arg.vt = VT_R8 | VT_BYREF;
+    s.arg.pdblVal = &s.doubleValue;
+    return !given || JsonToDouble(*given, s.doubleValue, error);
+}
+
+bool BuildBstrRef(Slot& s, const Json*, const CallObjects&, std::string&)
+{
+    s.arg.vt = VT_BSTR | VT_BYREF;
+    s.arg.pbstrVal = &s.text;
+    return true;
+}
+
+bool BuildSafeArrayIn(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    s.array = JsonToSafeArray(*given, s.param.elementType, error);
+    s.arg.vt = VT_ARRAY | VT_BYREF | s.param.elementType;
+    s.arg.pparray = &s.array;
+    return s.array != nullptr;
+}
+
+bool BuildSafeArrayOut(Slot& s, const Json*, const CallObjects&, std::string&)
+{
+    s.arg.vt = VT_ARRAY | VT_BYREF | VT_R8;
+    s.arg.pparray = &s.array;
+    return true;
+}
+
+// A caller's C array: a reference to its first element. A single number
+// stands for an array of one.
+bool BuildCArray(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    const Json items = given->is_array() ? *given : Json::array({*given});
+    const bool real = s.param.elementType == VT_R8;
+    for (const Json& item : items) {
+        if (real) {
+            double v = 0;
+            if (!JsonToDouble(item, v, error)) return false;
+            s.reals.push_back(v);
+        } else {
+            LONG v = 0;
+            if (!JsonToLong(item, v, error)) return false;
+            s.longs.push_back(v);
+        }
+    }
+    if (s.reals.empty() && s.longs.empty()) {
+        error = "expected a non-empty array";
+        return false;
+    }
+    s.arg.vt = s.param.elementType | VT_BYREF;
+    s.arg.byref = real ? static_cast<void*>(s.reals.data()) : static_cast<void*>(s.longs.data());
+    return true;
+}
+
+bool BuildBstrArray(Slot& s, const Json* given, const CallObjects&, std::string& error)
+{
+    const Json items = given->is_array() ? *given : Json::array({*given});
+    for (const Json& item : items) {
+        BSTR t = nullptr;
+        if (!JsonToBstr(item, t)) {
+            error = "expected text, got " + item.dump();
+            return false;
+        }
+        s.texts.push_back(t);
+    }
+    if (s.texts.empty()) {
+        error = "expected a non-empty array";
+        return false;
+    }
+    s.arg.vt = VT_BSTR | VT_BYREF;
+    s.arg.pbstrVal = s.texts.data();
+    return true;
+}
+
+constexpr KindForm kKindForms[] = {
+    {ParamKind::BstrIn, Given::Required, false, BuildBstr},
+    {ParamKind::LongIn, Given::Required, false, BuildLong},
+    {ParamKind::DoubleIn, Given::Required, false, BuildDouble},
+    {ParamKind::DispatchIn, Given::Required, false, BuildDispatch},
+    {ParamKind::LpstrIn, Given::Required, false, BuildBstr},
+    {ParamKind::VariantIn, Given::Required, false, BuildVariant},
+    {ParamKind::LongOut, Given::Never, true, BuildLongRef},
+    {ParamKind::DoubleOut, Given::Never, true, BuildDoubleRef},
+    {ParamKind::BstrOut, Given::Never, true, BuildBstrRef},
+    {ParamKind::LongInOut, Given::Optional, true, BuildLongRef},
+    {ParamKind::DoubleInOut, Given::Optional, true, BuildDoubleRef},
+    {ParamKind::IntInOut, Given::Optional, true, BuildIntRef},
+    {ParamKind::SafeArrayIn, Given::Required, false, BuildSafeArrayIn},
+    {ParamKind::SafeArrayOut, Given::Never, true, BuildSafeArrayOut},
+    {ParamKind::CArrayIn, Given::Required, false, BuildCArray},
+    {ParamKind::CArrayInOut, Given::Required, true, BuildCArray},
+    {ParamKind::BstrArrayIn, Given::Required, false, BuildBstrArray},
+};
+
+const KindForm& FormOf(ParamKind kind)
+{
+    return *std::find_if(std::begin(kKindForms), std::end(kKindForms),
+                         [kind](const KindForm& f) { return f.kind == kind; });
+}
+
+bool IsParameter(const MethodInfo& method, std::string_view name)
+{
+    return std::any_of(method.params.begin(), method.params.end(),
+                       [name](const ParamInfo& p) { return p.name == name; });
+}
+
+Json SlotResult(const Slot& s)
+{
+    switch (s.param.kind) {
+    case ParamKind::SafeArrayOut:
+        return SafeArrayToJson(s.array);
+    case ParamKind::CArrayInOut:
+        return Json(s.longs);
+    default:
+        return VariantToJson(s.arg);
+    }
+}
+
+}  // namespace
+
+const MethodInfo* FindMethod(std::string_view name)
+{
+    for (const MethodInfo& m : qvarnex::kMethods)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+MethodCall::MethodCall(const MethodInfo& method, const Json& args, const CallObjects& objects) : method_(method)
+{
+    if (!args.is_object()) {
+        error_ = "\"args\" must be an object";
+        return;
+    }
+    for (const auto& item : args.items()) {
+        if (!IsParameter(method, item.key())) {
+            error_ = "unknown argument \"" + item.key() + "\" of " + std::string(method.name);
+            return;
+        }
+    }
+    for (const ParamInfo& param : method.params) {
+        const KindForm& form = FormOf(param.kind);
+        auto slot = std::make_unique<Slot>(param);
+        const Json* given = args.contains(param.name) ? &args[std::string(param.name)] : nullptr;
+        if (form.given == Given::Never || param.name == "lpDataExtractDisp") given = nullptr;
+        static const Json kNull;
+        if (!given && form.given == Given::Required) {
+            if (param.kind != ParamKind::DispatchIn) {
+                error_ = "missing argument \"" + std::string(param.name) + "\"";
+                return;
+            }
+            given = &kNull;
+        }
+        std::string problem;
+        if (!form.build(*slot, given, objects, problem)) {
+            error_ = "argument \"" + std::string(param.name) + "\": " + problem;
+            return;
+        }
+        slots_.push_back(std::move(slot));
+    }
+}
+
+MethodCall::~MethodCall() = default;
+
+HRESULT MethodCall::Invoke(IDispatch* server)
+{
+    // DISPPARAMS carries the arguments last first.
+    std::vector<VARIANT> reversed;
+    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) reversed.push_back((*it)->arg);
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXCEPINFO exception{};
+    UINT argError = 0;
+    HRESULT hr = server->Invoke(method_.dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, &argError);
+    if (hr == DISP_E_EXCEPTION && exception.scode != 0) hr = exception.scode;
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    VariantClear(&result);
+    return hr;
+}
+
+Json MethodCall::Results() const
+{
+    Json out = Json::object();
+    for (const auto& slot : slots_)
+        if (FormOf(slot->param.kind).returned) out[std::string(slot->param.name)] = SlotResult(*slot);
+    return out;
+}
+
+}  // namespace qvclient

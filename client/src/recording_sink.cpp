@@ -1,0 +1,185 @@
+#include "recording_sink.h"
+
+#include "qv/platform/system.h"
+#include "qvarnex/sink_protocol.h"
+#include "variant_json.h"
+
+namespace qvclient {
+namespace {
+
+using qvarnex::SinkCall;
+using qvarnex::SinkResult;
+
+constexpr DISPID kFeedCount = 73;
+constexpr DISPID kProductCount = 74;
+constexpr DISPID kHotSideLocation = 174;
+constexpr DISPID kGetTargetProgram = 173;
+
+const char* KindName(const qvarnex::SinkEntry* entry, WORD flags)
+{
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return "put";
+    if (!(flags & DISPATCH_PROPERTYGET)) return "method";
+    // A caller may set both METHOD and PROPERTYGET; the protocol decides.
+    const bool gettable = entry ? entry->call == SinkCall::Get || entry->call == SinkCall::PutGet
+                                : !(flags & DISPATCH_METHOD);
+    return gettable ? "get" : "method";
+}
+
+// The count that travels after a number list: the next integer argument.
+LONG CountAfter(const std::vector<const VARIANT*>& ordered, std::size_t list)
+{
+    for (std::size_t i = list + 1; i < ordered.size(); ++i)
+        if (ordered[i]->vt == VT_I4) return ordered[i]->lVal;
+    return 0;
+}
+
+Json NumberList(const VARIANT& reference, LONG count)
+{
+    Json values = Json::array();
+    if (!reference.pdblVal) return values;
+    for (LONG i = 0; i < count; ++i) values.push_back(reference.pdblVal[i]);
+    return values;
+}
+
+void SetText(VARIANT* result, const Json& text)
+{
+    result->vt = VT_BSTR;
+    result->bstrVal = qv::sys::ToBstr(text.is_string() ? text.get<std::string>() : std::string());
+}
+
+void SetLong(VARIANT* result, const Json& value)
+{
+    result->vt = VT_I4;
+    result->lVal = value.is_number_integer() ? value.get<LONG>() : 0;
+}
+
+std::string BlockKey(const Json& args) { return args.empty() ? std::string() : args[0].dump(); }
+
+}  // namespace
+
+Json SinkArguments(const DISPPARAMS& params)
+{
+    std::vector<const VARIANT*> ordered;
+    if (params.rgvarg)
+        for (UINT i = params.cArgs; i-- > 0;) ordered.push_back(&params.rgvarg[i]);
+    Json args = Json::array();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const VARIANT& v = *ordered[i];
+        args.push_back(v.vt == (VT_R8 | VT_BYREF) ? NumberList(v, CountAfter(ordered, i)) : VariantToJson(v));
+    }
+    return args;
+}
+
+RecordingSink::RecordingSink(std::string targetProgram) : targetProgram_(std::move(targetProgram)) {}
+
+std::vector<Json> RecordingSink::TakeRecords() { return std::exchange(records_, {}); }
+
+HRESULT RecordingSink::QueryInterface(REFIID iid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG RecordingSink::AddRef() { return ++references_; }
+ULONG RecordingSink::Release() { return references_ ? --references_ : 0; }
+
+HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
+{
+    if (count) *count = 0;
+    return count ? S_OK : E_POINTER;
+}
+
+HRESULT RecordingSink::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+{
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT RecordingSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                              EXCEPINFO*, UINT*)
+{
+    try {
+        const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
+        const char* kind = KindName(entry, flags);
+        Json record{{"dispid", dispid}, {"kind", kind}, {"name", entry ? Json(entry->name) : Json(nullptr)},
+                    {"args", params ? SinkArguments(*params) : Json::array()}};
+        if (result) VariantInit(result);
+        if (entry) {
+            if (std::string_view(kind) == "put")
+                Remember(dispid, record["args"]);
+            else {
+                Json answer = Answer(dispid, record["args"], result);
+                if (!answer.is_null()) record["result"] = std::move(answer);
+            }
+        }
+        records_.push_back(std::move(record));
+        if (observer_) observer_(records_.back());
+        return entry ? S_OK : DISP_E_MEMBERNOTFOUND;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+void RecordingSink::Remember(DISPID dispid, const Json& args)
+{
+    if (args.empty()) return;
+    const std::string key = BlockKey(args);
+    if (dispid == kFeedCount) feedCounts_[key] = args.back();
+    if (dispid == kProductCount) productCounts_[key] = args.back();
+    if (dispid == kHotSideLocation) hotSideLocations_[key] = args.back();
+}
+
+// What a get or a method with a result answers; null when it answers nothing.
+Json RecordingSink::Answer(DISPID dispid, const Json& args, VARIANT* result)
+{
+    VARIANT ignored;
+    VariantInit(&ignored);
+    VARIANT* out = result ? result : &ignored;
+    const std::string key = BlockKey(args);
+    auto lastPut = [&](const std::map<std::string, Json>& values, const Json& none) {
+        auto it = values.find(key);
+        return it == values.end() ? none : it->second;
+    };
+    Json answer;
+    switch (dispid) {
+    case kFeedCount:
+        answer = lastPut(feedCounts_, 0);
+        SetLong(out, answer);
+        break;
+    case kProductCount:
+        answer = lastPut(productCounts_, 0);
+        SetLong(out, answer);
+        break;
+    case kHotSideLocation:
+        answer = lastPut(hotSideLocations_, "");
+        SetText(out, answer);
+        break;
+    case kGetTargetProgram:
+        answer = targetProgram_;
+        SetText(out, answer);
+        break;
+    default: {
+        const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
+        if (entry->result == SinkResult::Bool) {
+            out->vt = VT_BOOL;
+            out->boolVal = VARIANT_TRUE;
+            answer = true;
+        } else if (entry->result == SinkResult::I4) {
+            SetLong(out, 0);
+            answer = 0;
+        }
+    }
+    }
+    VariantClear(&ignored);
+    return answer;
+}
+
+}  // namespace qvclient
