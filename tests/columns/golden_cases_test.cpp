@@ -1,0 +1,90 @@
+// Every cases/NAME.vxw is extracted and the calls the client receives, followed
+// by the error log lines, are compared with cases/NAME.calls.jsonl. A fixture
+// may steer the session with comment lines:
+//   # qv-test: tubewise        the exchanger design client
+//   # qv-test: named=ID        extract only block ID (named mode)
+// Set QV_UPDATE_GOLDEN=1 to rewrite the expectations from the actual calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/case_harness.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string OptionValue(const std::string& caseText, const std::string& option)
+{
+    for (const std::string& line : Lines(caseText)) {
+        const std::string prefix = "# qv-test: " + option;
+        if (line.rfind(prefix, 0) == 0) return line.size() > prefix.size() ? line.substr(prefix.size() + 1) : "1";
+    }
+    return {};
+}
+
+std::vector<std::string> CaseNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(QV_COLUMNS_CASES))
+        if (entry.path().extension() == ".vxw") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GoldenCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenCase, SendsTheExpectedCalls)
+{
+    const fs::path folder = QV_COLUMNS_CASES;
+    const std::string caseText = ReadFile(folder / (GetParam() + ".vxw"));
+    std::vector<std::string> actual;
+    {
+        CaseHarness harness(caseText);
+        ASSERT_EQ(harness.loadErrors(), "");
+        harness.session().isFromTubewise = OptionValue(caseText, "tubewise").empty() ? 0 : 1;
+        actual = harness.Extract(OptionValue(caseText, "named"));
+        for (const std::string& line : harness.LogLines()) actual.push_back("{\"log\":\"" + line + "\"}");
+    }
+    EXPECT_EQ(LiveSimulatorReferences(), 0);
+
+    const fs::path expectedPath = folder / (GetParam() + ".calls.jsonl");
+    if (std::getenv("QV_UPDATE_GOLDEN")) {
+        std::ofstream out(expectedPath, std::ios::binary);
+        for (const std::string& line : actual) out << line << '\n';
+        return;
+    }
+    const std::vector<std::string> expected = Lines(ReadFile(expectedPath));
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        EXPECT_EQ(i < actual.size() ? actual[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
+            << GetParam() << " call " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(CaseNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace qv::test

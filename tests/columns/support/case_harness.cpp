@@ -1,0 +1,65 @@
+#include "case_harness.h"
+
+#include <fstream>
+
+#include "qv/extract/block_info.h"
+#include "qv/platform/system.h"
+#include "qv/simulator/standin.h"
+#include "qv/tree/error_log.h"
+
+namespace qv::test {
+
+CaseHarness::CaseHarness(const std::string& caseText) : session_(std::make_unique<CQueryVireo>())
+{
+    ResetErrorLog();
+    std::remove(ErrorLogPath().c_str());
+    ISimhost* raw = nullptr;
+    sim::CreateSimulator(&raw);
+    session_->simhost = ComPtr<ISimhost>::Adopt(raw);
+    ComPtr<sim::IVxwnStandIn> standIn = session_->simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
+    BSTR text = sys::ToBstr(caseText);
+    BSTR source = sys::ToBstr("case.vxw");
+    BSTR errors = nullptr;
+    if (!standIn || FAILED(standIn->LoadCaseText(text, source, &errors)))
+        loadErrors_ = errors ? sys::FromBstr(errors) : "no stand-in";
+    SysFreeString(text);
+    SysFreeString(source);
+    SysFreeString(errors);
+    session_->simhost->GetRootNode(session_->rootNode.Receive());
+    session_->extractSink.Attach(&recorder_, false);
+}
+
+CaseHarness::~CaseHarness()
+{
+    session_.reset();
+}
+
+std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
+{
+    {
+        CBlockInfo blocks(*session_);
+        if (!blockId.empty()) blocks.SetSingleBlockId(blockId);
+        blocks.ExtractBlocks(false);
+    }
+    return recorder_.TakeLines();
+}
+
+std::vector<std::string> CaseHarness::Named(const std::vector<std::string>& calls, const std::string& name)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+        if (call.find("\":\"" + name + "\"") != std::string::npos) out.push_back(call);
+    return out;
+}
+
+std::vector<std::string> CaseHarness::LogLines() const
+{
+    std::vector<std::string> lines;
+    std::ifstream log(ErrorLogPath());
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+}
+
+long LiveSimulatorReferences() { return sim::LiveReferences(); }
+
+}  // namespace qv::test

@@ -1,0 +1,43 @@
+// Runs the block extractor over a small case text in the simulator stand-in,
+// with a CallRecorder as the client's data-extraction object, and keeps the
+// error log lines written meanwhile.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "call_recorder.h"
+#include "qv/tree/session.h"
+
+namespace qv::test {
+
+class CaseHarness {
+public:
+    // Loads the case; loadErrors() is empty when it loaded.
+    explicit CaseHarness(const std::string& caseText);
+    ~CaseHarness();
+    CaseHarness(const CaseHarness&) = delete;
+    CaseHarness& operator=(const CaseHarness&) = delete;
+
+    const std::string& loadErrors() const { return loadErrors_; }
+    CQueryVireo& session() { return *session_; }
+
+    // Extracts every block of the top level, or in named mode only `blockId`,
+    // and returns the calls the client received.
+    std::vector<std::string> Extract(const std::string& blockId = "");
+    // The calls whose name is `name`.
+    static std::vector<std::string> Named(const std::vector<std::string>& calls, const std::string& name);
+    // Error log lines written since the harness was made.
+    std::vector<std::string> LogLines() const;
+
+private:
+    std::unique_ptr<CQueryVireo> session_;
+    CallRecorder recorder_;
+    std::string loadErrors_;
+};
+
+// Node and list objects of the stand-in alive in the process.
+long LiveSimulatorReferences();
+
+}  // namespace qv::test
