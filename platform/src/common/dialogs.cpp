@@ -1,7 +1,7 @@
 // The replaceable handlers behind message boxes, the folder browser and the
 // message pump. One set per process (the platform library is shared), so a
-// client's choice also reaches the modules it loads.
-#include <mutex>
+// client's choice also reaches the modules it loads. Handlers are installed and
+// used on the client's thread.
 #include <utility>
 
 #include "common/dialog_defaults.h"
@@ -11,7 +11,6 @@ namespace qv::sys {
 namespace {
 
 struct Handlers {
-    std::mutex lock;
     MessageBoxHandler messageBox;
     FolderBrowserHandler folderBrowser;
     MessagePumpHook pump;
@@ -23,22 +22,18 @@ Handlers& Installed()
     return handlers;
 }
 
-// A copy of the installed handler, so that it runs without the lock held and
-// may itself replace the handlers.
+// A copy of the installed handler, so that a handler may replace itself
+// while it runs.
 template <class Handler>
 Handler Current(Handler Handlers::*member)
 {
-    Handlers& handlers = Installed();
-    std::lock_guard<std::mutex> guard(handlers.lock);
-    return handlers.*member;
+    return Installed().*member;
 }
 
 template <class Handler>
 void Install(Handler Handlers::*member, Handler handler)
 {
-    Handlers& handlers = Installed();
-    std::lock_guard<std::mutex> guard(handlers.lock);
-    handlers.*member = std::move(handler);
+    Installed().*member = std::move(handler);
 }
 
 }  // namespace
