@@ -1,0 +1,63 @@
+// Fixture for the navigation helpers: a session whose rootNode is the root of a
+// case document loaded in the in-process simulator stand-in, and its own log
+// folder. Every test ends with no node or list of the stand-in still alive.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "log_folder.h"
+#include "qv/platform/com_ptr.h"
+#include "qv/platform/system.h"
+#include "qv/simulator/standin.h"
+#include "qv/tree/session.h"
+
+namespace qv::test {
+
+class SimCase : public ::testing::Test {
+protected:
+    // Loads `caseText` ("% qvcase 1" is prepended) and points rootNode at its root.
+    void Load(const std::string& caseText)
+    {
+        session.rootNode.Reset();
+        if (!session.simhost) {
+            ASSERT_EQ(sim::CreateSimulator(session.simhost.Receive()), S_OK);
+            standIn_ = session.simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
+            ASSERT_TRUE(standIn_);
+        }
+        BSTR text = sys::ToBstr("% qvcase 1\n" + caseText);
+        BSTR source = sys::ToBstr(log.path() + "/case.vxw");
+        BSTR errors = nullptr;
+        const HRESULT loaded = standIn_->LoadCaseText(text, source, &errors);
+        const std::string errorText = sys::FromBstr(errors);
+        SysFreeString(text);
+        SysFreeString(source);
+        SysFreeString(errors);
+        ASSERT_EQ(loaded, S_OK) << errorText;
+        ASSERT_EQ(session.simhost->GetRootNode(session.rootNode.Receive()), S_OK);
+    }
+
+    ComPtr<ISimNode> Node(const std::string& path) const
+    {
+        ComPtr<ISimNode> node = session.FindNode(path);
+        EXPECT_TRUE(node) << path;
+        return node;
+    }
+
+    void TearDown() override
+    {
+        session.rootNode.Reset();
+        standIn_.Reset();
+        session.simhost.Reset();
+        EXPECT_EQ(sim::LiveReferences(), 0);
+    }
+
+    LogFolder log;
+    CQueryVireo session;
+
+private:
+    ComPtr<sim::IVxwnStandIn> standIn_;
+};
+
+}  // namespace qv::test
