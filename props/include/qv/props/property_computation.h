@@ -1,0 +1,103 @@
+// CPropertyComputation: the bridge between a session and the property library,
+// built on the stack of one calculation call. It binds the library's entry
+// points, starts the library run on the problem definition file when none is
+// active, holds the fluid being calculated (mole flows in the order of the
+// session's component ids, totals, flash limits, phase settings, option
+// indices) and applies the property options before each calculation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qv/props/proplib_api.h"
+
+namespace qv {
+
+class CQueryVireo;
+
+// The library's entry points; a pointer is null when the library lacks it.
+struct PropertyLibraryEntryPoints {
+    QvFlCurveFn FLCURVE = nullptr;
+    QvHCalculateFn HCALCULATE = nullptr;
+    QvCs2IntFn CS2INT = nullptr;
+    QvMixStreamsFn MIXSTREAMS = nullptr;
+    QvFillStrInfoFn FILLSTRINFO = nullptr;
+    QvGetParameterFn GETPARAMETER = nullptr;
+    QvClosePdfFn CLOSEPDF = nullptr;
+    QvCallSetJmpFn CALLSETJMP = nullptr;
+    QvPropOptionsFn PROPOPTIONS = nullptr;
+    QvDoBlockPsfFn DOBLOCKPSF = nullptr;
+    QvCallMlcInitFn CALLMLCINIT = nullptr;
+    QvMixStreamByIdFn MIXSTREAMBYID = nullptr;
+};
+
+// Process-wide run state: 1 a run must be started before the next calculation,
+// 0 a run is active, -1 starting the run failed (calculations refuse until reset).
+int LibraryState();
+// Back to 1; called when a session object is destroyed.
+void ResetLibraryState();
+// The table bound by the latest bridge.
+const PropertyLibraryEntryPoints& LibraryEntryPoints();
+
+// Result codes of the bridge shared by the calculations.
+inline constexpr int kLibraryReady = 0;
+inline constexpr int kLibraryUnusable = -100;
+inline constexpr int kCalculationFailed = -101;
+inline constexpr int kLibraryStartFailed = -104;
+inline constexpr int kNotAvailable = -103;  // internal: a missing entry point or input
+
+class CPropertyComputation {
+public:
+    explicit CPropertyComputation(CQueryVireo& session);
+    virtual ~CPropertyComputation();
+    CPropertyComputation(const CPropertyComputation&) = delete;
+    CPropertyComputation& operator=(const CPropertyComputation&) = delete;
+
+    // 1 run started or already active, -1 failed, -2 failed with library status -2.
+    int InitializePropertyLibrary();
+    // 0 ready, -100 library unusable, -104 starting the run failed with status -2.
+    int EnsureLibraryReady();
+    // Ends the library run so that the next calculation starts a new one.
+    void ClosePropertyLibrary();
+    // The print routine handed to the library: forwards to the simulator's
+    // data-management print routine when that module is loaded.
+    static QvInt QV_PROPLIB_CALL LibraryPrintCallback(const QvInt* channel, const char* text, const QvInt* length,
+                                                      const QvInt* flags);
+    // "_FLCURVE@112" -> "FLCURVE"; a name without '@' unchanged.
+    static std::string UndecoratedName(const std::string& name);
+
+    // Property options (0 specific, -1 global, -2 library lacks PROPOPTIONS).
+    int ApplyPropertyOptions(const std::string& id, int kind);
+    void ApplyValidPhases(const std::string& id, int kind);
+    bool OptionSetKnown(const std::string& name);
+
+    // Brings maxIterations into 1..100 (else 30) and tolerance into (0, 1e-4) (else 1e-5).
+    void NormalizeFlashLimits();
+    // Fetches one constant per component into `values` (GETPARAMETER); the
+    // library status, or kNotAvailable without the entry point.
+    QvInt FetchComponentConstants(QvInt code, std::vector<double>& values) const;
+    const PropertyLibraryEntryPoints& library() const { return LibraryEntryPoints(); }
+    CQueryVireo& owner() const { return *session; }
+
+    // ---- Fields, in declaration order ------------------------------------------
+    CQueryVireo* session;
+    QvInt nComponents = 0;
+    QvInt fixedArg1 = 1;
+    QvInt phaseCode = 2;
+    QvInt singlePhase = 2;
+    QvInt fixedArg2 = 1;
+    QvInt fixedArg3 = 1;
+    QvInt maxIterations = 30;
+    double tolerance = 1e-5;
+    std::vector<double> moleFlows;
+    std::vector<double> componentValues;
+    const std::vector<std::string>* componentIds = nullptr;
+    double totalMoleFlow = 0.0;
+    double totalMassFlow = 0.0;
+    QvInt optionIndices[6] = {};
+    std::int32_t idLength = 128;
+    std::int32_t idWords = 64;
+};
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+// Construction of the bridge: flash limits from the case's simulation options,
+// the fluid buffers, and the binding of the library's entry points.
+#include "qv/props/property_computation.h"
+
+#include "library_state.h"
+#include "qv/platform/system.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+// The entry points under the decorated names the library's exports carry on
+// 32-bit Windows; bound through UndecoratedName everywhere.
+template <class Fn>
+void Bind(HMODULE module, const char* decorated, Fn& slot)
+{
+    slot = module ? reinterpret_cast<Fn>(sys::ModuleSymbol(module, CPropertyComputation::UndecoratedName(decorated)))
+                  : nullptr;
+}
+
+void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
+{
+    Bind(module, "_FLCURVE@112", e.FLCURVE);
+    Bind(module, "_HCALCULATE@72", e.HCALCULATE);
+    Bind(module, "_CS2INT@20", e.CS2INT);
+    Bind(module, "_MIXSTREAMS@64", e.MIXSTREAMS);
+    Bind(module, "_FILLSTRINFO@60", e.FILLSTRINFO);
+    Bind(module, "_GETPARAMETER@16", e.GETPARAMETER);
+    Bind(module, "_CLOSEPDF@0", e.CLOSEPDF);
+    Bind(module, "_CALLSETJMP@32", e.CALLSETJMP);
+    Bind(module, "_PROPOPTIONS@52", e.PROPOPTIONS);
+    Bind(module, "_DOBLOCKPSF@112", e.DOBLOCKPSF);
+    Bind(module, "_CALLMLCINIT@0", e.CALLMLCINIT);
+    Bind(module, "_MIXSTREAMBYID@56", e.MIXSTREAMBYID);
+}
+
+}  // namespace
+
+CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
+{
+    if (ComPtr<ISimNode> options = owner.FindNode("Data\\Setup\\Sim-Options\\Input")) {
+        if (ComPtr<ISimNode> maxit = owner.FindNode("MAXIT", options.Get())) maxIterations = owner.NodeInteger(maxit.Get());
+        if (ComPtr<ISimNode> tol = owner.FindNode("TOL", options.Get())) tolerance = owner.NodeNumber(tol.Get());
+    }
+    if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
+    nComponents = owner.componentCount;
+    componentIds = &owner.componentIds;
+    if (nComponents >= 1) {
+        moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
+        componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
+    }
+    BindEntryPoints(owner.propLibrary, library_state::MutableEntryPoints());
+}
+
+CPropertyComputation::~CPropertyComputation() { session->propOptionsSet = 0; }
+
+std::string CPropertyComputation::UndecoratedName(const std::string& name)
+{
+    const std::size_t at = name.find('@');
+    if (at == std::string::npos) return name;
+    const std::string cut = name.substr(0, at);
+    return !cut.empty() && cut[0] == '_' ? cut.substr(1) : cut;
+}
+
+void CPropertyComputation::NormalizeFlashLimits()
+{
+    if (maxIterations < 1 || maxIterations > 100) maxIterations = 30;
+    if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
+}
+
+QvInt CPropertyComputation::FetchComponentConstants(QvInt code, std::vector<double>& values) const
+{
+    if (!library().GETPARAMETER) return kNotAvailable;
+    values.assign(static_cast<std::size_t>(nComponents > 0 ? nComponents : 0), 0.0);
+    if (values.empty()) return kCalculationFailed;
+    QvInt status = 0;
+    library().GETPARAMETER(&nComponents, values.data(), &status, &code);
+    return status;
+}
+
+}  // namespace qv

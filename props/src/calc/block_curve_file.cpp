@@ -1,0 +1,174 @@
+// Curve files (".psf") for one side of a block, written by the library into the
+// case folder under a free name.
+#include <algorithm>
+
+#include "packing.h"
+#include "props_text.h"
+#include "qv/platform/system.h"
+#include "qv/props/calculations.h"
+#include "qv/props/problem_file.h"
+#include "qv/props/property_computation.h"
+#include "qv/server/environment.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kBaseLimit = 256;
+constexpr std::size_t kStreamNameWidth = 40;
+
+struct StatusText {
+    QvInt status;
+    const char* text;
+};
+
+constexpr StatusText kStatusTexts[] = {
+    {-1, "Duty is 0."},
+    {-2, "Flash at inlet or outlet failed."},
+    {-3, "This block type is not defined to be extracted."},
+    {-4, "Error found for utility stream."},
+    {-7, "Both sides are cooled down. "},
+    {-8, "Both sides are heated up."},
+};
+
+// The file name the client gives may not leave the case folder.
+bool NameStaysInFolder(const std::string& name)
+{
+    return name.find("..") == std::string::npos &&
+           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; });
+}
+
+// Usable: absent, or writable and openable for writing (only a denied access
+// makes a file unusable; a file another program holds is still taken).
+bool CandidateUsable(const std::string& path)
+{
+    if (!sys::PathExists(path)) return true;
+    return FileWritable(path) && sys::TryOpenExclusiveWrite(path, false) != sys::OpenResult::AccessDenied;
+}
+
+std::string FreeCurveFileName(std::string base)
+{
+    if (base.size() > kBaseLimit) base.resize(kBaseLimit);
+    std::string candidate = base + ".psf";
+    for (int n = 1; !CandidateUsable(candidate); ++n) candidate = base + "_" + std::to_string(n) + ".psf";
+    return candidate;
+}
+
+struct PackedName {
+    std::vector<QvInt> words;
+    QvInt count() const { return static_cast<QvInt>(words.size()); }
+};
+
+bool PackAtOwnLength(CPropertyComputation& b, const std::string& text, PackedName& packed)
+{
+    const std::string trimmed = calc::TrimBlanks(text);
+    return calc::PackText(b, trimmed, trimmed.size(), packed.words);
+}
+
+// The stream names as a table: each trimmed, padded to the longest (at most 40
+// characters) and packed into the same number of words.
+bool PackNameTable(CPropertyComputation& b, const std::vector<std::string>& names, std::vector<QvInt>& table,
+                   QvInt& wordsPerName)
+{
+    std::size_t width = 0;
+    for (const std::string& n : names) width = std::max(width, std::min(calc::TrimBlanks(n).size(), kStreamNameWidth));
+    wordsPerName = static_cast<QvInt>((width + 3) / 4);
+    for (const std::string& n : names) {
+        std::vector<QvInt> words;
+        if (!calc::PackText(b, calc::TrimBlanks(n), width, words)) return false;
+        table.insert(table.end(), words.begin(), words.end());
+    }
+    return true;
+}
+
+struct ProgramFlags {
+    QvInt target = 0, hotTube = 0;
+};
+
+ProgramFlags FlagsFor(const BlockCurveRequest& r)
+{
+    ProgramFlags flags;
+    const std::string program = r.targetProgram ? r.targetProgram() : std::string();
+    if (!props::EqualsNoCase(std::string_view(program).substr(0, std::min<std::size_t>(4, program.size())), "FANX"))
+        return flags;
+    flags.target = flags.hotTube = 1;
+    if (props::EqualsNoCase(r.blockType, "XCHG") && r.hotSideLocation &&
+        props::EqualsNoCase(r.hotSideLocation(r.blockName), "SHELL"))
+        flags.hotTube = 0;
+    return flags;
+}
+
+void ShowStatus(QvInt status)
+{
+    std::string text;
+    for (const StatusText& s : kStatusTexts)
+        if (s.status == status) text = s.text;
+    sys::ShowMessageBox(text + " PSF is not generated!", "Generating PSF", sys::MessageButtons::Ok,
+                        sys::MessageIcon::Warning);
+}
+
+int WriteCurveFile(CPropertyComputation& b, const BlockCurveRequest& r, const std::string& path)
+{
+    PackedName file, block, type, heater, pa, strip;
+    std::vector<QvInt> table;
+    QvInt wordsPerName = 0;
+    const std::vector<std::string> streams(r.psfNames.begin() + 1, r.psfNames.end());
+    if (!calc::PackText(b, path, path.size(), file.words) || !PackNameTable(b, streams, table, wordsPerName) ||
+        !PackAtOwnLength(b, r.blockName, block) || !PackAtOwnLength(b, r.blockType, type) ||
+        !PackAtOwnLength(b, r.heaterType, heater) || !PackAtOwnLength(b, r.paName, pa) ||
+        !PackAtOwnLength(b, r.stripName, strip))
+        return kNotAvailable;
+    const ProgramFlags flags = FlagsFor(r);
+    if (!b.library().DOBLOCKPSF) {
+        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        return kNotAvailable;
+    }
+    const std::size_t n = static_cast<std::size_t>(std::max(r.side, 0));
+    std::vector<QvInt> nPres(n), nPoints(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        nPres[i] = r.nPres ? r.nPres[i] : 0;
+        nPoints[i] = r.nPoints ? r.nPoints[i] : 0;
+    }
+    const QvInt side = r.side, stage = r.stageNo, column = r.columnNo, utilSide = r.utilSide;
+    const QvInt fileCount = file.count(), blockCount = block.count(), typeCount = type.count(),
+                heaterCount = heater.count(), paCount = pa.count(), stripCount = strip.count();
+    QvInt status = 0;
+    b.library().DOBLOCKPSF(block.words.data(), &blockCount, type.words.data(), &typeCount, heater.words.data(),
+                           &heaterCount, &side, &stage, pa.words.data(), &paCount, strip.words.data(), &stripCount,
+                           &column, r.tempHiLow, nPres.data(), r.pressure, nPoints.data(), r.tempInOut, r.presInOut,
+                           &utilSide, &r.duty, file.words.data(), &fileCount, table.data(), &wordsPerName, &status,
+                           &flags.target, &flags.hotTube);
+    if (status < 0) {
+        ShowStatus(status);
+        return E_FAIL;
+    }
+    return 0;
+}
+
+}  // namespace
+
+HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::string& fileName)
+{
+    fileName.clear();
+    if (session.vxpdfReady == 0) {
+        const bool generated = session.simhost && GenerateProblemDefinitionFile(session, session.caseFilePath);
+        session.vxpdfReady = generated ? 1 : 0;
+        if (!generated) return -102;
+    }
+    if (request.psfNames.size() != static_cast<std::size_t>(std::max(request.side, 0)) + 1) return E_INVALIDARG;
+    if (!NameStaysInFolder(request.psfNames[0])) {
+        WriteErrorLog(&session, kLogWarning, "Curve file name %s may not leave the case folder",
+                      request.psfNames[0].c_str());
+        return E_INVALIDARG;
+    }
+    const std::string base = session.caseFolder + sys::kPathSeparator + request.psfNames[0];
+    CPropertyComputation bridge(session);
+    if (bridge.EnsureLibraryReady() != kLibraryReady) return E_FAIL;
+    const std::string path = FreeCurveFileName(base);
+    if (WriteCurveFile(bridge, request, path) != 0) return E_FAIL;
+    fileName = path;
+    return S_OK;
+}
+
+}  // namespace qv

@@ -1,0 +1,166 @@
+// Single-point flashes of a stream or of a given composition, and the check that
+// a stream's supply and target flash specifications keep a saturated state.
+#include <cmath>
+
+#include "qv/props/calculations.h"
+#include "qv/props/fluid_input.h"
+#include "qv/props/problem_file.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+enum class Var { T, P, V, H, Q };
+
+// Each flash code names the two given quantities and the two returned; codes 1
+// and 4 pass the fluid's present enthalpy as the inlet enthalpy.
+struct FlashCodeEntry {
+    Var given1, given2, result1, result2;
+    bool inletEnthalpy;
+};
+
+constexpr FlashCodeEntry kFlashCodes[] = {
+    {Var::P, Var::Q, Var::T, Var::V, true},   // 1
+    {Var::T, Var::P, Var::V, Var::H, false},  // 2
+    {Var::P, Var::V, Var::T, Var::H, false},  // 3
+    {Var::T, Var::Q, Var::V, Var::P, true},   // 4
+    {Var::T, Var::V, Var::P, Var::H, false},  // 5
+};
+
+constexpr int kTemperaturePressure = 2;
+constexpr int kPressureVapourFraction = 3;
+
+double& Slot(FlashState& s, double& q, Var v)
+{
+    switch (v) {
+    case Var::T: return s.temperature;
+    case Var::P: return s.pressure;
+    case Var::V: return s.vapourFraction;
+    case Var::H: return s.enthalpy;
+    case Var::Q: return q;
+    }
+    return q;
+}
+
+bool EndsCalculation(int result)
+{
+    return result == kLibraryUnusable || result == kCalculationFailed || result == kLibraryStartFailed;
+}
+
+int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heatAdded)
+{
+    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
+    if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
+    if (code < 1 || code > 5) {
+        WriteErrorLog(b.session, kLogWarning, "Invalid Flash code");
+        return E_FAIL;
+    }
+    const FlashCodeEntry& entry = kFlashCodes[code - 1];
+    double q = heatAdded;
+    const double spec1 = Slot(state, q, entry.given1), spec2 = Slot(state, q, entry.given2);
+    const double inlet = entry.inletEnthalpy ? state.enthalpy : 0.0;
+    b.NormalizeFlashLimits();
+    if (!b.library().HCALCULATE) {
+        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        return kCalculationFailed;
+    }
+    const QvInt flashCode = code, one = 1;
+    double result1 = 0.0, result2 = 0.0;
+    QvInt status = 0;
+    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &flashCode,
+                           &b.phaseCode, &b.singlePhase, b.optionIndices, &spec1, &spec2, &result1, &result2, &inlet,
+                           &one, &b.maxIterations, &b.tolerance, &status);
+    if (status < 0) {
+        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations in FlashWrpper routine");
+        return kCalculationFailed;
+    }
+    Slot(state, q, entry.result1) = result1;
+    Slot(state, q, entry.result2) = result2;
+    return 0;
+}
+
+HRESULT FlashMethodResult(int core)
+{
+    if (core == 0) return S_OK;
+    return EndsCalculation(core) ? core : E_FAIL;
+}
+
+int StartResult(int init) { return init == -2 ? kLibraryStartFailed : init == -1 ? kLibraryUnusable : 0; }
+
+bool PhaseChanged(double given, double flashed)
+{
+    return (given == 0.0 && flashed > 0.0) || (given == 1.0 && flashed < 1.0) || (flashed == 0.0 && given > 0.0) ||
+           (flashed == 1.0 && given < 1.0);
+}
+
+// One end of the check: a T-P flash that crosses the expected saturated state is
+// replaced by a P-V flash at that vapour fraction unless the temperature moves
+// by more than 0.1.
+void CheckEnd(CPropertyComputation& b, FlashState& state, int& code, int& isChanged)
+{
+    const double givenVapourFraction = state.vapourFraction;
+    const double givenTemperature = state.temperature;
+    if (code == kTemperaturePressure && EndsCalculation(FlashFluid(b, kTemperaturePressure, state, 0.0))) return;
+    if (!PhaseChanged(givenVapourFraction, state.vapourFraction) ||
+        std::fabs(givenVapourFraction - state.vapourFraction) <= 1e-4)
+        return;
+    code = kPressureVapourFraction;
+    isChanged = 1;
+    state.vapourFraction = givenVapourFraction;
+    if (EndsCalculation(FlashFluid(b, kPressureVapourFraction, state, 0.0))) {
+        code = kTemperaturePressure;
+    } else if (std::fabs(state.temperature - givenTemperature) > 0.1) {
+        code = kTemperaturePressure;
+        state.temperature = givenTemperature;
+        isChanged = 0;
+    }
+}
+
+}  // namespace
+
+HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashState& state, double heatAdded,
+                    int flashCode)
+{
+    if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
+    CPropertyComputation bridge(session);
+    if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
+    if (!GatherStreamInput(bridge, streamId)) return E_FAIL;
+    bridge.ApplyPropertyOptions(streamId, kStream);
+    bridge.ApplyValidPhases(streamId, kStream);
+    return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
+}
+
+HRESULT FlashWithMoleFrac(CQueryVireo& session, const std::vector<double>& moleFractions, FlashState& state,
+                          double heatAdded, int flashCode)
+{
+    if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
+    CPropertyComputation bridge(session);
+    if (!ComponentArrayFits(session, moleFractions.size())) return E_INVALIDARG;
+    bridge.moleFlows = moleFractions;
+    bridge.nComponents = static_cast<QvInt>(moleFractions.size());
+    bridge.ApplyPropertyOptions("", kBlock);
+    bridge.ApplyValidPhases("", kBlock);
+    return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
+}
+
+HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStreamId, FlashCodeCheck& check)
+{
+    check.isChanged = 0;
+    if (supplyStreamId.empty()) return E_FAIL;
+    if (check.supplyFlashCode == kPressureVapourFraction && check.targetFlashCode == kPressureVapourFraction)
+        return S_OK;
+    if (!session.simhost) return ConnectionUnavailable();
+    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    CPropertyComputation bridge(session);
+    if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
+    if (!GatherStreamInput(bridge, supplyStreamId)) return S_OK;
+    bridge.ApplyPropertyOptions(supplyStreamId, kStream);
+    bridge.ApplyValidPhases(supplyStreamId, kStream);
+    CheckEnd(bridge, check.supply, check.supplyFlashCode, check.isChanged);
+    if (check.calcTargetVfrac) CheckEnd(bridge, check.target, check.targetFlashCode, check.isChanged);
+    return S_OK;
+}
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+// The names defined in the case for one kind of option (option sets, free-water
+// option sets, chemistry ids, Henry component sets), filtered by what the
+// library knows.
+#include <string_view>
+
+#include "props_text.h"
+#include "qv/props/calculations.h"
+#include "qv/props/problem_file.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+struct OptionList {
+    std::string_view prefix;  // first four characters of the list name, any case
+    const char* node;         // below Data\Properties\Specifications\Input
+    bool libraryChecked;      // entries pass only when the library knows them
+};
+
+constexpr OptionList kOptionLists[] = {
+    {"PROP", "GOPSETNAME", true},
+    {"FREE", "GFREE_WATER", true},
+    {"CHEM", "GCHEMISTRY", false},
+    {"HENR", "GHEN", false},
+};
+
+// The node that lists a variable's allowed values (attribute 5, an object).
+ComPtr<ISimNode> AllowedValuesNode(ISimNode* node)
+{
+    if (!node) return {};
+    VARIANT reserved, value;
+    VariantInit(&reserved);
+    VariantInit(&value);
+    ComPtr<ISimNode> list;
+    if (SUCCEEDED(node->GetNodeAttribute(kAttrAllowedValues, reserved, &value)) && value.vt == VT_DISPATCH &&
+        value.pdispVal)
+        value.pdispVal->QueryInterface(IID_ISimNode, list.ReceiveVoid());
+    VariantClear(&value);
+    return list;
+}
+
+}  // namespace
+
+HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName, const std::string& parseCode,
+                              std::string& list)
+{
+    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    CPropertyComputation bridge(session);
+    const bool started = bridge.InitializePropertyLibrary() == 1;
+    const OptionList* kind = nullptr;
+    for (const OptionList& l : kOptionLists)
+        if (listName.size() >= 4 && props::EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
+    if (!kind) return E_FAIL;
+
+    ComPtr<ISimNode> node = session.FindNode(std::string("Data\\Properties\\Specifications\\Input\\") + kind->node);
+    ComPtr<ISimNode> values = AllowedValuesNode(node.Get());
+    ComPtr<ISimNodeList> entries = CQueryVireo::Children(values.Get());
+    const std::int32_t count = session.ChildCount(entries.Get());
+    if (count <= 0) return E_FAIL;
+    list.clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string entry = session.SimNodeRecordValue(session.NodeItem(entries.Get(), i).Get());
+        if (started && kind->libraryChecked && bridge.OptionSetKnown(entry)) list += entry + parseCode;
+    }
+    return S_OK;
+}
+
+}  // namespace qv

@@ -1,0 +1,242 @@
+// Heating curves the simulator computed for condensers, reboilers and
+// interconnecting streams: choosing the best usable curve and reading its
+// columns point by point.
+#include <array>
+#include <string_view>
+
+#include "props_text.h"
+#include "qv/props/calculations.h"
+#include "qv/props/problem_file.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+constexpr int kEnthalpyFlowCategory = 13;  // W: divided by a mass flow it gives J/kg
+constexpr int kMassEnthalpyCategory = 40;
+constexpr int kMolarEnthalpyCategory = 39;
+
+constexpr std::array<const char*, 7> kTransportProperties = {
+    "LIQUID MUMX", "VAPOR MUMX", "LIQUID RHOMX", "VAPOR RHOMX", "LIQUID KMX", "VAPOR KMX", "LIQUID SIGMAMX"};
+
+struct CurveNodes {
+    ComPtr<ISimNode> curves;       // Output\Prop Data\<kind>
+    ComPtr<ISimNode> rangeOptions; // Input\<range-option list>
+    ComPtr<ISimNode> owners;       // Input\<owner list>
+    int count = 0;
+};
+
+bool FindCurveNodes(const CQueryVireo& s, const SimCurveRef& ref, CurveNodes& nodes)
+{
+    struct CurveKind {
+        const char* kind;
+        const char* rangeOptions;
+        const char* owners;
+    };
+    static constexpr CurveKind kConnectStream{"ICH_HCUR", "OPT_RANGE3", "ICHTR_STRM"};
+    static constexpr CurveKind kCondenser{"COND_HCU", "OPT_RANGE", "CH_COL"};
+    static constexpr CurveKind kReboiler{"REB_HCUR", "OPT_RANGE2", "RH_COL"};
+    const CurveKind& kind = ref.icStreamNo >= 1 ? kConnectStream : ref.fromStage <= 2 ? kCondenser : kReboiler;
+
+    ComPtr<ISimNode> block = s.FindObjectNode(ref.blockId, kBlock);
+    ComPtr<ISimNode> input = block ? s.FindNode("Input", block.Get()) : nullptr;
+    ComPtr<ISimNode> data = block ? s.FindNode("Output\\Prop Data", block.Get()) : nullptr;
+    if (!input || !data) return false;
+    nodes.curves = s.FindNode(kind.kind, data.Get());
+    nodes.count = s.ChildCount(nodes.curves.Get());
+    if (nodes.count < 1) return false;
+    nodes.rangeOptions = s.FindNode(kind.rangeOptions, input.Get());
+    nodes.owners = s.FindNode(kind.owners, input.Get());
+    return true;
+}
+
+bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
+{
+    ComPtr<ISimNode> option = nodes.rangeOptions ? s.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
+    return option && props::EqualsNoCase(s.SimNodeRecordValue(option.Get()), "LIST");
+}
+
+std::int32_t UnitCategoryOf(ISimNode* node)
+{
+    VARIANT reserved, value;
+    VariantInit(&reserved);
+    VariantInit(&value);
+    std::int32_t category = -1;
+    if (node && SUCCEEDED(node->GetNodeAttribute(kAttrUnitCategory, reserved, &value)) && value.vt == VT_I4)
+        category = value.lVal;
+    VariantClear(&value);
+    return category;
+}
+
+ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* property, int point)
+{
+    return curve ? s.NodeItem(curve, property, std::to_string(point)) : nullptr;
+}
+
+// The usefulness of curve `index`: 0 when it cannot be used, else one point per
+// enthalpy column form, the mass flow and each transport property present.
+int Score(const CQueryVireo& s, const CurveNodes& nodes, const SimCurveRef& ref, int index)
+{
+    if (ListedAsUnusable(s, nodes, index)) return 0;
+    if (ComPtr<ISimNode> owner = nodes.owners ? s.NodeItem(nodes.owners.Get(), index) : nullptr) {
+        const int wanted = ref.icStreamNo >= 1 ? ref.icStreamNo : ref.colNo;
+        if (s.NodeInteger(owner.Get()) != wanted) return 0;
+    }
+    ComPtr<ISimNode> curve = s.NodeItem(nodes.curves.Get(), index);
+    if (!curve) return 0;
+    int score = 0;
+    if (ComPtr<ISimNode> total = Entry(s, curve.Get(), "TOTAL HMX", 1)) {
+        const std::int32_t category = UnitCategoryOf(total.Get());
+        if (category != kEnthalpyFlowCategory && category != kMassEnthalpyCategory) return 0;
+        score += 1;
+    } else if (Entry(s, curve.Get(), "LIQUID HMX", 1) && Entry(s, curve.Get(), "VAPOR HMX", 1)) {
+        score += 2;
+    } else {
+        return 0;
+    }
+    if (!Entry(s, curve.Get(), "TOTAL MASSFLMX", 1)) return 0;
+    score += 1;
+    for (const char* property : kTransportProperties)
+        if (Entry(s, curve.Get(), property, 1)) ++score;
+    return score;
+}
+
+int PointCount(ISimNode* curve)
+{
+    ComPtr<ISimNodeList> points = CQueryVireo::Children(curve);
+    int n = 0;
+    if (!points || FAILED(points->ListDimensionSize(1, &n))) return 0;
+    return n;
+}
+
+std::vector<double> Column(const CQueryVireo& s, ISimNode* curve, const char* property, int n)
+{
+    std::vector<double> values(static_cast<std::size_t>(n), kMissing);
+    for (int pt = 1; pt <= n; ++pt)
+        if (ComPtr<ISimNode> e = Entry(s, curve, property, pt)) values[pt - 1] = s.NodeNumber(e.Get());
+    return values;
+}
+
+// The chosen curve of the enthalpy and property reads, by number from 1.
+ComPtr<ISimNode> ChosenCurve(const CQueryVireo& s, const SimCurveRef& ref, int curveNo)
+{
+    CurveNodes nodes;
+    if (!FindCurveNodes(s, ref, nodes) || curveNo < 1) return {};
+    if (ListedAsUnusable(s, nodes, curveNo - 1)) return {};
+    return s.NodeItem(nodes.curves.Get(), curveNo - 1);
+}
+
+// Reads a column up to its first missing point; the number of points read.
+int ReadUntilMissing(const CQueryVireo& s, ISimNode* curve, const char* property, std::vector<double>& values,
+                     std::vector<std::int32_t>* categories)
+{
+    int read = 0;
+    for (int pt = 1; pt <= static_cast<int>(values.size()); ++pt, ++read) {
+        ComPtr<ISimNode> e = Entry(s, curve, property, pt);
+        if (!e) break;
+        values[pt - 1] = s.NodeNumber(e.Get());
+        if (categories) (*categories)[pt - 1] = UnitCategoryOf(e.Get());
+    }
+    return read;
+}
+
+struct PropertyName {
+    std::string_view first, second;
+    const char* curveName;
+};
+
+constexpr PropertyName kPropertyNames[] = {
+    {"LIQ", "DENSITY", "LIQUID RHOMX"}, {"VAP", "DENSITY", "VAPOR RHOMX"}, {"LIQ", "VISC", "LIQUID MUMX"},
+    {"VAP", "VISC", "VAPOR MUMX"},      {"LIQ", "COND", "LIQUID KMX"},      {"VAP", "COND", "VAPOR KMX"},
+    {"SURF", "TEN", "LIQUID SIGMAMX"},  {"LIQ", "ENTH", "LIQUID HMX"},      {"VAP", "ENTH", "VAPOR HMX"},
+};
+
+std::string CurvePropertyName(const std::string& requested)
+{
+    for (const PropertyName& n : kPropertyNames)
+        if (requested.find(n.first) != std::string::npos && requested.find(n.second) != std::string::npos)
+            return n.curveName;
+    return requested;
+}
+
+}  // namespace
+
+HRESULT GetHCurve(CQueryVireo& session, const SimCurveRef& ref, SimCurvePoints& points)
+{
+    if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
+    CPropertyComputation bridge(session);
+    points = SimCurvePoints{};
+    CurveNodes nodes;
+    if (!FindCurveNodes(session, ref, nodes)) return E_FAIL;
+    int best = 0;
+    for (int i = 0; i < nodes.count; ++i) {
+        const int score = Score(session, nodes, ref, i);
+        if (score > best) {
+            best = score;
+            points.curveNo = i + 1;
+        }
+    }
+    if (points.curveNo < 1) return E_FAIL;
+    ComPtr<ISimNode> curve = session.NodeItem(nodes.curves.Get(), points.curveNo - 1);
+    const int n = PointCount(curve.Get());
+    points.temperature = Column(session, curve.Get(), "TEMP", n);
+    points.pressure = Column(session, curve.Get(), "PRES", n);
+    points.vapourFraction = Column(session, curve.Get(), "VFRAC", n);
+    points.massFlow = Column(session, curve.Get(), "TOTAL MASSFLMX", n);
+    return S_OK;
+}
+
+HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curveNo, SimCurveEnthalpy& enthalpy)
+{
+    if (!session.simhost) return ConnectionUnavailable();
+    CPropertyComputation bridge(session);
+    enthalpy = SimCurveEnthalpy{};
+    ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
+    if (!curve) return E_FAIL;
+    const int n = PointCount(curve.Get());
+    enthalpy.points = n;
+    std::vector<double> massFlow(static_cast<std::size_t>(n), kMissing);
+    if (ReadUntilMissing(session, curve.Get(), "TOTAL MASSFLMX", massFlow, nullptr) < n) return E_FAIL;
+
+    std::vector<double> total(static_cast<std::size_t>(n), kMissing);
+    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), -1);
+    const int totalRead = ReadUntilMissing(session, curve.Get(), "TOTAL HMX", total, &categories);
+    for (int i = 0; i < totalRead; ++i) {
+        if (categories[i] == kMolarEnthalpyCategory) return E_FAIL;
+        if (categories[i] == kEnthalpyFlowCategory) total[i] = massFlow[i] != 0.0 ? total[i] / massFlow[i] : kMissing;
+    }
+    if (totalRead == n) enthalpy.total = std::move(total);
+    for (auto [property, column] : {std::pair{"LIQUID HMX", &enthalpy.liquid}, std::pair{"VAPOR HMX", &enthalpy.vapour}}) {
+        std::vector<double> values(static_cast<std::size_t>(n), kMissing);
+        if (ReadUntilMissing(session, curve.Get(), property, values, nullptr) > 0) *column = std::move(values);
+    }
+    return S_OK;
+}
+
+HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curveNo, const std::string& propName,
+                          std::vector<double>& values)
+{
+    if (!session.simhost) return ConnectionUnavailable();
+    CPropertyComputation bridge(session);
+    values.clear();
+    ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
+    if (!curve) return E_FAIL;
+    const int n = PointCount(curve.Get());
+    const std::string property = CurvePropertyName(propName);
+    std::vector<double> read(static_cast<std::size_t>(n), kMissing);
+    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), -1);
+    if (ReadUntilMissing(session, curve.Get(), property.c_str(), read, &categories) < n) return E_FAIL;
+    ComPtr<ISimNode> firstFlow = Entry(session, curve.Get(), "TOTAL MASSFLMX", 1);
+    const double divisor = firstFlow ? session.NodeNumber(firstFlow.Get()) : kMissing;
+    for (int i = 0; i < n; ++i) {
+        if (categories[i] != kEnthalpyFlowCategory) continue;
+        // An enthalpy flow cannot become a specific value without the curve's mass flow.
+        if (IsMissing(divisor) || divisor == 0.0) return E_FAIL;
+        read[i] /= divisor;
+    }
+    values = std::move(read);
+    return S_OK;
+}
+
+}  // namespace qv

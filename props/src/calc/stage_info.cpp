@@ -1,0 +1,77 @@
+// The state and component flows of a stage stream as the simulator reports them.
+#include "props_text.h"
+#include "qv/extract/columns/column_variables.h"
+#include "qv/props/calculations.h"
+#include "qv/props/problem_file.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+// The value at `name` (a profile name and the selecting suffix) under Output, if present.
+bool ReadIfPresent(const CQueryVireo& s, ISimNode* output, const std::string& name, double& value)
+{
+    ComPtr<ISimNode> node = s.FindNode(name, output);
+    if (!node) return false;
+    value = s.NodeNumber(node.Get());
+    return true;
+}
+
+void ReadStageState(const CQueryVireo& s, const CPropertyComputation& b, ISimNode* output, const std::string& type,
+                    const StageStreamRef& ref, StageInfo& info)
+{
+    std::string suffix = "\\" + std::to_string(ref.fromStage);
+    if (type == "NETCOL") suffix = "\\" + std::to_string(ref.colNo) + suffix;
+    ReadIfPresent(s, output, ColumnVariableName("STAGETEMP", type) + suffix, info.temperature);
+    ReadIfPresent(s, output, ColumnVariableName("STAGEPRES", type) + suffix, info.pressure);
+    const bool liquid = props::ToUpper(ref.vapOrLiq).starts_with('L');
+    double molarEnthalpy = kMissing;
+    if (!ReadIfPresent(s, output, ColumnVariableName(liquid ? "STAGE_LIQ_ENTH" : "STAGE_VAP_ENTH", type) + suffix,
+                       molarEnthalpy))
+        return;
+    if (b.totalMassFlow == 0.0) {
+        WriteErrorLog(&s, kLogWarning, "Zero mass flow rate encountered in staged unit %s ", ref.blockId.c_str());
+        return;
+    }
+    info.enthalpy = molarEnthalpy * b.totalMoleFlow / b.totalMassFlow;
+}
+
+// An interconnecting stream reports its heater's duty, pressure and temperature.
+void ReadConnectStreamState(const CQueryVireo& s, ISimNode* output, const std::string& type, int number,
+                            StageInfo& info)
+{
+    auto element = [&](const char* logical, double& value) {
+        ComPtr<ISimNode> list = s.FindNode(ColumnVariableName(logical, type), output);
+        if (ComPtr<ISimNode> item = list ? s.NodeItem(list.Get(), number - 1) : nullptr) value = s.NodeNumber(item.Get());
+    };
+    element("IC_DUTY", info.enthalpy);
+    element("IC_PRES", info.pressure);
+    element("IC_TEMP", info.temperature);
+}
+
+}  // namespace
+
+HRESULT RetrieveStageInfo(CQueryVireo& session, const StageStreamRef& stage, StageInfo& info)
+{
+    if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
+    CPropertyComputation b(session);
+    info = StageInfo{};
+    if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
+    if (!GatherStageInput(b, stage)) {
+        WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ", stage.blockId.c_str());
+        return E_FAIL;
+    }
+    info.massFlow = b.totalMassFlow;
+    ComPtr<ISimNode> block = session.FindObjectNode(stage.blockId, kBlock);
+    ComPtr<ISimNode> output = block ? session.FindNode("Output", block.Get()) : nullptr;
+    if (!output) return S_OK;
+    info.moleFlows = b.moleFlows;
+    const std::string type = props::ToUpper(session.SimNodeRecordType(block.Get(), -1));
+    if (stage.icStreamNo < 1) ReadStageState(session, b, output.Get(), type, stage, info);
+    else ReadConnectStreamState(session, output.Get(), type, stage.icStreamNo, info);
+    return S_OK;
+}
+
+}  // namespace qv

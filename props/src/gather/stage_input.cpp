@@ -1,0 +1,159 @@
+// Gathering the vapour or liquid leaving a stage of a staged unit (a column, an
+// extractor, a column of a network, a pumparound or an interconnecting stream):
+// flash limits, phase code, total mole flow and composition from the block's
+// stage profiles.
+#include "composition_basis.h"
+#include "props_text.h"
+#include "qv/extract/columns/column_variables.h"
+#include "qv/platform/system.h"
+#include "qv/props/fluid_input.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+struct StageContext {
+    const CQueryVireo& s;
+    const StageStreamRef& ref;
+    std::string type;  // upper case
+    ComPtr<ISimNode> input, output;
+
+    std::string Variable(const char* logical) const { return ColumnVariableName(logical, type); }
+    bool Vapour() const { return !props::ToUpper(ref.vapOrLiq).starts_with('L'); }
+    char FirstLetter() const
+    {
+        const std::string upper = props::ToUpper(ref.vapOrLiq);
+        return upper.empty() ? '\0' : upper[0];
+    }
+};
+
+void ReadFlashLimits(const StageContext& c, CPropertyComputation& b)
+{
+    if (ComPtr<ISimNode> maxit = c.s.FindNode(c.Variable("MAXIT"), c.input.Get())) {
+        if (std::int32_t n = c.s.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+    }
+    if (ComPtr<ISimNode> tol = c.s.FindNode(c.Variable("TOL"), c.input.Get())) {
+        const double t = c.s.NodeNumber(tol.Get());
+        if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
+    }
+}
+
+QvInt WaterCode(const std::string& freeWater, QvInt otherwise)
+{
+    const std::string upper = props::ToUpper(freeWater);
+    return upper == "YES" ? 12 : upper == "DIRTY" ? 22 : otherwise;
+}
+
+// A tray column considers free water only on stage 2's vapour (two phases) or
+// for fluids headed into its three-phase section.
+QvInt TrayColumnPhaseCode(const StageContext& c)
+{
+    ComPtr<ISimNode> phases = c.s.FindNode("NO_PHASE", c.input.Get());
+    ComPtr<ISimNode> water = c.s.FindNode("BLKOPFREWAT", c.input.Get());
+    if (!phases || !water) return 2;
+    const std::int32_t count = c.s.NodeInteger(phases.Get());
+    const std::string freeWater = c.s.SimNodeRecordValue(water.Get());
+    if (count != 3) return (c.ref.fromStage == 2 && c.FirstLetter() == 'V') ? WaterCode(freeWater, 2) : 2;
+    ComPtr<ISimNode> section = c.s.FindNode("TRAY2", c.input.Get());
+    ComPtr<ISimNode> first = section ? c.s.NodeItem(section.Get(), 0) : nullptr;
+    if (!first) return 2;
+    const int firstStage = std::atoi(c.s.SimNodeRecordName(first.Get(), -1).c_str());
+    const int lastStage = c.s.NodeInteger(first.Get());
+    const int destination = c.FirstLetter() == 'V' ? c.ref.fromStage - 1
+                            : c.FirstLetter() == 'L' ? c.ref.fromStage + 1
+                                                     : c.ref.fromStage;
+    if (destination < firstStage || destination > lastStage) return 2;
+    return props::EqualsNoCase(freeWater, "NO") ? 3 : WaterCode(freeWater, 2);
+}
+
+void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
+{
+    if (c.type == "TRAYCOL") {
+        b.phaseCode = TrayColumnPhaseCode(c);
+    } else if (c.type == "NETCOL" || c.type == "CRUDECOL") {
+        ComPtr<ISimNode> water = c.s.FindNode("BLKOPFREWAT", c.input.Get());
+        b.phaseCode = water ? WaterCode(c.s.SimNodeRecordValue(water.Get()), 2) : 2;
+    } else {
+        b.ApplyValidPhases(c.ref.blockId, kBlock);
+    }
+}
+
+// A profile name, for a column network followed by the column number.
+std::string ProfileName(const StageContext& c, const char* logical)
+{
+    std::string name = c.Variable(logical);
+    if (c.type == "NETCOL") name += "\\" + std::to_string(c.ref.colNo);
+    return name;
+}
+
+bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
+{
+    ComPtr<ISimNode> profile = c.s.FindNode(ProfileName(c, c.Vapour() ? "ST_VAP_MOLE" : "ST_LIQ_MOLE"), c.output.Get());
+    if (!profile) {
+        WriteErrorLog(&c.s, kLogWarning, "Could not find the flow of stage %d in block %s", c.ref.fromStage,
+                      c.ref.blockId.c_str());
+        return false;
+    }
+    if (ComPtr<ISimNode> stage = c.s.NodeItem(profile.Get(), c.ref.fromStage - 1)) b.totalMoleFlow = c.s.NodeNumber(stage.Get());
+    if (c.type == "NETCOL" && c.ref.icStreamNo >= 1) {
+        ComPtr<ISimNode> flows = c.s.FindNode("LIQ_FLOW", c.output.Get());
+        if (ComPtr<ISimNode> ic = flows ? c.s.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
+            b.totalMoleFlow = c.s.NodeNumber(ic.Get());
+    }
+    if (!c.ref.paId.empty()) {
+        ComPtr<ISimNode> flows = c.s.FindNode(c.Variable("PAMOLEFLOW"), c.output.Get());
+        if (ComPtr<ISimNode> pa = flows ? c.s.NodeItem(flows.Get(), c.ref.paId) : nullptr)
+            b.totalMoleFlow = c.s.NodeNumber(pa.Get());
+    }
+    return true;
+}
+
+// The stage's composition scaled by the total mole flow. A stage that the
+// profile does not hold fails the gathering: there is no fluid to calculate.
+bool ReadComposition(const StageContext& c, CPropertyComputation& b)
+{
+    ComPtr<ISimNode> profile =
+        c.s.FindNode(ProfileName(c, c.Vapour() ? "STAGE_VAP_COMP" : "STAGE_LIQ_COMP"), c.output.Get());
+    ComPtr<ISimNode> stage = profile ? c.s.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
+    if (!stage) {
+        WriteErrorLog(&c.s, kLogWarning, "Could not find the composition of stage %d in block %s", c.ref.fromStage,
+                      c.ref.blockId.c_str());
+        return false;
+    }
+    const std::vector<double> fractions = gather::ComponentValues(c.s, stage.Get(), *b.componentIds);
+    const double total = IsMissing(b.totalMoleFlow) ? 0.0 : b.totalMoleFlow;
+    b.moleFlows.resize(fractions.size());
+    for (std::size_t i = 0; i < fractions.size(); ++i) b.moleFlows[i] = fractions[i] * total;
+    return true;
+}
+
+}  // namespace
+
+bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
+{
+    sys::PumpMessages();
+    const CQueryVireo& s = *b.session;
+    ComPtr<ISimNode> block = s.FindObjectNode(ref.blockId, kBlock);
+    if (!block) return false;
+    StageContext c{s, ref, props::ToUpper(s.SimNodeRecordType(block.Get(), -1)), s.FindNode("Input", block.Get()),
+                   s.FindNode("Output", block.Get())};
+    if (!c.input || !c.output) return false;
+    ReadFlashLimits(c, b);
+    ReadPhaseCode(c, b);
+    b.NormalizeFlashLimits();
+    if (!ReadTotalMoleFlow(c, b) || !ReadComposition(c, b)) return false;
+    if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
+        if (status != kNotAvailable)
+            WriteErrorLog(&s, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations in %s",
+                          ref.blockId.c_str());
+        return false;
+    }
+    b.totalMassFlow = 0.0;
+    for (std::size_t i = 0; i < b.moleFlows.size() && i < b.componentValues.size(); ++i)
+        b.totalMassFlow += b.componentValues[i] * b.moleFlows[i];
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,101 @@
+// Gathering a material stream: flash limits and phase settings from its Input,
+// component mole flows from the first composition basis its results report.
+#include <algorithm>
+#include <numeric>
+
+#include "composition_basis.h"
+#include "props_text.h"
+#include "qv/platform/system.h"
+#include "qv/props/fluid_input.h"
+#include "qv/props/property_computation.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+constexpr QvInt kStandardLiquidVolume = 457;
+
+void ReadFlashLimits(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
+{
+    if (ComPtr<ISimNode> maxit = s.FindNode("MAXIT\\MIXED", input)) {
+        if (std::int32_t n = s.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+    }
+    if (ComPtr<ISimNode> tol = s.FindNode("TOL\\MIXED", input)) {
+        const double t = s.NodeNumber(tol.Get());
+        if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
+    }
+    b.NormalizeFlashLimits();
+}
+
+void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
+{
+    auto text = [&](const char* path) {
+        ComPtr<ISimNode> node = s.FindNode(path, input);
+        return props::ToUpper(s.SimNodeRecordValue(node.Get()));
+    };
+    const std::string count = text("NPHASE\\MIXED");
+    if (count == "1" || count == "2" || count == "3") b.phaseCode = count[0] - '0';
+    const std::string water = text("FREE_WATER\\MIXED");
+    if (b.phaseCode < 10 && water == "YES") b.phaseCode += 10;
+    else if (b.phaseCode < 10 && water == "DIRTY") b.phaseCode += 20;
+    const std::string phase = text("PHASE\\MIXED");
+    if (phase == "V") b.singlePhase = 1;
+    else if (phase == "L") b.singlePhase = 2;
+    else if (phase == "S") b.singlePhase = 3;
+}
+
+}  // namespace
+
+bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
+{
+    sys::PumpMessages();
+    const CQueryVireo& s = *b.session;
+    ComPtr<ISimNode> stream = s.FindObjectNode(streamId, kStream);
+    if (!props::EqualsNoCase(s.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
+        WriteErrorLog(&s, kLogWarning, "%s is not a material stream.  Cannot perform flash calculations",
+                      streamId.c_str());
+        return false;
+    }
+    ComPtr<ISimNode> input = s.FindNode("Input", stream.Get());
+    if (!input) {
+        WriteErrorLog(&s, kLogWarning, "Could not find Input node under Data\\Streams\\%s.  Cannot perform flash calculations",
+                      streamId.c_str());
+        return false;
+    }
+    ComPtr<ISimNode> results = s.FindNode("Output\\STR_MAIN", stream.Get());
+    if (!results) return false;
+    ReadFlashLimits(s, input.Get(), b);
+    ReadPhaseSettings(s, input.Get(), b);
+
+    const gather::BasisFound basis = gather::FindCompositionBasis(s, results.Get());
+    if (!basis.node) {
+        WriteErrorLog(&s, kLogWarning, "Stream %s does not have composition reported in moles/mass", streamId.c_str());
+        return false;
+    }
+    std::vector<double> values = gather::ComponentValues(s, basis.node.Get(), *b.componentIds);
+    if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
+        if (status != kNotAvailable)
+            WriteErrorLog(&s, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations");
+        return false;
+    }
+    if (double total = s.NodeNumberAt("MOLEFLMX\\MIXED", results.Get()); !IsMissing(total)) b.totalMoleFlow = total;
+    if (double total = s.NodeNumberAt("MASSFLMX\\MIXED", results.Get()); !IsMissing(total)) b.totalMassFlow = total;
+
+    std::vector<double> volumes;
+    if (gather::NeedsStandardVolumes(basis.basis)) {
+        const QvInt status = b.FetchComponentConstants(kStandardLiquidVolume, volumes);
+        if (status == kNotAvailable) {
+            WriteErrorLog(&s, kLogWarning, "Thermyx routines not available for calculations");
+            return false;
+        }
+        if (status < 0) {
+            WriteErrorLog(&s, kLogWarning, "Error while calculating standard volumes. Cannot perform flash calculations");
+            return false;
+        }
+    }
+    b.moleFlows = gather::ToMoleFlows(basis.basis, values, b.componentValues, volumes, b.totalMoleFlow, b.totalMassFlow);
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,107 @@
+// Options reported to the client for blocks and streams, and options the client
+// imposes on the next calculation.
+#include "option_tables.h"
+#include "props_text.h"
+#include "qv/props/property_options.h"
+#include "qv/tree/error_log.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+// The name of the first child of `<stream>\Ports\<port>`, or empty.
+std::string PortBlock(const CQueryVireo& s, ISimNode* stream, const char* port)
+{
+    ComPtr<ISimNode> node = s.FindNode(std::string("Ports\\") + port, stream);
+    return node ? s.SimNodeRecordName(node.Get(), 0) : std::string();
+}
+
+}  // namespace
+
+int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
+{
+    if (!options::IsTwoSidedExchanger(props::ToUpper(session.BlockTypeOf(blockId)))) return -1;
+    const std::size_t dot = streamId.rfind('.');
+    const std::string stream = dot == std::string::npos ? streamId : streamId.substr(dot + 1);
+    ComPtr<ISimNode> ports = session.FindNode(CQueryVireo::ObjectPath(blockId, kBlock) + "\\Ports");
+    if (!ports) return -1;
+    struct Port {
+        const char* name;
+        int side;
+        bool ignoreCase;
+    };
+    static constexpr Port kPorts[] = {{"H(IN)", 1, true}, {"C(IN)", 2, false}, {"H(OUT)", 1, false}, {"C(OUT)", 2, false}};
+    for (const Port& port : kPorts) {
+        ComPtr<ISimNode> node = session.FindNode(port.name, ports.Get());
+        if (!node) continue;
+        const std::string first = session.SimNodeRecordName(node.Get(), 0);
+        if (port.ignoreCase ? props::EqualsNoCase(first, stream) : first == stream) return port.side;
+    }
+    return -1;
+}
+
+std::string StreamModifier(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
+{
+    const std::string type = props::ToUpper(session.BlockTypeOf(blockId));
+    if (type == "XCHGN") return streamId;
+    if (!options::IsTwoSidedExchanger(type)) return "";
+    switch (ExchangerSideOf(session, blockId, streamId)) {
+    case 1: return "HOT";
+    case 2: return "COLD";
+    default: return "";
+    }
+}
+
+HRESULT GetPropertyOptions(const CQueryVireo& session, const std::string& name, const std::string& modifier,
+                           PropertyOptionRecord& record)
+{
+    const std::string validPhases = ValidPhases(session, name, kBlock);
+    const bool found = BlockPropertyOptions(session, name, modifier, record);
+    record.validPhases = validPhases;
+    if (found) return S_OK;
+    WriteErrorLog(&session, kLogWarning, "Block %s not found.  Using global property options", name.c_str());
+    return E_FAIL;
+}
+
+HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& name, PropertyOptionRecord& record)
+{
+    record = PropertyOptionRecord{};
+    ComPtr<ISimNode> stream = session.FindNode("Data\\Streams\\" + name);
+    if (!stream) {
+        WriteErrorLog(&session, kLogWarning, "Stream %s not found.  Using global property options", name.c_str());
+        return E_FAIL;
+    }
+    const std::string destination = PortBlock(session, stream.Get(), "DEST");
+    const std::string source = PortBlock(session, stream.Get(), "SOURCE");
+    if (destination.empty() && source.empty()) {
+        WriteErrorLog(&session, kLogWarning, "Stream %s has no source or destination.  Using global property options",
+                      name.c_str());
+        return E_FAIL;
+    }
+    const std::string validPhases = ValidPhases(session, name, kStream);
+    for (const std::string& block : {destination, source}) {
+        if (block.empty()) continue;
+        if (BlockPropertyOptions(session, block, StreamModifier(session, block, name), record)) {
+            record.validPhases = validPhases;
+            return S_OK;
+        }
+    }
+    record = PropertyOptionRecord{};
+    record.validPhases = validPhases;
+    WriteErrorLog(&session, kLogWarning, "Using global property options for stream %s.", name.c_str());
+    return E_FAIL;
+}
+
+void SetPropertyOptions(CQueryVireo& session, const PropertyOptionRecord& record)
+{
+    session.optOpsetName = record.opsetName;
+    session.optHenryId = record.henryId;
+    session.optChemistryId = record.chemistryId;
+    session.optFreeWaterId = record.freeWaterId;
+    session.optTrueComp = record.trueComp;
+    session.optSoluOption = record.soluOption;
+    session.optValidPhases = record.validPhases;
+    session.propOptionsSet = 1;
+}
+
+}  // namespace qv

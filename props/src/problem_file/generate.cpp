@@ -1,0 +1,146 @@
+// Generating the problem definition file: placing and naming it beside the case
+// (or in the simulator's working folder), stepping around a locked file, asking
+// the simulator for the export and checking what it wrote.
+#include <cstdio>
+
+#include "problem_file_names.h"
+#include "qv/platform/system.h"
+#include "qv/props/problem_file.h"
+#include "qv/server/environment.h"
+#include "qv/tree/session.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kFailureText = "Failed to generate Varnex VXPDF file required for properties calculations.";
+constexpr const char* kNoCurvesText = "  No heating/cooling curve data calculated.";
+constexpr const char* kFailureCaption = "Errors during property calculations";
+
+struct Placement {
+    std::string folder;
+    std::string name;
+    std::string base;  // folder, separator and name
+};
+
+std::string WithoutExtension(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return folder + sys::kPathSeparator + name;
+}
+
+// A session attached by context has no case file: the file goes into the
+// simulator's working folder under a fresh unique name.
+Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
+{
+    Placement p;
+    if (session.simhost) SessionWorkingFolder(session.simhost.Get(), p.folder);
+    const std::string unique = sys::CreateUniqueTempFile(p.folder, "_QV");
+    if (unique.empty()) {
+        std::fputs("Failed to create a temporary file\n", stderr);
+        return p;
+    }
+    const std::size_t sep = sys::LastSeparator(unique);
+    p.name = WithoutExtension(sep == std::string::npos ? unique : unique.substr(sep + 1));
+    p.base = WithoutExtension(unique);
+    return p;
+}
+
+Placement PlacementFor(const CQueryVireo& session, const std::string& path)
+{
+    const std::size_t sep = sys::LastSeparator(path);
+    Placement p;
+    p.name = WithoutExtension(sep == std::string::npos ? path : path.substr(sep + 1));
+    if (sep != std::string::npos) {
+        p.folder = path.substr(0, sep);
+    } else if (p.name.empty()) {
+        return UniquePlacementInWorkingFolder(session);
+    } else {
+        const std::string temp = sys::TempPath();
+        if (!temp.empty()) p.folder = temp.substr(0, temp.size() - 1);
+    }
+    p.base = Join(p.folder, p.name);
+    return p;
+}
+
+// An existing export file is removed when nobody holds it; a held one is left
+// alone and the next free numbered name "<name>_<n>" is used instead.
+void StepAroundLockedFile(Placement& p)
+{
+    for (int n = 0; sys::PathExists(problem_file::ExportPath(p.base)); ++n) {
+        if (!FileInUse(problem_file::ExportPath(p.base))) {
+            sys::RemoveFile(problem_file::ExportPath(p.base));
+            return;
+        }
+        p.base = Join(p.folder, p.name + "_" + std::to_string(n));
+    }
+}
+
+bool Export(const CQueryVireo& session, const std::string& base)
+{
+    BSTR exportPath = sys::ToBstr(problem_file::ExportPath(base));
+    HRESULT hr = E_FAIL;
+    if (session.simhost) {
+        sys::RemoveFile(problem_file::FortranSideFile(base));
+        sys::RemoveFile(problem_file::HistorySideFile(base));
+        hr = session.simhost->ExportCaseFile(kExportProblemDefinition, exportPath);
+        sys::RemoveFile(problem_file::FortranSideFile(base));
+        sys::RemoveFile(problem_file::HistorySideFile(base));
+    } else if (session.simEngine) {
+        hr = session.simEngine->ExportProblemFile(exportPath, 0);
+    }
+    SysFreeString(exportPath);
+    return hr == S_OK;
+}
+
+void ShowFailure(const std::string& text)
+{
+    sys::ShowMessageBox(text, kFailureCaption, sys::MessageButtons::Ok, sys::MessageIcon::Warning);
+}
+
+}  // namespace
+
+bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path)
+{
+    Placement p = PlacementFor(session, path);
+    StepAroundLockedFile(p);
+    session.vxpdfFolder = p.folder;
+    session.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
+    if (!Export(session, p.base)) {
+        ShowFailure(std::string(kFailureText) +
+                    (session.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
+                                            : std::string(kNoCurvesText)));
+        return false;
+    }
+    if (sys::FileSize(problem_file::ExportPath(p.base)) > 0) return true;
+    ShowFailure(std::string(kFailureText) + kNoCurvesText);
+    return false;
+}
+
+HRESULT EnsureProblemDefinitionFile(CQueryVireo& session)
+{
+    if (session.vxpdfReady != 0) return S_OK;
+    const bool generated = GenerateProblemDefinitionFile(session, session.caseFilePath);
+    session.vxpdfReady = generated ? 1 : 0;
+    return generated ? S_OK : HRESULT{-102};
+}
+
+HRESULT ConnectionUnavailable()
+{
+    sys::ShowMessageBox("Connection to QueryVireo is not available.!", "", sys::MessageButtons::Ok,
+                        sys::MessageIcon::None);
+    return E_FAIL;
+}
+
+HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional)
+{
+    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    if (!session.simhost && !simhostOptional) return ConnectionUnavailable();
+    return S_OK;
+}
+
+}  // namespace qv
