@@ -10,15 +10,13 @@ using qv::platform::IsValidVariantType;
 
 namespace {
 
-// Deep copy of a value held directly (not by reference) into a cleared `dest`.
+// Copy of `src` into a cleared `dest`: owned values are duplicated.
 HRESULT CopyOwnedValue(VARIANT* dest, const VARIANT* src)
 {
     VARIANT copy = *src;
-    if (src->vt & (VT_ARRAY | VT_BYREF)) {
-        if (src->vt & VT_BYREF) {
-            *dest = copy;
-            return S_OK;
-        }
+    if (src->vt & VT_BYREF) {
+        // A reference owns nothing; the copy points at the same target.
+    } else if (src->vt & VT_ARRAY) {
         HRESULT hr = SafeArrayCopy(src->parray, &copy.parray);
         if (FAILED(hr)) return hr;
     } else if (src->vt == VT_BSTR) {
