@@ -1,0 +1,163 @@
+// IDispatch of IQueryVireo: names to DISPIDs, argument conversion, by-reference
+// results and the errors of a late-bound call.
+#include <vector>
+
+#include "server_test_support.h"
+
+namespace qv::test {
+namespace {
+
+using Dispatch = ServerTest;
+
+VARIANT Text(const std::string& text)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = sys::ToBstr(text);
+    return v;
+}
+
+VARIANT Long(LONG value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+VARIANT Ref(VARTYPE type, void* target)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BYREF | type;
+    v.byref = target;
+    return v;
+}
+
+// Invokes a method with arguments in call order (reversed for DISPPARAMS);
+// `named` gives the parameter DISPID of each argument when they are named.
+struct Call {
+    HRESULT hr;
+    UINT argErr;
+};
+Call InvokeByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> args,
+                  std::vector<DISPID> named = {})
+{
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID dispid = DISPID_UNKNOWN;
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), S_OK);
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    std::vector<DISPID> namedReversed(named.rbegin(), named.rend());
+    DISPPARAMS params{reversed.data(), namedReversed.empty() ? nullptr : namedReversed.data(),
+                      static_cast<UINT>(reversed.size()), static_cast<UINT>(namedReversed.size())};
+    UINT argErr = ~0u;
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr);
+    for (VARIANT& v : args)
+        if (!(v.vt & VT_BYREF)) VariantClear(&v);
+    return {hr, argErr};
+}
+
+TEST_F(Dispatch, NamesResolveIgnoringCase)
+{
+    object = NewQueryVireo();
+    struct Case {
+        std::vector<const wchar_t*> names;
+        std::vector<DISPID> ids;
+        HRESULT hr;
+    } const cases[] = {
+        {{L"initqueryvireo"}, {1}, S_OK},
+        {{L"SETFROMTARSEL"}, {40}, S_OK},
+        {{L"InitQueryVireo", L"ISFROMTUBEWISE", L"bFileName"}, {1, 1, 0}, S_OK},
+        {{L"doCurve", L"fileName"}, {32, 17}, S_OK},
+        {{L"NoSuchMethod", L"bFileName"}, {DISPID_UNKNOWN, DISPID_UNKNOWN}, DISP_E_UNKNOWNNAME},
+        {{L"PutVisible", L"bFileName"}, {21, DISPID_UNKNOWN}, DISP_E_UNKNOWNNAME},
+    };
+    for (const Case& c : cases) {
+        std::vector<DISPID> ids(c.names.size(), 99);
+        EXPECT_EQ(object->GetIDsOfNames(IID_NULL, const_cast<LPOLESTR*>(c.names.data()),
+                                        static_cast<UINT>(c.names.size()), 0, ids.data()),
+                  c.hr);
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+TEST_F(Dispatch, ConvertsArgumentsAndHandsBackResults)
+{
+    object = NewQueryVireo();
+    // Named arguments in any order open the case like the vtable call does.
+    const std::string path = WriteCase("plant.vxw");
+    VARIANT sinkValue;
+    VariantInit(&sinkValue);
+    sinkValue.vt = VT_DISPATCH;
+    sinkValue.pdispVal = &sink;
+    sink.AddRef();  // the argument's own reference, dropped with the argument
+    Call open = InvokeByName(object.Get(), L"InitQueryVireo", {Text("0"), sinkValue, Text(path)}, {1, 2, 0});
+    EXPECT_EQ(open.hr, S_OK);
+    ASSERT_EQ(sink.calls.size(), 4u);
+    EXPECT_EQ(sink.calls[3].args, std::vector<std::string>{path});
+    ComPtr<ISimhost> simulator = SpySimulator::Get().TakeLastCreated();
+
+    // A text converts to the long the method takes.
+    EXPECT_EQ(InvokeByName(object.Get(), L"PutVisible", {Text("1")}).hr, S_OK);
+    EXPECT_TRUE(IsVisible(simulator.Get()));
+
+    // Results: by reference of the parameter's type, or into a VARIANT by reference.
+    LONG changed = 7;
+    EXPECT_EQ(InvokeByName(object.Get(), L"IsFlowSheetChanged", {Ref(VT_I4, &changed)}).hr, S_OK);
+    EXPECT_EQ(changed, 0);
+    VARIANT holder = Text("3");  // read in, converted, and replaced by the result
+    EXPECT_EQ(InvokeByName(object.Get(), L"IsFlowSheetChanged", {Ref(VT_VARIANT, &holder)}).hr, S_OK);
+    EXPECT_EQ(holder.vt, VT_I4);
+    EXPECT_EQ(holder.lVal, 0);
+    BSTR pdf = nullptr;
+    EXPECT_EQ(InvokeByName(object.Get(), L"GetVXPDFpath", {Ref(VT_BSTR, &pdf)}).hr, S_OK);
+    EXPECT_EQ(sys::FromBstr(pdf), "");
+    SysFreeString(pdf);
+    object.Reset();
+}
+
+TEST_F(Dispatch, RefusesWhatItCannotConvert)
+{
+    object = NewQueryVireo();
+    LONG changed = 0;
+    SAFEARRAY* numbers = SafeArrayCreateVector(VT_R8, 1, 2);
+    VARIANT array;
+    VariantInit(&array);
+    array.vt = VT_ARRAY | VT_R8;
+    array.parray = numbers;
+    struct Case {
+        const wchar_t* method;
+        std::vector<VARIANT> args;
+        HRESULT hr;
+        UINT argErr;
+    } cases[] = {
+        {L"PutVisible", {}, DISP_E_BADPARAMCOUNT, ~0u},
+        {L"PutVisible", {Long(1), Long(2)}, DISP_E_BADPARAMCOUNT, ~0u},
+        {L"IsFlowSheetChanged", {Long(0)}, DISP_E_TYPEMISMATCH, 0},
+        {L"EndVXCase", {array}, DISP_E_TYPEMISMATCH, 0},
+        {L"InitQueryVireo", {Text("x.vxw"), Ref(VT_I4, &changed), Text("not an object")}, DISP_E_TYPEMISMATCH, 0},
+        {L"setExtractedBlock", {Long(5)}, E_INVALIDARG, ~0u},
+    };
+    for (Case& c : cases) {
+        Call call = InvokeByName(object.Get(), c.method, c.args);
+        EXPECT_EQ(call.hr, c.hr) << sys::Narrow(std::wstring(c.method));
+        EXPECT_EQ(call.argErr, c.argErr) << sys::Narrow(std::wstring(c.method));
+    }
+
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(object->Invoke(41, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(object->Invoke(10, IID_IDispatch, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+    // The guard answers late-bound calls as it answers vtable calls.
+    EXPECT_EQ(object->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), E_FAIL);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Connection to QueryVireo is not available.!");
+}
+
+}  // namespace
+}  // namespace qv::test

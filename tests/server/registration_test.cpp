@@ -1,0 +1,86 @@
+// Registration of the class, its ProgIDs and the type library, and the module's
+// four entry points used through ordinary class activation.
+#include "qv/server/com_server.h"
+#include "server_test_support.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kClsidKey = "CLSID\\{2F0B7A61-3C55-4E8A-B16D-9E4A52113801}";
+constexpr const char* kTypeLibKey = "TypeLib\\{2F0B7A61-3C55-4E8A-B16D-9E4A52113800}\\38.0";
+
+using Registration = ServerTest;
+
+TEST_F(Registration, WritesTheScriptAndRewritesTheClassKeyEachTime)
+{
+    ASSERT_EQ(server::RegisterServer("/old/TARSELINTQVARNEX.so"), S_OK);
+    // A stray subkey under the class disappears with the next registration.
+    HKEY stray = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, (std::string(kClsidKey) + "\\Stray").c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &stray, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(stray);
+    ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
+
+    const std::string clsid = std::string(kClsidKey);
+    struct Expected {
+        std::string key;
+        const char* name;
+        std::string value;
+    } const expected[] = {
+        {"QVarnex.QueryVireo.38.0", nullptr, "QueryVireo Class"},
+        {"QVarnex.QueryVireo.38.0\\CLSID", nullptr, "{2F0B7A61-3C55-4E8A-B16D-9E4A52113801}"},
+        {"QVarnex.QueryVireo", nullptr, "QueryVireo Class"},
+        {"QVarnex.QueryVireo\\CurVer", nullptr, "QVarnex.QueryVireo.38.0"},
+        {clsid, nullptr, "QueryVireo Class"},
+        {clsid + "\\ProgID", nullptr, "QVarnex.QueryVireo.38.0"},
+        {clsid + "\\VersionIndependentProgID", nullptr, "QVarnex.QueryVireo"},
+        {clsid + "\\InprocServer32", nullptr, "/opt/qv/TARSELINTQVARNEX.so"},
+        {clsid + "\\InprocServer32", "ThreadingModel", "Apartment"},
+        {kTypeLibKey, nullptr, "QVarnex 38.0 Type Library"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(ClassesText(e.key, e.name), e.value) << e.key << " " << (e.name ? e.name : "(default)");
+    EXPECT_TRUE(ClassesKeyExists(clsid + "\\Programmable"));
+    EXPECT_FALSE(ClassesKeyExists(clsid + "\\Stray"));
+}
+
+TEST_F(Registration, UnregistrationRemovesEverythingButTheClassRoot)
+{
+    ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
+    EXPECT_EQ(server::UnregisterServer(), S_OK);
+    for (const char* key : {"QVarnex.QueryVireo.38.0", "QVarnex.QueryVireo", kClsidKey, kTypeLibKey})
+        EXPECT_FALSE(ClassesKeyExists(key)) << key;
+    EXPECT_TRUE(ClassesKeyExists("CLSID"));
+    EXPECT_EQ(server::UnregisterServer(), S_OK) << "unregistering again still succeeds";
+}
+
+TEST_F(Registration, TheModuleServesTheClassThroughActivation)
+{
+    HMODULE module = sys::LoadModule(QV_SERVER_MODULE);
+    ASSERT_NE(module, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(sys::ModuleSymbol(module, "DllRegisterServer"));
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(sys::ModuleSymbol(module, "DllCanUnloadNow"));
+    ASSERT_TRUE(registerServer && canUnload && sys::ModuleSymbol(module, "DllUnregisterServer"));
+    ASSERT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(ClassesText(std::string(kClsidKey) + "\\InprocServer32"), sys::ModulePath(reinterpret_cast<const void*>(registerServer)));
+
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"QVarnex.QueryVireo", &clsid), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, qvarnex::CLSID_QueryVireo));
+    {
+        ComPtr<qvarnex::IQueryVireo> created;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,
+                                   created.ReceiveVoid()),
+                  S_OK);
+        EXPECT_EQ(canUnload(), S_FALSE);
+        BSTR path = nullptr;
+        EXPECT_EQ(created->GetVXPDFpath(&path), S_OK);
+        EXPECT_EQ(sys::FromBstr(path), "");
+        SysFreeString(path);
+    }
+    EXPECT_EQ(canUnload(), S_OK);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,261 @@
+#include "server_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <zip.h>
+
+#include "qv/platform/registry.h"
+#include "qv/server/com_server.h"
+#include "qv/simulator/standin.h"
+#include "qv/tree/error_log.h"
+
+namespace qv::test {
+
+namespace fs = std::filesystem;
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string CaseText(const std::string& extra)
+{
+    return "% qvcase 1\n"
+           "% run status=0\n"
+           "Settings\\servertype = \"Local PC\"\n"
+           "Data @status=0\n"
+           "Data\\Blocks\\B1 @type=HEATER\n"
+           "Data\\Blocks\\B2 @type=HEATER\n"
+           "Data\\Blocks\\B3 @type=HEATER\n"
+           "Data\\Streams\\S1 @type=MATERIAL\n"
+           "Data\\Results Summary\\Run-Status\\Output\\ITDATE = \"2026-12-21 10:00:00\"\n" +
+           extra;
+}
+
+bool WriteCompoundCase(const std::string& path, const std::string& innerName, const std::string& text)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) return false;
+    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+    bool added = source && zip_file_add(archive, innerName.c_str(), source, ZIP_FL_OVERWRITE) >= 0;
+    if (!added && source) zip_source_free(source);
+    return zip_close(archive) == 0 && added;
+}
+
+namespace {
+
+void SetText(HKEY root, const std::string& key, const char* name, const std::string& value)
+{
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
+    RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(handle);
+}
+
+}  // namespace
+
+void SetMachineText(const std::string& key, const std::string& name, const std::string& value)
+{
+    SetText(HKEY_LOCAL_MACHINE, key, name.c_str(), value);
+}
+
+bool ClassesKeyExists(const std::string& key)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+std::string ClassesText(const std::string& key, const char* name)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return {};
+    char buffer[512] = {};
+    DWORD size = sizeof buffer - 1;
+    DWORD type = 0;
+    LSTATUS status = RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS ? std::string(buffer) : std::string();
+}
+
+std::vector<std::string> LogLines()
+{
+    std::vector<std::string> lines;
+    std::ifstream log(ErrorLogPath());
+    for (std::string line; std::getline(log, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// ---- RecordingSink ------------------------------------------------------------
+
+HRESULT RecordingSink::QueryInterface(REFIID riid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
+{
+    if (count) *count = 0;
+    return S_OK;
+}
+
+HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                              UINT*)
+{
+    Call call{dispid, flags, {}};
+    for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
+        const VARIANT& arg = params->rgvarg[i];
+        if (arg.vt == VT_BSTR) call.args.push_back(sys::FromBstr(arg.bstrVal));
+        else if (arg.vt == VT_I4) call.args.push_back(std::to_string(arg.lVal));
+        else call.args.push_back("vt=" + std::to_string(arg.vt));
+    }
+    calls.push_back(call);
+    return failWith;
+}
+
+// ---- DialogScript ---------------------------------------------------------------
+
+DialogScript::DialogScript()
+{
+    sys::SetMessageBoxHandler([this](const sys::MessageBoxRequest& request) {
+        shown.push_back(request);
+        if (answers.empty()) return sys::MessageAnswer::Ok;
+        sys::MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    sys::SetFolderBrowserHandler([this](const std::string&) {
+        ++browsed;
+        if (folders.empty()) return std::string();
+        std::string chosen = folders.front();
+        folders.pop_front();
+        return chosen;
+    });
+}
+
+DialogScript::~DialogScript()
+{
+    sys::SetMessageBoxHandler(nullptr);
+    sys::SetFolderBrowserHandler(nullptr);
+}
+
+// ---- Simulators -----------------------------------------------------------------
+
+namespace {
+ComPtr<sim::IVxwnStandIn> ControlOf(ISimhost* simulator)
+{
+    return ComPtr<ISimhost>::Share(simulator).As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
+}
+}  // namespace
+
+RunningSimulator::RunningSimulator(ComPtr<ISimhost> simulator, const std::string& path)
+    : simulator_(std::move(simulator))
+{
+    ComPtr<IRunningObjectTable> table;
+    ComPtr<IMoniker> moniker;
+    if (FAILED(GetRunningObjectTable(0, table.Receive())) ||
+        FAILED(CreateFileMoniker(sys::Widen(path).c_str(), moniker.Receive())))
+        return;
+    table->Register(0, simulator_.Get(), moniker.Get(), &cookie_);
+}
+
+RunningSimulator::~RunningSimulator()
+{
+    ComPtr<IRunningObjectTable> table;
+    if (cookie_ != 0 && SUCCEEDED(GetRunningObjectTable(0, table.Receive()))) table->Revoke(cookie_);
+}
+
+bool LoadCase(ISimhost* simulator, const std::string& text, const std::string& sourceName)
+{
+    ComPtr<sim::IVxwnStandIn> control = ControlOf(simulator);
+    if (!control) return false;
+    BSTR caseText = sys::ToBstr(text);
+    BSTR source = sys::ToBstr(sourceName);
+    BSTR errors = nullptr;
+    HRESULT hr = control->LoadCaseText(caseText, source, &errors);
+    if (FAILED(hr)) ADD_FAILURE() << sys::FromBstr(errors);
+    SysFreeString(caseText);
+    SysFreeString(source);
+    SysFreeString(errors);
+    return SUCCEEDED(hr);
+}
+
+std::string TakeRecordedCalls(ISimhost* simulator)
+{
+    ComPtr<sim::IVxwnStandIn> control = ControlOf(simulator);
+    BSTR lines = nullptr;
+    if (!control || FAILED(control->TakeRecordedCalls(&lines))) return {};
+    std::string text = sys::FromBstr(lines);
+    SysFreeString(lines);
+    return text;
+}
+
+bool IsVisible(ISimhost* simulator)
+{
+    ComPtr<sim::IVxwnStandIn> control = ControlOf(simulator);
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    if (control) control->IsVisible(&visible);
+    return visible != VARIANT_FALSE;
+}
+
+// ---- ServerTest -----------------------------------------------------------------
+
+void ServerTest::SetUp()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = (fs::temp_directory_path() / "qv-server-tests" / info->test_suite_name() / info->name()).string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    installFolder = folder + "/install";
+    fs::create_directories(installFolder);
+    sys::SetEnv("QVARNEX_REGISTRY", folder + "/registry.reg");
+    sys::ReloadRegistry();
+    SetMachineText("SOFTWARE\\Quorvan\\Varnex\\38.0\\varnex", "vxtop", QV_STAGE_DIR);
+    SetMachineText("SOFTWARE\\Quorvan\\Varnex\\38.0\\mm", "mmtop", installFolder);
+    ASSERT_TRUE(SpySimulator::Get().Register());
+}
+
+void ServerTest::TearDown()
+{
+    object.Reset();
+    SpySimulator::Get().TakeLastCreated();  // the spy's own reference goes too
+    EXPECT_EQ(SpySimulator::Get().LiveReferences(), 0) << "simulator nodes or lists left alive";
+    EXPECT_EQ(sink.references, 1u) << "the session must hold no reference of its own to the sink";
+}
+
+ComPtr<qvarnex::IQueryVireo> ServerTest::NewQueryVireo() const
+{
+    ComPtr<qvarnex::IQueryVireo> created;
+    EXPECT_EQ(server::CreateQueryVireo(nullptr, qvarnex::IID_IQueryVireo, created.ReceiveVoid()), S_OK);
+    return created;
+}
+
+std::string ServerTest::WriteCase(const std::string& name, const std::string& extra) const
+{
+    WriteTextFile(Path(name), CaseText(extra));
+    return Path(name);
+}
+
+HRESULT ServerTest::Open(const std::string& path, LONG isFromTubewise)
+{
+    if (!object) object = NewQueryVireo();
+    BSTR name = sys::ToBstr(path);
+    HRESULT hr = object->InitQueryVireo(name, isFromTubewise, &sink);
+    SysFreeString(name);
+    return hr;
+}
+
+}  // namespace qv::test

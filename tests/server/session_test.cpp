@@ -1,0 +1,146 @@
+// The session without a case: the selective-extraction setters, the connection
+// guard, aggregation and the release of an object that never opened a case.
+#include <functional>
+
+#include "qv/server/com_server.h"
+#include "server_test_support.h"
+#include "session/settings.h"
+
+namespace qv::test {
+namespace {
+
+using Session = ServerTest;
+
+SAFEARRAY* TextArray(std::initializer_list<const char*> texts)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(texts.size()));
+    LONG i = 0;
+    for (const char* text : texts) {
+        BSTR value = sys::ToBstr(text);
+        SafeArrayPutElement(array, &i, value);
+        SysFreeString(value);
+        ++i;
+    }
+    return array;
+}
+
+std::vector<std::string> Keys(const NameMap& map)
+{
+    std::vector<std::string> keys;
+    map.ForEach([&](const std::string& key, const std::string&) { keys.push_back(key); });
+    return keys;
+}
+
+TEST_F(Session, IdListsTakeTextsOnlyAndKeepOneEntryPerId)
+{
+    NameMap list;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 3;
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, nullptr), E_INVALIDARG);
+    EXPECT_TRUE(list.Empty());
+
+    value.vt = VT_ARRAY | VT_BSTR;
+    value.parray = TextArray({"B1", "H1.B2", "B1"});
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
+    VariantClear(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = sys::ToBstr("B3");
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
+    VariantClear(&value);
+    EXPECT_EQ(Keys(list), (std::vector<std::string>{"B1", "H1.B2", "B3"}));
+}
+
+TEST_F(Session, SettersNeedNoConnection)
+{
+    object = NewQueryVireo();
+    VARIANT ids;
+    VariantInit(&ids);
+    ids.vt = VT_ARRAY | VT_BSTR;
+    ids.parray = TextArray({"B1", "B2", "B3"});
+    EXPECT_EQ(object->setExtractedBlock(&ids), S_OK);
+    EXPECT_EQ(object->setHierList(&ids), S_OK);
+    VariantClear(&ids);
+    ids.vt = VT_I4;
+    EXPECT_EQ(object->setExtractedBlock(&ids), E_INVALIDARG);
+    EXPECT_EQ(object->setHierList(&ids), E_INVALIDARG);
+    BSTR id = sys::ToBstr("B4");
+    EXPECT_EQ(object->setExtractedBlockWithBstr(id), S_OK);
+    SysFreeString(id);
+    for (HRESULT hr : {object->setBypassHier(1), object->setRefreshPass(1), object->setFromTarsel(1),
+                       object->SetAlwaysGenerateVXPDF(1)})
+        EXPECT_EQ(hr, S_OK);
+    BSTR path = nullptr;
+    EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
+    EXPECT_EQ(sys::FromBstr(path), "");
+    SysFreeString(path);
+    EXPECT_EQ(object->GetVXPDFpath(nullptr), E_POINTER);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Session, GuardedMethodsShowTheMessageOnceAndFail)
+{
+    object = NewQueryVireo();
+    LONG points = 0;
+    qvarnex::IQueryVireo* q = object.Get();
+    char list[] = "B1", comma[] = ",", kind[] = "Block";
+    const std::pair<const char*, std::function<HRESULT()>> calls[] = {
+        {"GetFlowSheetData", [&] { return q->GetFlowSheetData(); }},
+        {"HighLightObject", [&] { return q->HighLightObject(list, comma, kind); }},
+        {"ClearHighLight", [&] { return q->ClearHighLight(); }},
+        {"GetHCurveEnthalpy",
+         [&] { return q->GetHCurveEnthalpy(nullptr, 1, 1, 0, 1, &points, nullptr, nullptr, nullptr); }},
+        {"GetHCurveProperty", [&] { return q->GetHCurveProperty(nullptr, 1, 1, 0, 1, nullptr, &points, nullptr); }},
+    };
+    for (const auto& [name, call] : calls) {
+        dialogs.shown.clear();
+        EXPECT_EQ(call(), E_FAIL) << name;
+        ASSERT_EQ(dialogs.shown.size(), 1u) << name;
+        EXPECT_EQ(dialogs.shown[0].text, "Connection to QueryVireo is not available.!");
+        EXPECT_EQ(dialogs.shown[0].buttons, sys::MessageButtons::Ok);
+    }
+}
+
+TEST_F(Session, ReleasingAnUnopenedObjectLeavesNothingLoaded)
+{
+    object = NewQueryVireo();
+    EXPECT_EQ(object->CallVXClose(), S_OK);
+    EXPECT_EQ(object->EndVXCase(0), S_OK);
+    EXPECT_EQ(object->PutVisible(1), E_FAIL);
+    EXPECT_TRUE(dialogs.shown.empty());
+    object.Reset();
+    EXPECT_EQ(sys::FindLoadedModule("tarselintpropcomp.dll"), nullptr);
+    EXPECT_TRUE(server::CanUnload());
+}
+
+// A minimal controlling object that counts the references given to it.
+struct Outer final : IUnknown {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    ULONG references = 1;
+};
+
+TEST_F(Session, AggregatedObjectDelegatesToItsOuterObject)
+{
+    Outer outer;
+    ComPtr<IUnknown> refused;
+    EXPECT_EQ(server::CreateQueryVireo(&outer, qvarnex::IID_IQueryVireo, refused.ReceiveVoid()),
+              CLASS_E_NOAGGREGATION);
+    IUnknown* inner = nullptr;
+    ASSERT_EQ(server::CreateQueryVireo(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)), S_OK);
+    qvarnex::IQueryVireo* aggregated = nullptr;
+    ASSERT_EQ(inner->QueryInterface(qvarnex::IID_IQueryVireo, reinterpret_cast<void**>(&aggregated)), S_OK);
+    EXPECT_EQ(outer.references, 2u);
+    EXPECT_EQ(aggregated->QueryInterface(qvarnex::IID_IQueryVireo, nullptr), E_NOINTERFACE)
+        << "the aggregated object asks its outer object";
+    aggregated->Release();
+    EXPECT_EQ(outer.references, 1u);
+    EXPECT_EQ(inner->Release(), 0u);
+    EXPECT_TRUE(server::CanUnload());
+}
+
+}  // namespace
+}  // namespace qv::test
