@@ -40,7 +40,7 @@ void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& recor
     usage.duty = duty;
     usage.usage = record.usage;
     sink::AddColumnUtilityUsage(blocks.session(), usage);
-    if (blocks.collectsUsedObjects()) blocks.NoteUsedUtility(record.utilityId);
+    blocks.NoteUsedUtility(record.utilityId);
 }
 
 void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,

@@ -169,7 +169,7 @@ private:
     void SendMaterialStream(const Connection& c, std::int32_t column, std::int32_t stage)
     {
         sink::AddStageStream(session_, fullName_, column, stage, c.isFeed ? "FEED" : "PRODUCT", c.fullName);
-        if (blocks_.collectsUsedObjects()) blocks_.NoteUsedStream(c.fullName);
+        blocks_.NoteUsedStream(c.fullName);
     }
 
     // F(IN) enters the last section at its first stage; SF(IN), the stripping
