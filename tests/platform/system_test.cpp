@@ -164,3 +164,13 @@ TEST(Environment, SetGetAndCurrentFolder)
     EXPECT_EQ(qv::sys::LastSeparator("/a/b.txt"), 2u);
     EXPECT_EQ(qv::sys::LastSeparator("b.txt"), std::string::npos);
 }
+
+TEST(Modules, PathOfTheMainProgram)
+{
+    std::string path = qv::sys::ModulePath(reinterpret_cast<void*>(&qv::sys::PathListSeparator));
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "libqvplatform.so");
+    static int insideTheProgram = 0;
+    std::string program = qv::sys::ModulePath(&insideTheProgram);
+    EXPECT_EQ(program.substr(program.rfind('/') + 1), "platform_tests");
+    EXPECT_EQ(qv::sys::ModulePath(nullptr), "");
+}

@@ -94,15 +94,19 @@ void UnloadModule(HMODULE module)
 std::string ModulePath(const void* addressInside)
 {
     Dl_info info;
-    if (!addressInside || !dladdr(addressInside, &info) || !info.dli_fname) return {};
-    // The main program may be listed under a relative name (or none).
-    std::string path = info.dli_fname;
+    link_map* object = nullptr;
+    if (!addressInside || !dladdr1(addressInside, &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP) ||
+        !object)
+        return {};
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
-    ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    if (length <= 0) return path;
-    resolved[length] = '\0';
-    return resolved;
+    // The main program has no name in the loader's list; the kernel knows its path.
+    if (!object->l_name || !*object->l_name) {
+        ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+        if (length <= 0) return {};
+        resolved[length] = '\0';
+        return resolved;
+    }
+    return realpath(object->l_name, resolved) ? std::string(resolved) : std::string(object->l_name);
 }
 
 }  // namespace qv::sys
