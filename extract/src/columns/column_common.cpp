@@ -3,8 +3,20 @@
 #include "columns/text_compare.h"
 #include "qv/extract/columns/column_variables.h"
 #include "qv/extract/sink.h"
+#include "qv/tree/error_log.h"
 
 namespace qv {
+
+bool HasColumnNodes(CBlockInfo& blocks, const std::string& blockId, ISimNode* subobjects, bool needSubobjects)
+{
+    const char* missing = !blocks.blockNode()              ? "Could not find Data\\Blocks\\%s"
+                          : !blocks.inputNode()            ? "Could not find Input node under Data\\Blocks\\%s"
+                          : !blocks.outputNode()           ? "Could not find Output node under Data\\Blocks\\%s"
+                          : needSubobjects && !subobjects ? "Could not find Subobjects node under Data\\Blocks\\%s"
+                                                           : nullptr;
+    if (missing) WriteErrorLog(&blocks.session(), kLogWarning, missing, blockId.c_str());
+    return !missing;
+}
 
 StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType)
 {

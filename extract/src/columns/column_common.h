@@ -18,6 +18,11 @@ inline constexpr std::int32_t kMassFlowCategory = 10;
 
 enum StageOrder : std::int32_t { kTopDown = 1, kBottomUp = 2 };
 
+// True when the block, its Input and Output nodes and, when `needSubobjects`,
+// its Subobjects node are there; otherwise logs the warning for the first
+// missing one.
+bool HasColumnNodes(CBlockInfo& blocks, const std::string& blockId, ISimNode* subobjects, bool needSubobjects);
+
 // Reads the block's ORDER variable: "BOTTOM-UP" (any case) or top-down.
 StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType);
 

@@ -12,7 +12,6 @@
 #include "columns/text_compare.h"
 #include "qv/extract/columns/column_variables.h"
 #include "qv/extract/sink.h"
-#include "qv/tree/error_log.h"
 
 namespace qv {
 namespace {
@@ -58,15 +57,7 @@ private:
     bool FindNodes()
     {
         subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
-        const char* missing = !blocks_.blockNode() ? "Could not find Data\\Blocks\\%s"
-                              : !input_            ? "Could not find Input node under Data\\Blocks\\%s"
-                              : !output_           ? "Could not find Output node under Data\\Blocks\\%s"
-                              : !subobjects_       ? "Could not find Subobjects node under Data\\Blocks\\%s"
-                                                   : nullptr;
-        if (missing) {
-            WriteErrorLog(&session_, kLogWarning, missing, blockId_.c_str());
-            return false;
-        }
+        if (!HasColumnNodes(blocks_, blockId_, subobjects_.Get(), true)) return false;
         fullName_ = session_.FullName(blocks_.blockNode(), blockId_);
         return true;
     }
