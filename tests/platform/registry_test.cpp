@@ -1,6 +1,8 @@
 // The registry file: round trip with escapes, keys without regard to case,
 // value sizes, deleting, a second reader seeing writes, malformed files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "temp_registry.h"
 
@@ -99,6 +101,29 @@ TEST_F(RegistryTest, ASecondReaderSeesWrites)
     // Another program rewrites the file.
     WriteText(registryPath, "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Shared]\n@=\"two, from elsewhere\"\n");
     EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "Shared", ""), "two, from elsewhere");
+}
+
+TEST_F(RegistryTest, TwoProgramsChangingAtOnceKeepBothChanges)
+{
+    constexpr int kValues = 40;
+    auto writeValues = [](const std::string& who) {
+        for (int i = 0; i < kValues; ++i) SetString(HKEY_CLASSES_ROOT, "Shared", who + std::to_string(i), "v");
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeValues("child");
+        _exit(0);
+    }
+    writeValues("parent");
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    qv::sys::ReloadRegistry();
+    for (int i = 0; i < kValues; ++i) {
+        EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "Shared", "child" + std::to_string(i)), "v") << i;
+        EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "Shared", "parent" + std::to_string(i)), "v") << i;
+    }
 }
 
 TEST_F(RegistryTest, MalformedFileReadsEmptyAndIsKeptUntilAWrite)

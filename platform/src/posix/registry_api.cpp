@@ -3,8 +3,11 @@
 // other's writes), and rewritten atomically (temporary file + rename) after
 // every change. A missing file is an empty registry; a malformed one is
 // reported on stderr and read as empty, and is left alone until the next write.
+// Changes hold a lock on "<file>.lock" from reading to writing the file, so
+// that two programs changing it at once do not lose each other's changes.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -77,6 +81,28 @@ bool WriteAll(int fd, const std::string& text)
     }
     return true;
 }
+
+// An exclusive lock between programs on "<registry file>.lock", held while a
+// change reads, modifies and writes the file.
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::string& registryPath)
+    {
+        std::string path = registryPath + ".lock";
+        CreateParentFolders(path);
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~ChangeLock()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 class RegistryFile {
 public:
@@ -161,13 +187,17 @@ bool Storable(const char* text, std::size_t length)
 
 bool Storable(const char* text) { return Storable(text, text ? std::strlen(text) : 0); }
 
+enum class Access { Read, Change };
+
 // Runs `operation` on the key `hKey` + `subKey` with the cache refreshed and
 // saves the file when the operation reports a change.
 template <class Operation>
-LSTATUS WithKey(HKEY hKey, LPCSTR subKey, Operation operation)
+LSTATUS WithKey(HKEY hKey, LPCSTR subKey, Access access, Operation operation)
 {
     RegistryFile& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
+    std::optional<ChangeLock> changeLock;
+    if (access == Access::Change) changeLock.emplace(qv::sys::RegistryFilePath());
     registry.Refresh();
     QvRegKey key;
     if (!Resolve(registry, hKey, key)) return ERROR_INVALID_HANDLE;
@@ -214,7 +244,7 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult
 {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    return WithKey(hKey, lpSubKey, [&](RegistryFile& registry, const QvRegKey& key, bool&) -> LSTATUS {
+    return WithKey(hKey, lpSubKey, Access::Read, [&](RegistryFile& registry, const QvRegKey& key, bool&) -> LSTATUS {
         if (!registry.store.Find(key.root, key.path)) return ERROR_FILE_NOT_FOUND;
         *phkResult = NewHandle(registry, key);
         return ERROR_SUCCESS;
@@ -226,7 +256,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
 {
     if (!phkResult || !Storable(lpSubKey)) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    return WithKey(hKey, lpSubKey, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
         registry.store.Create(key.root, key.path, changed);
         if (lpdwDisposition) *lpdwDisposition = changed ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         *phkResult = NewHandle(registry, key);
@@ -237,7 +267,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD*, DWORD* lpType, BYTE* lpData, DWORD* lpcbData)
 {
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    return WithKey(hKey, nullptr, [&](RegistryFile& registry, const QvRegKey& key, bool&) -> LSTATUS {
+    return WithKey(hKey, nullptr, Access::Read, [&](RegistryFile& registry, const QvRegKey& key, bool&) -> LSTATUS {
         RegistryKey* found = registry.store.Find(key.root, key.path);
         auto value = found->values.find(lpValueName ? lpValueName : "");
         if (value == found->values.end()) return ERROR_FILE_NOT_FOUND;
@@ -261,7 +291,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     const char* text = reinterpret_cast<const char*>(lpData);
     std::string data(text ? text : "", text ? strnlen(text, cbData) : 0);
     if (!Storable(data.data(), data.size()) || !Storable(lpValueName)) return ERROR_INVALID_PARAMETER;
-    return WithKey(hKey, nullptr, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+    return WithKey(hKey, nullptr, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
         std::string name = lpValueName ? lpValueName : "";
         registry.store.Find(key.root, key.path)->values[name] = {name, data};
         changed = true;
@@ -272,7 +302,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
 // Without a subkey the key's own values and subkeys go, the key stays.
 LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey)
 {
-    return WithKey(hKey, lpSubKey, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
         RegistryKey* found = registry.store.Find(key.root, key.path);
         if (!found) return ERROR_FILE_NOT_FOUND;
         bool namesSubkey = lpSubKey && !SplitKeyPath(lpSubKey).empty();
@@ -291,7 +321,7 @@ LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey)
 LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
 {
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-    return WithKey(hKey, lpSubKey, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
         RegistryKey* found = registry.store.Find(key.root, key.path);
         if (!found) return ERROR_FILE_NOT_FOUND;
         if (!found->subkeys.empty() || key.path.empty()) return ERROR_ACCESS_DENIED;
