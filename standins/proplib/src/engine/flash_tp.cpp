@@ -176,16 +176,31 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     return FlashStatus::Ok;
 }
 
+double ForcedOrSplit(PhaseRule phases, std::span<const double> z, std::span<const double> lnK) {
+    switch (phases) {
+        case PhaseRule::VapourOnly: return 1.0;
+        case PhaseRule::LiquidOnly: return 0.0;
+        case PhaseRule::VapourLiquid: break;
+    }
+    return std::clamp(RachfordRice(z, lnK), 0.0, 1.0);
+}
+
 // Free water: the water component forms a pure liquid phase in equilibrium
 // with the vapour only: y_w = phi_w(pure liquid) / phi_w(vapour). The other
 // components split between the vapour and the water-free liquid; on the
-// water-free basis their K-values are K / (1 - y_w).
+// water-free basis their K-values are K / (1 - y_w). With a one-phase rule the
+// water-free part is all vapour or all liquid.
 FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, double p,
-                        FlashState& out, FlashGuess* guess) {
+                        PhaseRule phases, FlashState& out, FlashGuess* guess) {
     const std::size_t n = z.size();
     const std::size_t wi = static_cast<std::size_t>(f.waterIndex());
     const double zw = z[wi], dryTotal = 1.0 - zw;
-    if (dryTotal <= 1e-14) return VapourLiquidTP(f, z, t, p, out, guess);
+    auto withoutFreeWater = [&] {
+        if (phases == PhaseRule::VapourLiquid) return VapourLiquidTP(f, z, t, p, out, guess);
+        OnePhaseState(f, z, t, p, phases == PhaseRule::VapourOnly, out);
+        return FlashStatus::Ok;
+    };
+    if (dryTotal <= 1e-14) return withoutFreeWater();
     std::vector<double> pure(n, 0.0), lnPure(n), dry(z.begin(), z.end());
     pure[wi] = 1.0;
     f.model->evaluate(t, p, pure.data(), PhaseKind::Liquid, lnPure.data(), nullptr);
@@ -199,14 +214,14 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
     double beta = 0.0;
     bool converged = false;
     for (int it = 0; it < kSubstitutionLimit && !converged; ++it) {
-        beta = std::clamp(RachfordRice(dry, lnK), 0.0, 1.0);
+        beta = ForcedOrSplit(phases, dry, lnK);
         PhaseCompositions(dry, lnK, beta, w.x, w.y);
         for (std::size_t i = 0; i < n; ++i) vapour[i] = w.y[i] * (1.0 - yw);
         vapour[wi] = yw;
         f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
         f.model->evaluate(t, p, vapour.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
         const double nextYw = std::exp(lnPure[wi] - w.lnV[wi]);
-        if (nextYw >= 1.0) return VapourLiquidTP(f, z, t, p, out, guess);  // the water boils
+        if (nextYw >= 1.0) return withoutFreeWater();  // the water boils
         double change = std::abs(nextYw - yw);
         for (std::size_t i = 0; i < n; ++i) {
             if (i == wi) continue;
@@ -218,11 +233,11 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
         converged = change < kConverged;
     }
     if (!converged) return FlashStatus::NotConverged;
-    beta = std::clamp(RachfordRice(dry, lnK), 0.0, 1.0);
+    beta = ForcedOrSplit(phases, dry, lnK);
     PhaseCompositions(dry, lnK, beta, w.x, w.y);
     const double v = beta * dryTotal / (1.0 - yw);
     const double water = zw - v * yw;
-    if (water < 0.0) return VapourLiquidTP(f, z, t, p, out, guess);  // all water dissolves in the vapour
+    if (water < 0.0) return withoutFreeWater();  // all the water dissolves in the vapour
     out.t = t;
     out.p = p;
     out.vapourFraction = v;
@@ -244,13 +259,13 @@ FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double 
                     const FlashOptions& o, FlashState& out, FlashGuess* guess) {
     if (!(t > 0.0) || !(p > 0.0) || !std::isfinite(t) || !std::isfinite(p) || z.size() != f.size())
         return FlashStatus::BadInput;
+    const int wi = f.waterIndex();
+    if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, o.phases, out, guess);
     switch (o.phases) {
         case PhaseRule::VapourOnly: OnePhaseState(f, z, t, p, true, out); return FlashStatus::Ok;
         case PhaseRule::LiquidOnly: OnePhaseState(f, z, t, p, false, out); return FlashStatus::Ok;
         case PhaseRule::VapourLiquid: break;
     }
-    const int wi = f.waterIndex();
-    if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, out, guess);
     return VapourLiquidTP(f, z, t, p, out, guess);
 }
 
