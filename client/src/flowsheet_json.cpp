@@ -128,6 +128,7 @@ constexpr Filing kFilings[] = {
 // The calls that register an object; anything else only names it.
 constexpr DISPID kRegistering[] = {58, 40, 35, 123};
 constexpr DISPID kResetExtract = 21;
+constexpr DISPID kSetBlockId = 119;
 
 const Filing* FindFiling(DISPID dispid, const std::string& kind)
 {
@@ -181,6 +182,8 @@ std::size_t FlowsheetBuilder::Objects::Find(const Json& name)
     const std::string key = name.dump();
     auto it = index.find(key);
     if (it != index.end()) return it->second;
+    it = aliases.find(key);
+    if (it != aliases.end()) return it->second;
     items.push_back(Json{{"name", name}});
     registered.push_back(false);
     categories.push_back(Category::None);
@@ -216,6 +219,7 @@ void FlowsheetBuilder::Add(const Json& record)
     if (f->category != Category::None && objects.categories[at] != Category::Column)
         objects.categories[at] = f->category;
     File(Scoped(objects.items[at], *f, args), *f, args);
+    if (dispid == kSetBlockId && IsConnector(objects.items[at])) objects.aliases[Arg(args, 1).dump()] = at;
 }
 
 Json FlowsheetBuilder::Result() const

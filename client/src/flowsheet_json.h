@@ -31,6 +31,8 @@ private:
         std::vector<bool> registered;
         std::vector<Category> categories;
         std::map<std::string, std::size_t> index;
+        // Other names of an object: a connector's stream calls name it by its port.
+        std::map<std::string, std::size_t> aliases;
         std::size_t Find(const Json& name);
     };
     Objects& Of(Owner owner);

@@ -1,5 +1,6 @@
 #include "json_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -59,10 +60,18 @@ void Write(const Json& value, std::string& out, int indent, int depth)
 std::string FormatR8(double value)
 {
     if (!std::isfinite(value)) return "null";
+    // Shortest digits that read back exactly; plain notation for magnitudes
+    // from 1e-5 up to 1e16, exponent notation outside.
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+    auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    int exponent = 0;
+    const char* mark = std::find(buffer, scientific.ptr, 'e');
+    if (mark != scientific.ptr) std::from_chars(mark + (mark[1] == '+' ? 2 : 1), scientific.ptr, exponent);
+    auto end = scientific.ptr;
+    if (exponent >= -5 && exponent < 16)
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    std::string text(buffer, end);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;
 }
 

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "qv/platform/dispatch_driver.h"
+#include "recording_sink.h"
+#include "variant_args.h"
+
+using qvclient::Json;
+using qvclient::JsonLine;
+using qvclient::RecordingSink;
+
+namespace {
+
+// The sink driven the way the server drives it: late-bound through a dispatch
+// driver attached without a reference.
+class RecordingSinkTest : public ::testing::Test {
+protected:
+    RecordingSinkTest() : sink("HTRI-TEST") { driver.Attach(&sink, false); }
+    ~RecordingSinkTest() override { driver.Detach(); }
+
+    HRESULT Call(DISPID dispid, WORD flags, const VariantArgs& args, VARIANT* result = nullptr)
+    {
+        return driver.Invoke(dispid, flags, args.args(), result);
+    }
+    std::string LastLine()
+    {
+        auto records = sink.TakeRecords();
+        return records.empty() ? std::string() : JsonLine(records.back());
+    }
+
+    RecordingSink sink;
+    qv::DispatchDriver driver;
+};
+
+}  // namespace
+
+TEST_F(RecordingSinkTest, RecordsArgumentsInTheirWireTypes)
+{
+    VariantArgs block;
+    block.Text("B1").Text("HEATER").I4(0).I4(0).R8(1e35).Text(nullptr).I4(0);
+    ASSERT_EQ(Call(58, DISPATCH_METHOD, block), S_OK);
+    EXPECT_EQ(LastLine(), R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B1","HEATER",0,0,1e+35,null,0]})");
+
+    VariantArgs side;
+    side.Text("E1").Text("HOT").Bool(true).Bool(false).R8(0.0002).R8(1500.0).R8(1.0);
+    ASSERT_EQ(Call(116, DISPATCH_METHOD, side), S_OK);
+    EXPECT_EQ(LastLine(),
+              R"({"dispid":116,"kind":"method","name":"SetRigorousSide","args":["E1","HOT",true,false,0.0002,1500.0,1.0]})");
+}
+
+TEST_F(RecordingSinkTest, AnswersCountsAndLocationsFromTheLastPutOfThatBlock)
+{
+    VariantArgs put1, put2, putOther, getB1, getNone;
+    put1.Text("B1").I4(2);
+    put2.Text("B1").I4(3);
+    putOther.Text("B2").I4(7);
+    getB1.Text("B1");
+    getNone.Text("B9");
+    Call(73, DISPATCH_PROPERTYPUT, put1);
+    Call(73, DISPATCH_PROPERTYPUT, put2);
+    Call(73, DISPATCH_PROPERTYPUT, putOther);
+    EXPECT_EQ(LastLine(), R"({"dispid":73,"kind":"put","name":"FeedCount","args":["B2",7]})");
+
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(Call(73, DISPATCH_PROPERTYGET, getB1, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_I4);
+    EXPECT_EQ(result.lVal, 3);
+    EXPECT_EQ(LastLine(), R"({"dispid":73,"kind":"get","name":"FeedCount","args":["B1"],"result":3})");
+    Call(74, DISPATCH_PROPERTYGET, getB1, &result);
+    EXPECT_EQ(result.lVal, 0) << "no ProductCount was put";
+    sink.TakeRecords();
+
+    Call(174, DISPATCH_PROPERTYGET, getNone, &result);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "");
+    VariantClear(&result);
+    EXPECT_EQ(LastLine(), R"({"dispid":174,"kind":"get","name":"HotSideLocation","args":["B9"],"result":""})");
+    VariantArgs putShell;
+    putShell.Text("B9").Text("SHELL");
+    Call(174, DISPATCH_PROPERTYPUT, putShell);
+    Call(174, DISPATCH_PROPERTYGET | DISPATCH_METHOD, getNone, &result);
+    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "SHELL");
+    VariantClear(&result);
+
+    Call(173, DISPATCH_METHOD, VariantArgs(), &result);
+    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "HTRI-TEST");
+    VariantClear(&result);
+}
+
+TEST_F(RecordingSinkTest, ReadsNumberListsThroughTheirReferenceForTheirCount)
+{
+    double u[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9.5};
+    VariantArgs phase;
+    phase.Text("E1").Ref(VT_R8, u).I4(9);
+    VARIANT result;
+    VariantInit(&result);
+    Call(152, DISPATCH_METHOD, phase, &result);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(LastLine(), R"({"dispid":152,"kind":"method","name":"SetPhaseUValues",)"
+                          R"("args":["E1",[1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0,9.5],9],"result":true})");
+
+    double flows[2] = {1.5, 0.25}, densities[3] = {800.0, 2.0, 99.0};
+    VariantArgs sub;
+    sub.Text("S1").Ref(VT_R8, flows).Ref(VT_R8, densities).I4(2);
+    Call(167, DISPATCH_METHOD, sub);
+    EXPECT_EQ(LastLine(), R"({"dispid":167,"kind":"method","name":"SetSubstreamFlows",)"
+                          R"("args":["S1",[1.5,0.25],[800.0,2.0],2]})");
+
+    VariantArgs none;
+    none.Text("S2").Ref(VT_R8, flows).Ref(VT_R8, densities).I4(0);
+    Call(167, DISPATCH_METHOD, none);
+    EXPECT_EQ(LastLine(), R"({"dispid":167,"kind":"method","name":"SetSubstreamFlows","args":["S2",[],[],0]})");
+}
+
+TEST_F(RecordingSinkTest, ReadsTextPassedByReference)
+{
+    BSTR name = qv::sys::ToBstr("G1"), id = qv::sys::ToBstr("G1"), type = qv::sys::ToBstr("GASMACHN"),
+         utility = nullptr;
+    VariantArgs stage;
+    stage.Ref(VT_BSTR, &name).Ref(VT_BSTR, &id).Ref(VT_BSTR, &type).I4(2).I4(1).R8(400.0).R8(2e5).R8(310.0)
+        .R8(1.9e5).R8(-5000.0).Ref(VT_BSTR, &utility).R8(1e35);
+    Call(140, DISPATCH_METHOD, stage);
+    EXPECT_EQ(LastLine(), R"({"dispid":140,"kind":"method","name":"AddGasMachineStage","args":["G1","G1",)"
+                          R"("GASMACHN",2,1,400.0,200000.0,310.0,190000.0,-5000.0,null,1e+35]})");
+    SysFreeString(name);
+    SysFreeString(id);
+    SysFreeString(type);
+}
+
+TEST_F(RecordingSinkTest, AnUnknownDispidIsRecordedAndRefused)
+{
+    VariantArgs args;
+    args.Text("X").I4(1);
+    EXPECT_EQ(Call(999, DISPATCH_METHOD, args), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(LastLine(), R"({"dispid":999,"kind":"method","name":null,"args":["X",1]})");
+}
+
+TEST_F(RecordingSinkTest, ReferencesTakenThroughQueryInterfaceAreCounted)
+{
+    IDispatch* again = nullptr;
+    ASSERT_EQ(sink.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&again)), S_OK);
+    EXPECT_EQ(sink.references(), 1u);
+    again->Release();
+    EXPECT_EQ(sink.references(), 0u);
+    void* other = reinterpret_cast<void*>(1);
+    EXPECT_EQ(sink.QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+}
