@@ -81,6 +81,11 @@ private:
     bool sawHeader_ = false;
     std::string error_;  // reason set by the line scanner
     Segment segment_;    // reused for every name
+    struct Reached {
+        std::string name;
+        NodeId node;
+    };
+    std::vector<Reached> previous_;  // the plain names of the previous node line and their nodes
 };
 
 bool CaseParser::Fail(const std::string& reason)
@@ -190,9 +195,20 @@ bool CaseParser::Directive(LineScanner& s)
 
 bool CaseParser::NodeLine(LineScanner& s)
 {
+    if (s.Peek() == '=' || s.Peek() == '@') return Fail(std::string("missing path before '") + s.Peek() + "'");
     NodeId node = CaseDocument::Root();
-    for (;;) {
-        if (!ReadSegment(s, segment_) || !Descend(node, segment_)) return false;
+    for (std::size_t depth = 0;; ++depth) {
+        if (!ReadSegment(s, segment_)) return false;
+        // Consecutive lines mostly share their leading names: reuse the nodes
+        // the previous line reached for them.
+        const bool cached = !segment_.pair && depth < previous_.size() && previous_[depth].name == segment_.name;
+        if (cached) {
+            node = previous_[depth].node;
+        } else {
+            if (!Descend(node, segment_)) return false;
+            if (previous_.size() > depth) previous_.resize(depth);
+            if (!segment_.pair && previous_.size() == depth) previous_.push_back({std::string(segment_.name), node});
+        }
         if (s.Peek() != '\\') break;
         s.Advance();
     }
@@ -264,9 +280,13 @@ bool CaseParser::Descend(NodeId& node, const Segment& seg)
     CaseDocument::Store& st = store();
     const Layout wanted = seg.pair ? kTwoDimensional : kOneDimensional;
     const std::uint8_t layout = st.nodes[node].layout;
-    if (layout != kNoChildren && layout != wanted)
-        return Fail("'" + doc_->PathOf(node) + "' already has " +
-                    (layout == kTwoDimensional ? "two" : "one") + "-dimensional children");
+    if (layout != kNoChildren && layout != wanted) {
+        std::string reason = "'";
+        reason += doc_->PathOf(node);
+        reason += layout == kTwoDimensional ? "' already has two-dimensional children"
+                                            : "' already has one-dimensional children";
+        return Fail(reason);
+    }
     st.nodes[node].layout = wanted;
     node = seg.pair ? st.Item(node, seg.label0, seg.label1, true) : st.FindOrAddChild(node, st.names.Intern(seg.name));
     return true;

@@ -178,7 +178,12 @@ std::string CaseDocument::Name(NodeId node) const
     const std::string_view name = store_->names.View(store_->nodes[node].name);
     const NodeId parent = store_->nodes[node].parent;
     if (parent == kNoNode || store_->nodes[parent].layout != kTwoDimensional) return std::string(name);
-    return "[" + std::string(LabelOf(name, 0)) + "," + std::string(LabelOf(name, 1)) + "]";
+    std::string written;
+    written.reserve(name.size() + 2);
+    written.push_back('[');
+    written.append(LabelOf(name, 0)).push_back(',');
+    written.append(LabelOf(name, 1)).push_back(']');
+    return written;
 }
 
 std::string CaseDocument::PathOf(NodeId node) const
