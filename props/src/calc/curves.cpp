@@ -29,8 +29,8 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
         return kCalculationFailed;
     }
     if (!buffers.PointCountValid()) {
-        WriteErrorLog(b.session, kLogWarning, "The property library returned %lld points where %d were asked for",
-                      static_cast<long long>(buffers.points()), r.nPoints);
+        WriteErrorLog(b.session, kLogWarning, "The property library returned %d points where %d were asked for",
+                      static_cast<int>(buffers.points()), r.nPoints);
         return kCalculationFailed;
     }
     buffers.CopyTo(result);
