@@ -84,6 +84,7 @@ TEST_F(Session, GuardedMethodsShowTheMessageOnceAndFail)
 {
     object = NewQueryVireo();
     LONG points = 0;
+    SAFEARRAY *total = nullptr, *liquid = nullptr, *vapour = nullptr;
     qvarnex::IQueryVireo* q = object.Get();
     char list[] = "B1", comma[] = ",", kind[] = "Block";
     const std::pair<const char*, std::function<HRESULT()>> calls[] = {
@@ -91,8 +92,8 @@ TEST_F(Session, GuardedMethodsShowTheMessageOnceAndFail)
         {"HighLightObject", [&] { return q->HighLightObject(list, comma, kind); }},
         {"ClearHighLight", [&] { return q->ClearHighLight(); }},
         {"GetHCurveEnthalpy",
-         [&] { return q->GetHCurveEnthalpy(nullptr, 1, 1, 0, 1, &points, nullptr, nullptr, nullptr); }},
-        {"GetHCurveProperty", [&] { return q->GetHCurveProperty(nullptr, 1, 1, 0, 1, nullptr, &points, nullptr); }},
+         [&] { return q->GetHCurveEnthalpy(nullptr, 1, 1, 0, 1, &points, &total, &liquid, &vapour); }},
+        {"GetHCurveProperty", [&] { return q->GetHCurveProperty(nullptr, 1, 1, 0, 1, nullptr, &points, &total); }},
     };
     for (const auto& [name, call] : calls) {
         dialogs.shown.clear();
@@ -105,13 +106,14 @@ TEST_F(Session, GuardedMethodsShowTheMessageOnceAndFail)
 
 TEST_F(Session, ReleasingAnUnopenedObjectLeavesNothingLoaded)
 {
+    const bool loadedBefore = sys::FindLoadedModule("tarselintpropcomp.dll") != nullptr;
     object = NewQueryVireo();
     EXPECT_EQ(object->CallVXClose(), S_OK);
     EXPECT_EQ(object->EndVXCase(0), S_OK);
     EXPECT_EQ(object->PutVisible(1), E_FAIL);
     EXPECT_TRUE(dialogs.shown.empty());
     object.Reset();
-    EXPECT_EQ(sys::FindLoadedModule("tarselintpropcomp.dll"), nullptr);
+    EXPECT_EQ(sys::FindLoadedModule("tarselintpropcomp.dll") != nullptr, loadedBefore);
     EXPECT_TRUE(server::CanUnload());
 }
 

@@ -1,12 +1,16 @@
 // Flowsheet extraction, the stage-efficiency query and highlighting.
 #include "com/query_vireo_object.h"
 #include "qv/extract/columns/stage_efficiency.h"
+#include "qv/extract/flowsheet.h"
 #include "qv/platform/system.h"
 #include "session/highlight.h"
 
 namespace qv::server {
 
-HRESULT QueryVireoObject::GetFlowSheetData() { return NotAvailable("GetFlowSheetData"); }
+HRESULT QueryVireoObject::GetFlowSheetData()
+{
+    return Shell("GetFlowSheetData", [&] { return qv::GetFlowSheetData(session_); });
+}
 
 HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BSTR column, LONG stages,
                                              LONG isStripper, LONG* isDefined)

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
 #include "session/connection.h"
 #include "session/messages.h"
-#include "session/property_library.h"
 
 namespace qv::server {
 
@@ -33,10 +33,7 @@ HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex)
 HRESULT CallVXClose(CQueryVireo& session)
 {
     if (!session.simhost) return S_OK;
-    // Ends the run through the library's CLOSEPDF until the property
-    // computation bridge provides ClosePropertyLibrary, which also marks the
-    // library state so that the next calculation starts a new run.
-    EndLibraryRun(session);
+    CPropertyComputation(session).ClosePropertyLibrary();
     return S_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "session/lifetime.h"
 
+#include "qv/extract/flowsheet.h"
+#include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
 #include "session/property_library.h"
 
@@ -19,11 +21,9 @@ void ReleaseSimulator(CQueryVireo& session)
 // The state every session of the process shares starts afresh.
 void ResetProcessState()
 {
-    // The property library's run state goes back to "a run must be started"
-    // here, once the property computation bridge provides its reset function.
+    ResetLibraryState();
     ResetErrorLog();
-    // The extraction driver's run-status flag goes back to "not checked" here,
-    // once the extraction driver provides its reset function.
+    ResetRunStatusChecked();
 }
 
 void EmptyMaps(CQueryVireo& session)

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "qv/platform/system.h"
+#include "qv/props/proplib_api.h"
 
 namespace qv::server {
 
 namespace {
-
-using ClosePdfEntry = void(WINAPI*)();
 // Exported name of the entry point declared as _CLOSEPDF@0.
 constexpr const char* kClosePdfName = "CLOSEPDF";
-
 }  // namespace
 
 bool LoadPropertyLibrary(CQueryVireo& session)
@@ -24,17 +22,11 @@ bool LoadPropertyLibrary(CQueryVireo& session)
     return session.propLibrary != nullptr;
 }
 
-void EndLibraryRun(CQueryVireo& session)
-{
-    if (!session.propLibrary) return;
-    auto closePdf = reinterpret_cast<ClosePdfEntry>(sys::ModuleSymbol(session.propLibrary, kClosePdfName));
-    if (closePdf) closePdf();
-}
-
 void UnloadPropertyLibrary(CQueryVireo& session)
 {
     if (!session.propLibrary) return;
-    EndLibraryRun(session);
+    auto* closePdf = reinterpret_cast<QvClosePdfProc*>(sys::ModuleSymbol(session.propLibrary, kClosePdfName));
+    if (closePdf) closePdf();
     sys::UnloadModule(session.propLibrary);
     session.propLibrary = nullptr;
 }

@@ -1,5 +1,5 @@
 // The session's hold on the property library: loaded from the engine folder at
-// open, its run ended on request, closed and unloaded with the session.
+// open, closed and unloaded with the session.
 #pragma once
 
 #include "qv/tree/session.h"
@@ -11,9 +11,7 @@ inline constexpr const char* kPropertyLibraryFile = "tarselintpropcomp.dll";
 // Loads the library by its file name with the engine folder as the current
 // directory (restored afterwards). Keeps a library the session already holds.
 bool LoadPropertyLibrary(CQueryVireo& session);
-// Ends the library run on the problem definition file (CLOSEPDF, when bound).
-void EndLibraryRun(CQueryVireo& session);
-// Ends the run and unloads the library.
+// Ends the library run (CLOSEPDF, when the library exports it) and unloads it.
 void UnloadPropertyLibrary(CQueryVireo& session);
 
 }  // namespace qv::server

@@ -3,27 +3,21 @@
 #include <vector>
 
 #include "qv/platform/system.h"
+#include "com/automation_values.h"
 #include "session/messages.h"
 
 namespace qv::server {
 
 namespace {
 
-// The strings of a BSTR or of a one-dimensional BSTR array, read from the
-// array's first element for as many elements as its first dimension holds.
+// The strings of a BSTR or of a one-dimensional BSTR array.
 bool IdsOf(const VARIANT& value, std::vector<std::string>& ids)
 {
     if (value.vt == VT_BSTR) {
         ids.push_back(sys::FromBstr(value.bstrVal));
         return true;
     }
-    if (value.vt != (VT_ARRAY | VT_BSTR) || !value.parray || SafeArrayGetDim(value.parray) != 1) return false;
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(value.parray, &data))) return false;
-    const BSTR* strings = static_cast<const BSTR*>(data);
-    for (ULONG i = 0; i < value.parray->rgsabound[0].cElements; ++i) ids.push_back(sys::FromBstr(strings[i]));
-    SafeArrayUnaccessData(value.parray);
-    return true;
+    return value.vt == (VT_ARRAY | VT_BSTR) && value.parray && ReadArray(&value.parray, ids);
 }
 
 }  // namespace
