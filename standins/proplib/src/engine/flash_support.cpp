@@ -63,7 +63,7 @@ void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, d
     double sx = 0.0, sy = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         const double k = std::exp(lnK[i]);
-        x[i] = z[i] / (1.0 + beta * (k - 1.0));
+        x[i] = z[i] > 0.0 ? z[i] / (1.0 + beta * (k - 1.0)) : 0.0;
         y[i] = k * x[i];
         sx += x[i];
         sy += y[i];

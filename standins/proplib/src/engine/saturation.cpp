@@ -29,6 +29,7 @@ double WilsonResidual(const Fluid& f, std::span<const double> z, double v, Point
     WilsonLnK(f, at.t, at.p, lnK);
     double g = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
+        if (z[i] <= 0.0) continue;  // absent components: their K may underflow
         const double km1 = std::exp(lnK[i]) - 1.0;
         g += z[i] * km1 / (1.0 + v * km1);
     }
@@ -78,7 +79,7 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
         double sx = 0.0, sy = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             const double k = std::exp(lnK[i]);
-            w.x[i] = z[i] / (1.0 + v * (k - 1.0));
+            w.x[i] = z[i] > 0.0 ? z[i] / (1.0 + v * (k - 1.0)) : 0.0;
             w.y[i] = k * w.x[i];
             sx += w.x[i];
             sy += w.y[i];
