@@ -1,5 +1,7 @@
 #include "case_harness.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "qv/extract/block_info.h"
@@ -9,10 +11,14 @@
 
 namespace qv::test {
 
-CaseHarness::CaseHarness(const std::string& caseText) : session_(std::make_unique<CQueryVireo>())
+CaseHarness::CaseHarness(const std::string& caseText)
 {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv_columns_XXXXXX").string();
+    if (mkdtemp(pattern.data())) logFolder_ = pattern;
+    if (const char* old = std::getenv("TMPDIR")) savedTmpdir_ = old;
+    setenv("TMPDIR", logFolder_.c_str(), 1);
     ResetErrorLog();
-    std::remove(ErrorLogPath().c_str());
+    session_ = std::make_unique<CQueryVireo>();
     ISimhost* raw = nullptr;
     sim::CreateSimulator(&raw);
     session_->simhost = ComPtr<ISimhost>::Adopt(raw);
@@ -32,6 +38,11 @@ CaseHarness::CaseHarness(const std::string& caseText) : session_(std::make_uniqu
 CaseHarness::~CaseHarness()
 {
     session_.reset();
+    ResetErrorLog();
+    if (savedTmpdir_.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", savedTmpdir_.c_str(), 1);
+    std::error_code ignored;
+    if (!logFolder_.empty()) std::filesystem::remove_all(logFolder_, ignored);
 }
 
 std::vector<std::string> CaseHarness::Extract(const std::string& blockId)

@@ -1,6 +1,8 @@
 // Runs the block extractor over a small case text in the simulator stand-in,
 // with a CallRecorder as the client's data-extraction object, and keeps the
-// error log lines written meanwhile.
+// error log lines written meanwhile. The error log goes to a private
+// temporary folder (TMPDIR) while the harness lives, so tests running in
+// parallel never share it.
 #pragma once
 
 #include <memory>
@@ -32,6 +34,8 @@ public:
     std::vector<std::string> LogLines() const;
 
 private:
+    std::string logFolder_;
+    std::string savedTmpdir_;
     std::unique_ptr<CQueryVireo> session_;
     CallRecorder recorder_;
     std::string loadErrors_;
