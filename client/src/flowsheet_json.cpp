@@ -28,6 +28,8 @@ struct Filing {
     std::array<const char*, 16> fields;
     int columnArg = 1;
     int stageArg = 2;
+    // The heat or work stream the call names, filed as an energy stream.
+    int energyStreamArg = -1;
 };
 
 using O = Owner;
@@ -51,7 +53,7 @@ constexpr Filing kFilings[] = {
     {124, "method", O::Block, 1, S::Object, A::Append, "utility_usages", C::None, {"utility", _, "duty", "usage"}},
     {60, "method", O::Block, 0, S::Object, A::Append, "streams", C::None, {_, "role", "stream"}},
     {59, "method", O::Block, 0, S::Object, A::Append, "energy_streams", C::None,
-     {_, "stream", "source", "destination", "direction", "kind", "value"}},
+     {_, "stream", "source", "destination", "direction", "kind", "value"}, 1, 2, 1},
     {140, "method", O::Block, 0, S::Object, A::Append, "machine_stages", C::None,
      {_, _, _, "stage_count", "stage", "temperature", "pressure", "cooler_temperature", "cooler_pressure",
       "cooler_duty", "utility", "usage"}},
@@ -67,7 +69,7 @@ constexpr Filing kFilings[] = {
     {99, "put", O::Block, 0, S::Stage, A::Merge, _, C::Column, {_, _, _, "utility"}},
     {67, "method", O::Block, 0, S::Column, A::Append, "stage_streams", C::Column, {_, _, "stage", "role", "stream"}},
     {61, "method", O::Block, 0, S::Column, A::Append, "stage_energy_streams", C::Column,
-     {_, _, "stage", "stream", "source", "destination", "direction", "kind", "value"}},
+     {_, _, "stage", "stream", "source", "destination", "direction", "kind", "value"}, 1, 2, 3},
     {126, "method", O::Block, 0, S::Column, A::Append, "side_strippers", C::Column,
      {_, _, "stripper", "stage_count", "draw_stage", "return_stage", "temperature_above_bottom",
       "pressure_above_bottom", "bottom_temperature", "bottom_pressure", "reboiler_duty", "liquid_flow_above_bottom",
@@ -220,6 +222,11 @@ void FlowsheetBuilder::Add(const Json& record)
         objects.categories[at] = f->category;
     File(Scoped(objects.items[at], *f, args), *f, args);
     if (dispid == kSetBlockId && IsConnector(objects.items[at])) objects.aliases[Arg(args, 1).dump()] = at;
+    if (f->energyStreamArg >= 0) {
+        const std::size_t stream = streams_.Find(Arg(args, f->energyStreamArg));
+        streams_.registered[stream] = true;
+        streams_.categories[stream] = Category::Energy;
+    }
 }
 
 Json FlowsheetBuilder::Result() const
@@ -235,14 +242,15 @@ Json FlowsheetBuilder::Result() const
         }
         return items;
     };
-    auto all = [](std::size_t) { return true; };
+    auto stream = [&](Category c) { return [&, c](std::size_t i) { return streams_.categories[i] == c; }; };
     auto category = [&](Category c, bool connector) {
         return [&, c, connector](std::size_t i) {
             return blocks_.categories[i] == c && IsConnector(blocks_.items[i]) == connector;
         };
     };
-    result["streams"] = list(streams_, all);
-    result["utilities"] = list(utilities_, all);
+    result["streams"] = list(streams_, stream(Category::None));
+    result["energy_streams"] = list(streams_, stream(Category::Energy));
+    result["utilities"] = list(utilities_, [](std::size_t) { return true; });
     result["blocks"] = list(blocks_, category(Category::None, false));
     result["exchangers"] = list(blocks_, category(Category::Exchanger, false));
     result["columns"] = list(blocks_, category(Category::Column, false));

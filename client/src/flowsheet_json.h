@@ -22,7 +22,7 @@ public:
 
     // How a call's arguments are filed; public for the table in the source.
     enum class Owner { Flowsheet, Block, Stream, Utility };
-    enum class Category { None, Column, Exchanger };
+    enum class Category { None, Column, Exchanger, Energy };
 
 private:
     // Objects of one kind in the order they were first named.

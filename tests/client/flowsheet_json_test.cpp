@@ -105,5 +105,5 @@ TEST(FlowsheetJson, ResetExtractStartsAnewAndUnknownCallsChangeNothing)
     builder.Add(Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":"malformed"})"));
     builder.Add(Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B3"]})"));
     EXPECT_EQ(JsonLine(builder.Result()),
-              R"({"streams":[],"utilities":[],"blocks":[{"name":"B3"}],"exchangers":[],"columns":[],"connectors":[]})");
+              R"({"streams":[],"energy_streams":[],"utilities":[],"blocks":[{"name":"B3"}],"exchangers":[],"columns":[],"connectors":[]})");
 }

@@ -1,0 +1,191 @@
+// The staged qvarnex program run as a user runs it: installed into a registry
+// file of the test's own with `qvarnex register --registry`, then driven
+// through `qvarnex session` and `qvarnex extract`.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "json_text.h"
+
+using qvclient::Json;
+
+namespace {
+
+const std::string kStage = QV_STAGE_DIR;
+const std::string kProgram = kStage + "/bin/qvarnex";
+const std::string kHeater = std::string(QV_CLIENT_CASES) + "/heater.vxw";
+const std::string kPlant = std::string(QV_SOURCE_DIR) + "/examples/plant.vxw";
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvclient-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        registry = folder + "/registry.reg";
+        ASSERT_EQ(Run("register --registry " + registry), 0) << output;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Runs the program with its own temporary folder (and so its own error
+    // log); keeps stdout in `output`.
+    int Run(const std::string& arguments, const std::string& input = {})
+    {
+        std::string command = "TMPDIR=" + folder + " " + kProgram + " " + arguments;
+        if (!input.empty()) {
+            std::ofstream(folder + "/input.jsonl") << input;
+            command += " < " + folder + "/input.jsonl";
+        }
+        FILE* pipe = popen((command + " 2>" + folder + "/stderr.txt").c_str(), "r");
+        if (!pipe) return -1;
+        output.clear();
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<Json> Responses() const
+    {
+        std::vector<Json> responses;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) responses.push_back(Json::parse(line));
+        return responses;
+    }
+    std::string ReadFile(const std::string& path) const
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string folder, registry, output;
+};
+
+std::vector<std::string> SinkNames(const Json& response)
+{
+    std::vector<std::string> names;
+    for (const Json& call : response["sink"]) names.push_back(call["name"]);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(EndToEndTest, RegisterInstallsTheClassesAndTheSimulatorFoldersAndUnregisterRemovesThem)
+{
+    const std::string installed = ReadFile(registry);
+    EXPECT_NE(installed.find("[HKEY_CLASSES_ROOT\\QVarnex.QueryVireo]"), std::string::npos);
+    EXPECT_NE(installed.find("[HKEY_CLASSES_ROOT\\Vxwn.Document]"), std::string::npos);
+    EXPECT_NE(installed.find("\"vxtop\"=\"" + kStage + "\""), std::string::npos);
+    EXPECT_NE(installed.find("\"mmtop\"=\"" + kStage + "/mm\""), std::string::npos);
+    EXPECT_NE(installed.find("\"mmcommontop\"=\"" + kStage + "/common\""), std::string::npos);
+
+    ASSERT_EQ(Run("unregister --registry " + registry), 0) << output;
+    const std::string removed = ReadFile(registry);
+    EXPECT_EQ(removed.find("QVarnex.QueryVireo"), std::string::npos);
+    EXPECT_EQ(removed.find("vxtop"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, SessionOpensExtractsAndClosesACaseOneResponsePerRequest)
+{
+    const std::string requests =
+        R"({"call":"InitQueryVireo","args":{"bFileName":")" + kHeater + R"(","isFromTubewise":0}})" "\n"
+        "not json\n"
+        R"({"call":"GetFlowSheetData"})" "\n"
+        R"({"call":"IsFlowSheetChanged","args":{"bChange":7}})" "\n"
+        R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})" "\n"
+        R"({"call":"GetFlowSheetData","answers":["cancel"]})" "\n"
+        R"({"call":"$release"})" "\n";
+    ASSERT_EQ(Run("session --registry " + registry, requests), 0);
+    const std::vector<Json> r = Responses();
+    ASSERT_EQ(r.size(), 7u) << output;
+
+    EXPECT_EQ(r[0]["hr_hex"], "0x00000000") << r[0];
+    EXPECT_EQ(SinkNames(r[0]),
+              (std::vector<std::string>{"ResetExtract", "SourceProgram", "SelectSourceProgram", "SourceCasePath"}));
+    EXPECT_EQ(r[1]["error"], "malformed request: not a JSON object");
+
+    EXPECT_EQ(r[2]["hr"], 0) << r[2];
+    const std::string sink = qvclient::JsonLine(r[2]["sink"]);
+    EXPECT_NE(sink.find(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B1","HEATER",0,0,1e+35,null,0]})"),
+              std::string::npos)
+        << sink;
+    EXPECT_NE(sink.find(R"("name":"AddUtilityUsage","args":["CW","B1",-1000.0,0.5]})"), std::string::npos) << sink;
+
+    EXPECT_EQ(r[3]["out"]["bChange"], 1) << "GetFlowSheetData ran the case again";
+    EXPECT_EQ(r[4]["hr"], 0);
+    EXPECT_EQ(qvclient::JsonLine(r[5]["messages"]),
+              R"([{"text":"Connection to QueryVireo is not available.!","caption":"QVarnex","buttons":"ok",)"
+              R"("icon":"none","answer":"ok"}])");
+    EXPECT_EQ(r[5]["hr_hex"], "0x80004005");
+    EXPECT_EQ(r[6]["out"]["references"], 0) << "the client held the only reference";
+}
+
+TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedReferences)
+{
+    const std::string requests =
+        R"({"call":"$simulator.start","args":{"path":")" + kHeater + R"("}})" "\n"
+        R"({"call":"InitQueryVireoSimhostContext","args":{"lpSimhostContext":"$simulator","vxName":")" + kHeater +
+        R"(","isFromTubewise":0}})" "\n"
+        R"({"call":"GetFlowSheetData"})" "\n"
+        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})" "\n"
+        R"({"call":"$state"})" "\n"
+        R"({"call":"EndVXCase","args":{"isStartedByVarnex":1}})" "\n"
+        R"({"call":"$release"})" "\n"
+        R"({"call":"$state"})" "\n";
+    ASSERT_EQ(Run("session --registry " + registry, requests), 0);
+    const std::vector<Json> r = Responses();
+    ASSERT_EQ(r.size(), 8u) << output;
+    EXPECT_EQ(r[0]["hr"], 0) << r[0];
+    EXPECT_EQ(r[1]["hr"], 0) << r[1];
+    EXPECT_EQ(SinkNames(r[1]), (std::vector<std::string>{"ResetExtract", "SourceProgram", "SelectSourceProgram"}));
+    EXPECT_EQ(r[2]["hr"], 0) << r[2];
+    EXPECT_EQ(r[2]["simulator"][0]["call"], "RunCase") << "the attached case still needed a run";
+    EXPECT_EQ(r[3]["simulator"][0]["call"], "HighlightNode") << r[3];
+    EXPECT_EQ(r[4]["out"]["simulators"][0]["highlights"], Json{"Data\\Blocks\\B1"});
+    EXPECT_GT(r[4]["out"]["live_references"], 0) << "the server holds the tree root";
+    EXPECT_EQ(r[5]["simulator"], Json::array()) << "the user's simulator is neither hidden nor closed";
+    EXPECT_EQ(r[7]["out"]["live_references"], 0) << r[7];
+}
+
+TEST_F(EndToEndTest, ExtractWritesTheFlowsheetOfTheExampleWithEveryObjectOnce)
+{
+    const std::string calls = folder + "/calls.jsonl";
+    ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --calls " + calls), 0) << ReadFile(folder + "/stderr.txt");
+    const Json flowsheet = Json::parse(output);
+    auto names = [&](const char* list) {
+        std::vector<std::string> out;
+        for (const Json& item : flowsheet[list]) out.push_back(item["name"]);
+        return out;
+    };
+    EXPECT_EQ(names("streams"), (std::vector<std::string>{"FEED", "S2", "S3", "D1", "B1", "B2", "B3", "PROD",
+                                                          "HIER1.S10", "HIER1.S11"}));
+    EXPECT_EQ(names("energy_streams"), (std::vector<std::string>{"Q1", "W1"}));
+    EXPECT_EQ(names("utilities"), (std::vector<std::string>{"LPS", "CW", "ELEC"}));
+    EXPECT_EQ(names("blocks"), (std::vector<std::string>{"PREHEAT", "P1", "HIER1.K1"}));
+    EXPECT_EQ(names("exchangers"), std::vector<std::string>{"E1"});
+    EXPECT_EQ(names("columns"), std::vector<std::string>{"C1"});
+    EXPECT_EQ(names("connectors"), (std::vector<std::string>{"HIER1.F(IN)", "HIER1.P(OUT)"}));
+    EXPECT_EQ(flowsheet["results"]["GetFlowSheetData"], "0x00000000");
+
+    std::ifstream in(calls);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, R"({"dispid":21,"kind":"method","name":"ResetExtract","args":[]})");
+}
+
+TEST_F(EndToEndTest, ExtractOfChosenBlocksSendsThemAndTheStreamsTheyUse)
+{
+    ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --blocks E1"), 0);
+    const Json flowsheet = Json::parse(output);
+    EXPECT_EQ(flowsheet["exchangers"].size(), 1u);
+    EXPECT_EQ(flowsheet["blocks"], Json::array());
+    std::set<std::string> streams;
+    for (const Json& s : flowsheet["streams"]) streams.insert(s["name"]);
+    EXPECT_EQ(streams, (std::set<std::string>{"B1", "B2", "S2", "S3"}));
+    EXPECT_EQ(flowsheet["connectors"], Json::array());
+}
