@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "com/recorded_call.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
@@ -87,5 +88,43 @@ struct Simulator {
 };
 
 inline LONG Live() { return LiveReferences(); }
+
+}  // namespace qv::sim::testing
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
+namespace qv::sim::testing {
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "simtest-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes `text` to `name` inside the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string file = path_ + "/" + name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+private:
+    std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace qv::sim::testing
