@@ -7,16 +7,23 @@
 
 namespace qv {
 
-bool HasColumnNodes(CBlockInfo& blocks, const std::string& blockId, ISimNode* subobjects, bool needSubobjects)
+bool ColumnBlock::FindNodes(bool needSubobjects)
 {
-    const char* missing = !blocks.blockNode()              ? "Could not find Data\\Blocks\\%s"
-                          : !blocks.inputNode()            ? "Could not find Input node under Data\\Blocks\\%s"
-                          : !blocks.outputNode()           ? "Could not find Output node under Data\\Blocks\\%s"
-                          : needSubobjects && !subobjects ? "Could not find Subobjects node under Data\\Blocks\\%s"
-                                                           : nullptr;
-    if (missing) WriteErrorLog(&blocks.session(), kLogWarning, missing, blockId.c_str());
-    return !missing;
+    subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
+    const char* missing = !blocks_.blockNode()              ? "Could not find Data\\Blocks\\%s"
+                          : !input_                         ? "Could not find Input node under Data\\Blocks\\%s"
+                          : !output_                        ? "Could not find Output node under Data\\Blocks\\%s"
+                          : needSubobjects && !subobjects_ ? "Could not find Subobjects node under Data\\Blocks\\%s"
+                                                            : nullptr;
+    if (missing) {
+        WriteErrorLog(&session_, kLogWarning, missing, blockId_.c_str());
+        return false;
+    }
+    fullName_ = session_.FullName(blocks_.blockNode(), blockId_);
+    return true;
 }
+
+std::string ColumnBlock::Var(const char* logicalName) const { return ColumnVariableName(logicalName, blockType_); }
 
 StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType)
 {

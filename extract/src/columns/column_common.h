@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "columns/block_handler.h"
 #include "columns/tree_reading.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/columns/utility_usage.h"
@@ -17,11 +18,6 @@ namespace qv {
 inline constexpr std::int32_t kMassFlowCategory = 10;
 
 enum StageOrder : std::int32_t { kTopDown = 1, kBottomUp = 2 };
-
-// True when the block, its Input and Output nodes and, when `needSubobjects`,
-// its Subobjects node are there; otherwise logs the warning for the first
-// missing one.
-bool HasColumnNodes(CBlockInfo& blocks, const std::string& blockId, ISimNode* subobjects, bool needSubobjects);
 
 // Reads the block's ORDER variable: "BOTTOM-UP" (any case) or top-down.
 StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType);
@@ -88,5 +84,27 @@ void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& recor
 // design client only hears about the first and last stage.
 void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,
                         std::int32_t column, std::int32_t stage, std::int32_t stageCount, double duty);
+
+// The part of a rigorous column handler that does not depend on the model:
+// the block's nodes, its variable names, stage order and utility usages.
+class ColumnBlock : protected BlockHandler {
+protected:
+    ColumnBlock(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
+        : BlockHandler(blocks), blockId_(blockId), blockType_(blockType)
+    {
+    }
+    // True when the block, its Input and Output nodes and, when
+    // `needSubobjects`, its Subobjects node are there; otherwise logs the
+    // warning for the first missing one. Sets the block's full name.
+    bool FindNodes(bool needSubobjects);
+    // The variable of this column model behind a logical column field.
+    std::string Var(const char* logicalName) const;
+
+    const std::string& blockId_;
+    const std::string& blockType_;
+    ComPtr<ISimNode> subobjects_;
+    StageOrder order_ = kTopDown;
+    CColumnUtilityUsageCollection usages_;
+};
 
 }  // namespace qv

@@ -23,17 +23,16 @@ struct NetworkColumn {
     StageProfile pressure, temperature, duty;
 };
 
-class ColumnNetwork {
+class ColumnNetwork : ColumnBlock {
 public:
     ColumnNetwork(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
-        : blocks_(blocks), session_(blocks.session()), reader_(session_), blockId_(blockId), blockType_(blockType),
-          input_(blocks.inputNode()), output_(blocks.outputNode())
+        : ColumnBlock(blocks, blockId, blockType)
     {
     }
 
     bool Extract()
     {
-        if (!FindNodes()) return false;
+        if (!FindNodes(true)) return false;
         ReadCounts();
         CollectUtilityUsages();
         if (!Tubewise()) CountHeatingCurves();
@@ -51,17 +50,6 @@ public:
 private:
     template <class T>
     static std::int32_t Count(const std::vector<T>& items) { return static_cast<std::int32_t>(items.size()); }
-    std::string Var(const char* logicalName) const { return ColumnVariableName(logicalName, blockType_); }
-    bool Tubewise() const { return session_.isFromTubewise != 0; }
-
-    bool FindNodes()
-    {
-        subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
-        if (!HasColumnNodes(blocks_, blockId_, subobjects_.Get(), true)) return false;
-        fullName_ = session_.FullName(blocks_.blockNode(), blockId_);
-        return true;
-    }
-
     // One entry per column of Subobjects\Columns; without that node, one per
     // column the stage-count variable lists.
     void ReadCounts()
@@ -236,19 +224,8 @@ private:
         stream.sourceStagePressure = columns_[c - 1].pressure.At(stream.sourceStage);
     }
 
-    CBlockInfo& blocks_;
-    CQueryVireo& session_;
-    TreeReader reader_;
-    const std::string& blockId_;
-    const std::string& blockType_;
-    ISimNode* input_;
-    ISimNode* output_;
-    ComPtr<ISimNode> subobjects_;
-    std::string fullName_;
-    StageOrder order_ = kTopDown;
     std::vector<NetworkColumn> columns_;
     std::vector<std::int32_t> connectCurves_;  // heating-curve count per interconnecting stream
-    CColumnUtilityUsageCollection usages_;
 };
 
 }  // namespace

@@ -25,17 +25,16 @@ constexpr OutletCondition kOutletConditions[] = {
     {"TH_VFRAC", "Outlet vapor fraction specified"},
 };
 
-class RigorousColumn {
+class RigorousColumn : ColumnBlock {
 public:
     RigorousColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
-        : blocks_(blocks), session_(blocks.session()), reader_(session_), blockId_(blockId), blockType_(blockType),
-          input_(blocks.inputNode()), output_(blocks.outputNode())
+        : ColumnBlock(blocks, blockId, blockType)
     {
     }
 
     bool Extract()
     {
-        if (!FindNodes()) return false;
+        if (!FindNodes(false)) return false;
         SendHeader();
         if (EqualsNoCase(blockType_, "TRAYCOL")) SendThermosyphonReboiler();
         CollectUtilityUsages();
@@ -49,17 +48,6 @@ public:
     }
 
 private:
-    std::string Var(const char* logicalName) const { return ColumnVariableName(logicalName, blockType_); }
-    bool Tubewise() const { return session_.isFromTubewise != 0; }
-
-    bool FindNodes()
-    {
-        subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
-        if (!HasColumnNodes(blocks_, blockId_, subobjects_.Get(), false)) return false;
-        fullName_ = session_.FullName(blocks_.blockNode(), blockId_);
-        return true;
-    }
-
     void SendHeader()
     {
         nstage_ = std::max(reader_.Integer(input_, Var("NSTAGE")), 0);
@@ -311,19 +299,8 @@ private:
         return temperature_.At(drawStage) - returnTemperature;
     }
 
-    CBlockInfo& blocks_;
-    CQueryVireo& session_;
-    TreeReader reader_;
-    const std::string& blockId_;
-    const std::string& blockType_;
-    ISimNode* input_;
-    ISimNode* output_;
-    ComPtr<ISimNode> subobjects_;
-    std::string fullName_;
     std::int32_t nstage_ = 0;
-    StageOrder order_ = kTopDown;
     StageProfile pressure_, temperature_, duty_, liquidFlow_, vapourFlow_;
-    CColumnUtilityUsageCollection usages_;
 };
 
 }  // namespace

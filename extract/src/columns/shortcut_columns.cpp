@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "columns/text_compare.h"
-#include "columns/tree_reading.h"
+#include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
@@ -52,12 +52,10 @@ struct Connection {
     bool isFeed = false;
 };
 
-class ShortcutColumn {
+class ShortcutColumn : BlockHandler {
 public:
     ShortcutColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
-        : blocks_(blocks), session_(blocks.session()), reader_(session_), blockId_(blockId),
-          upperId_(UpperCase(blockId)), blockType_(blockType), input_(blocks.inputNode()),
-          output_(blocks.outputNode())
+        : BlockHandler(blocks), blockId_(blockId), upperId_(UpperCase(blockId)), blockType_(blockType)
     {
     }
 
@@ -228,15 +226,9 @@ private:
         SendMaterialStream(c, 1, stage);
     }
 
-    CBlockInfo& blocks_;
-    CQueryVireo& session_;
-    TreeReader reader_;
     const std::string& blockId_;
     const std::string upperId_;
     const std::string& blockType_;
-    ISimNode* input_;
-    ISimNode* output_;
-    std::string fullName_;
     std::vector<std::int32_t> sectionStages_;  // SHORTCOL: stage count per section
     std::int32_t stageCount_ = 0;              // SIMPCOL, QUIKCOL
     std::int32_t feedStage_ = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "columns/text_compare.h"
-#include "columns/tree_reading.h"
+#include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 
@@ -31,13 +31,9 @@ constexpr ExchangerSide kSides[] = {
     {"COLDIN", "COLD_PHASE", "COLDOUT", "COLD", false},
 };
 
-class HeatExchanger {
+class HeatExchanger : BlockHandler {
 public:
-    HeatExchanger(CBlockInfo& blocks, const std::string& fullName)
-        : blocks_(blocks), session_(blocks.session()), reader_(session_), fullName_(fullName),
-          input_(blocks.inputNode()), output_(blocks.outputNode())
-    {
-    }
+    HeatExchanger(CBlockInfo& blocks, const std::string& fullName) : BlockHandler(blocks, fullName) {}
 
     void Extract(const std::string& mode)
     {
@@ -124,12 +120,6 @@ private:
         return session_.FullNameAt(blocks_.streamsNode(), streamId);
     }
 
-    CBlockInfo& blocks_;
-    CQueryVireo& session_;
-    TreeReader reader_;
-    const std::string& fullName_;
-    ISimNode* input_;
-    ISimNode* output_;
 };
 
 }  // namespace

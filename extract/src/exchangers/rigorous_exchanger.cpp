@@ -4,7 +4,7 @@
 // the program mode and design specification, the stream pairs (hot always on
 // the tube side), the duty and the utility usage.
 #include "columns/text_compare.h"
-#include "columns/tree_reading.h"
+#include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 
@@ -41,13 +41,9 @@ constexpr DesignSpec kDesignSpecs[] = {
     {"T-COLD", kColdOutletTemperature, "COLD_TEMP"},
 };
 
-class RigorousExchanger {
+class RigorousExchanger : BlockHandler {
 public:
-    RigorousExchanger(CBlockInfo& blocks, const std::string& fullName)
-        : blocks_(blocks), session_(blocks.session()), reader_(session_), fullName_(fullName),
-          input_(blocks.inputNode()), output_(blocks.outputNode())
-    {
-    }
+    RigorousExchanger(CBlockInfo& blocks, const std::string& fullName) : BlockHandler(blocks, fullName) {}
 
     void Extract(const std::string& blockId)
     {
@@ -105,12 +101,6 @@ private:
             sink::AddUtilityUsage(session_, utility, fullName_, duty, reader_.NumberLogged(output_, "UTL_USAGE"));
     }
 
-    CBlockInfo& blocks_;
-    CQueryVireo& session_;
-    TreeReader reader_;
-    const std::string& fullName_;
-    ISimNode* input_;
-    ISimNode* output_;
     bool isDesign_ = false;
     const DesignSpec* spec_ = &kDesignSpecs[0];
 };
