@@ -84,40 +84,51 @@ private:
     NodeId node_;
 };
 
-class NodeObject final : public DispatchObject<ISimNode> {
+// A node or list object: the interface over one NodeHandle.
+template <class Interface, const IID& kIid>
+class HandleObject : public DispatchObject<Interface> {
 public:
     template <class... Args>
-    explicit NodeObject(Args&&... args) : h_(std::forward<Args>(args)...)
+    explicit HandleObject(Args&&... args) : h_(std::forward<Args>(args)...)
     {
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        const InterfaceEntry table[] = {{&IID_ISimNode, this}, {&IID_IDispatch, this}};
+        const InterfaceEntry table[] = {{&kIid, this}, {&IID_IDispatch, this}};
         return QueryFromTable(table, iid, out);
     }
 
+protected:
+    NodeHandle h_;
+};
+
+class NodeObject final : public HandleObject<ISimNode, IID_ISimNode> {
+public:
+    using HandleObject::HandleObject;
+
     HRESULT STDMETHODCALLTYPE GetNodeName(VARIANT, BSTR* name) override
     {
-        if (!name) return E_POINTER;
-        *name = qv::sys::ToBstr(h_.doc().Name(h_.node()));
-        return S_OK;
+        return TextResult(name, [&] { return h_.doc().Name(h_.node()); });
     }
     HRESULT STDMETHODCALLTYPE GetNodeValue(VARIANT, VARIANT* value) override
     {
-        return h_.ToVariant(h_.doc().NodeValue(h_.node()), value);
+        return Guarded([&] { return h_.ToVariant(h_.doc().NodeValue(h_.node()), value); });
     }
     HRESULT STDMETHODCALLTYPE GetNodeAttribute(int attribute, VARIANT, VARIANT* value) override
     {
-        return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value);
+        return Guarded([&] { return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value); });
     }
-    HRESULT STDMETHODCALLTYPE GetChildren(ISimNodeList** children) override { return h_.HandChildren(children); }
+    HRESULT STDMETHODCALLTYPE GetChildren(ISimNodeList** children) override
+    {
+        return Guarded([&] { return h_.HandChildren(children); });
+    }
     HRESULT STDMETHODCALLTYPE LookupPath(BSTR path, ISimNode** node) override
     {
         if (!node) return E_POINTER;
         *node = nullptr;
         if (!path) return E_INVALIDARG;
-        return h_.Hand(h_.doc().FindPath(h_.node(), qv::sys::FromBstr(path)), node);
+        return Guarded([&] { return h_.Hand(h_.doc().FindPath(h_.node(), qv::sys::FromBstr(path)), node); });
     }
     // Numbers are stored in unit 1 of their category; other units are not offered.
     HRESULT STDMETHODCALLTYPE GetValueInUnits(int, int unit, VARIANT* value) override
@@ -130,20 +141,21 @@ public:
     }
     HRESULT STDMETHODCALLTYPE HighlightNode() override
     {
-        const std::string path = h_.doc().PathOf(h_.node());
-        h_.state().highlights.push_back(path);
-        h_.state().Record(RecordedCall("HighlightNode").Text("path", path));
-        return S_OK;
+        return Guarded([&] {
+            const std::string path = h_.doc().PathOf(h_.node());
+            h_.state().highlights.push_back(path);
+            h_.state().Record(RecordedCall("HighlightNode").Text("path", path));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE ClearHighlights() override
     {
-        h_.state().highlights.clear();
-        h_.state().Record(RecordedCall("ClearHighlights"));
-        return S_OK;
+        return Guarded([&] {
+            h_.state().highlights.clear();
+            h_.state().Record(RecordedCall("ClearHighlights"));
+            return S_OK;
+        });
     }
-
-private:
-    NodeHandle h_;
 };
 
 // A locator of ListItem: a name, a zero-based position, or nothing.
@@ -176,18 +188,9 @@ Locator ReadLocator(const VARIANT& v)
     return loc;
 }
 
-class NodeListObject final : public DispatchObject<ISimNodeList> {
+class NodeListObject final : public HandleObject<ISimNodeList, IID_ISimNodeList> {
 public:
-    template <class... Args>
-    explicit NodeListObject(Args&&... args) : h_(std::forward<Args>(args)...)
-    {
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        const InterfaceEntry table[] = {{&IID_ISimNodeList, this}, {&IID_IDispatch, this}};
-        return QueryFromTable(table, iid, out);
-    }
+    using HandleObject::HandleObject;
 
     HRESULT STDMETHODCALLTYPE ListCount(int* count) override
     {
@@ -213,15 +216,17 @@ public:
     {
         if (!node) return E_POINTER;
         *node = nullptr;
-        const Locator locs[] = {ReadLocator(loc1), ReadLocator(loc2), ReadLocator(loc3), ReadLocator(loc4),
-                                ReadLocator(loc5)};
-        for (const Locator& l : locs)
-            if (l.kind == Locator::Kind::Bad) return DISP_E_TYPEMISMATCH;
-        const bool pair = locs[1].kind != Locator::Kind::None;
-        if (locs[0].kind == Locator::Kind::None || locs[2].kind != Locator::Kind::None ||
-            locs[3].kind != Locator::Kind::None || locs[4].kind != Locator::Kind::None)
-            return E_INVALIDARG;
-        return h_.Hand(pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]), node);
+        return Guarded([&] {
+            const Locator locs[] = {ReadLocator(loc1), ReadLocator(loc2), ReadLocator(loc3), ReadLocator(loc4),
+                                    ReadLocator(loc5)};
+            for (const Locator& l : locs)
+                if (l.kind == Locator::Kind::Bad) return DISP_E_TYPEMISMATCH;
+            const bool pair = locs[1].kind != Locator::Kind::None;
+            if (locs[0].kind == Locator::Kind::None || locs[2].kind != Locator::Kind::None ||
+                locs[3].kind != Locator::Kind::None || locs[4].kind != Locator::Kind::None)
+                return E_INVALIDARG;
+            return h_.Hand(pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]), node);
+        });
     }
     HRESULT STDMETHODCALLTYPE ListLabel(int dimension, int index, VARIANT, BSTR* label) override
     {
@@ -231,14 +236,13 @@ public:
         const NodeId n = h_.node();
         if (index < 0) return E_INVALIDARG;
         const auto i = static_cast<std::size_t>(index);
-        if (d.IsTwoDimensional(n)) {
-            if (i >= d.LabelCount(n, dimension)) return E_INVALIDARG;
-            *label = qv::sys::ToBstr(std::string(d.Label(n, dimension, i)));
+        return Guarded([&] {
+            const bool twoDimensional = d.IsTwoDimensional(n);
+            if (twoDimensional ? i >= d.LabelCount(n, dimension) : (dimension != 0 || i >= d.ChildCount(n)))
+                return E_INVALIDARG;
+            *label = qv::sys::ToBstr(twoDimensional ? std::string(d.Label(n, dimension, i)) : d.Name(d.ChildAt(n, i)));
             return S_OK;
-        }
-        if (dimension != 0 || i >= d.ChildCount(n)) return E_INVALIDARG;
-        *label = qv::sys::ToBstr(d.Name(d.ChildAt(n, i)));
-        return S_OK;
+        });
     }
 
 private:
@@ -263,8 +267,6 @@ private:
                              (b.kind == Locator::Kind::Name || b.index < d.LabelCount(n, 1));
         return inRange ? d.FindItem(n, label(a, 0), label(b, 1)) : kNoNode;
     }
-
-    NodeHandle h_;
 };
 
 }  // namespace

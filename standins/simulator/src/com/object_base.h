@@ -8,6 +8,7 @@
 #include <new>
 
 #include "qv/platform/com.h"
+#include "qv/platform/system.h"
 
 namespace qv::sim {
 
@@ -51,6 +52,18 @@ HRESULT Guarded(Body&& body) noexcept
     } catch (...) {
         return E_UNEXPECTED;
     }
+}
+
+// Hands the text `text()` makes out as a new BSTR the caller frees.
+template <class MakeText>
+HRESULT TextResult(BSTR* out, MakeText&& text) noexcept
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return Guarded([&] {
+        *out = qv::sys::ToBstr(text());
+        return S_OK;
+    });
 }
 
 // Reference counting and the empty IDispatch for an object implementing

@@ -49,21 +49,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetVersion(BSTR* version) override
     {
-        if (!version) return E_POINTER;
-        return Guarded([&] {
-            *version = Bstr(state_->Version());
-            return S_OK;
-        });
+        return TextResult(version, [&] { return state_->Version(); });
     }
     HRESULT STDMETHODCALLTYPE GetWorkingFolder(BSTR* folder) override
     {
-        if (!folder) return E_POINTER;
-        *folder = nullptr;
-        if (!state_->loaded.reportsFolder) return E_FAIL;
-        return Guarded([&] {
-            *folder = Bstr(state_->loaded.workingFolder);
-            return S_OK;
-        });
+        if (folder) *folder = nullptr;
+        if (folder && !state_->loaded.reportsFolder) return E_FAIL;
+        return TextResult(folder, [&] { return state_->loaded.workingFolder; });
     }
 
 private:
@@ -239,28 +231,18 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Highlights(BSTR* paths) override
     {
-        if (!paths) return E_POINTER;
-        return Guarded([&] {
-            *paths = Bstr(JoinLines(state_->highlights));
-            return S_OK;
-        });
+        return TextResult(paths, [&] { return JoinLines(state_->highlights); });
     }
     HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) override
     {
-        if (!jsonLines) return E_POINTER;
-        return Guarded([&] {
-            *jsonLines = Bstr(JoinLines(state_->recorded));
-            state_->recorded.clear();
-            return S_OK;
-        });
+        const HRESULT hr = TextResult(jsonLines, [&] { return JoinLines(state_->recorded); });
+        if (SUCCEEDED(hr)) state_->recorded.clear();
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE WorkingFolder(BSTR* folder) override
     {
-        if (!folder) return E_POINTER;
-        return Guarded([&] {
-            *folder = Bstr(state_->loaded.workingFolder);
-            return state_->loaded.reportsFolder ? S_OK : S_FALSE;
-        });
+        const HRESULT hr = TextResult(folder, [&] { return state_->loaded.workingFolder; });
+        return SUCCEEDED(hr) && !state_->loaded.reportsFolder ? S_FALSE : hr;
     }
     HRESULT STDMETHODCALLTYPE SetVersion(BSTR version) override
     {
@@ -271,11 +253,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE LastError(BSTR* errorText) override
     {
-        if (!errorText) return E_POINTER;
-        return Guarded([&] {
-            *errorText = Bstr(state_->lastError);
-            return S_OK;
-        });
+        return TextResult(errorText, [&] { return state_->lastError; });
     }
 
 private:
