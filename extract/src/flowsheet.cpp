@@ -28,7 +28,7 @@ void ShowMessage(const char* text)
 }
 
 // Completion-status bits of Data\Results Summary.
-enum ResultBits : std::int32_t { kNoResults = 0x02, kWarnings = 0x04, kInputChanged = 0x10, kErrors = 0x20 };
+constexpr std::int32_t kNoResults = 0x02, kWarnings = 0x04, kInputChanged = 0x10, kErrors = 0x20;
 
 std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 {
