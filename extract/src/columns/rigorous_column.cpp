@@ -3,6 +3,7 @@
 // (TRAYCOL), the side-stripper reboiler usages, every stage with the utility
 // that serves it, the decanters and the pumparounds, then hands the block to
 // the general block routine in staged mode for its streams and strippers.
+#include <cstdint>
 #include <optional>
 
 #include "columns/column_common.h"
@@ -251,7 +252,9 @@ private:
                 returnSent = true;
             });
         }
-        if (!returnSent) sink::AddDecanter(session_, fullName_, 1, stage + 1, stage, temperature, duty, flow);
+        // Without return stages the liquid returns to the stage below.
+        const std::int32_t below = stage < INT32_MAX ? stage + 1 : stage;
+        if (!returnSent) sink::AddDecanter(session_, fullName_, 1, below, stage, temperature, duty, flow);
         const UsageLookup found = usages_.FindByStageAndLocation(1, stage, kDecanter);
         if (found.Found()) SendColumnUtilityUsage(blocks_, found.record, fullName_, 1, stage, -1, "", kDecanter, duty);
     }
