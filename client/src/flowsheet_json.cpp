@@ -181,7 +181,7 @@ bool IsConnector(const Json& block) { return block.value("type", Json()) == "CON
 
 std::size_t FlowsheetBuilder::Objects::Find(const Json& name)
 {
-    const std::string key = name.dump();
+    const std::string key = JsonKey(name);
     auto it = index.find(key);
     if (it != index.end()) return it->second;
     it = aliases.find(key);
@@ -221,7 +221,7 @@ void FlowsheetBuilder::Add(const Json& record)
     if (f->category != Category::None && objects.categories[at] != Category::Column)
         objects.categories[at] = f->category;
     File(Scoped(objects.items[at], *f, args), *f, args);
-    if (dispid == kSetBlockId && IsConnector(objects.items[at])) objects.aliases[Arg(args, 1).dump()] = at;
+    if (dispid == kSetBlockId && IsConnector(objects.items[at])) objects.aliases[JsonKey(Arg(args, 1))] = at;
     if (f->energyStreamArg >= 0) {
         const std::size_t stream = streams_.Find(Arg(args, f->energyStreamArg));
         streams_.registered[stream] = true;

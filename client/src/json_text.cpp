@@ -40,7 +40,7 @@ void Write(const Json& value, std::string& out, int indent, int depth)
         break;
     case Json::value_t::object:
         WriteContainer(value.items(), '{', '}', out, indent, depth, [&](const auto& member) {
-            out += Json(member.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += JsonKey(Json(member.key()));
             out += indent < 0 ? ":" : ": ";
             Write(member.value(), out, indent, depth + 1);
         });
@@ -50,7 +50,7 @@ void Write(const Json& value, std::string& out, int indent, int depth)
                        [&](const Json& item) { Write(item, out, indent, depth + 1); });
         break;
     default:
-        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += JsonKey(value);
         break;
     }
 }
@@ -74,6 +74,8 @@ std::string FormatR8(double value)
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;
 }
+
+std::string JsonKey(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string JsonLine(const Json& value)
 {

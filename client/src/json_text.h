@@ -17,6 +17,9 @@ using Json = nlohmann::ordered_json;
 // JSON cannot hold, are written as null.
 std::string FormatR8(double value);
 
+// The compact text of a value as a map key; text that is not UTF-8 keeps a
+// replacement character instead of failing.
+std::string JsonKey(const Json& value);
 // One line of JSON (no line break).
 std::string JsonLine(const Json& value);
 // Indented JSON for people, ending with a line break.

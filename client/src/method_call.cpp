@@ -117,12 +117,17 @@ bool BuildVariant(Slot& s, const Json* given, const CallObjects&, std::string& e
     return true;
 }
 
-bool BuildLongRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
+// A scalar pointer parameter: a reference to the slot's own value, which
+// starts at the given value (in-out) or zero.
+template <class T, VARTYPE vt, T Slot::*value, bool (*read)(const Json&, T&, std::string&)>
+bool BuildRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
 {
-    s.arg.vt = VT_I4 | VT_BYREF;
-    s.arg.plVal = &s.longValue;
-    return !given || JsonToLong(*given, s.longValue, error);
+    s.arg.vt = vt | VT_BYREF;
+    s.arg.byref = &(s.*value);
+    return !given || read(*given, s.*value, error);
 }
+constexpr Builder BuildLongRef = BuildRef<LONG, VT_I4, &Slot::longValue, JsonToLong>;
+constexpr Builder BuildDoubleRef = BuildRef<double, VT_R8, &Slot::doubleValue, JsonToDouble>;
 
 bool BuildIntRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
 {
@@ -132,13 +137,6 @@ bool BuildIntRef(Slot& s, const Json* given, const CallObjects&, std::string& er
     s.arg.vt = VT_INT | VT_BYREF;
     s.arg.pintVal = &s.intValue;
     return true;
-}
-
-bool BuildDoubleRef(Slot& s, const Json* given, const CallObjects&, std::string& error)
-{
-    s.arg.vt = VT_R8 | VT_BYREF;
-    s.arg.pdblVal = &s.doubleValue;
-    return !given || JsonToDouble(*given, s.doubleValue, error);
 }
 
 bool BuildBstrRef(Slot& s, const Json*, const CallObjects&, std::string&)

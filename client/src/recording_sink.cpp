@@ -53,7 +53,7 @@ void SetLong(VARIANT* result, const Json& value)
     result->lVal = value.is_number_integer() ? value.get<LONG>() : 0;
 }
 
-std::string BlockKey(const Json& args) { return args.empty() ? std::string() : args[0].dump(); }
+std::string BlockKey(const Json& args) { return args.empty() ? std::string() : JsonKey(args[0]); }
 
 }  // namespace
 

@@ -1,16 +1,13 @@
 // The staged qvarnex program run as a user runs it: installed into a registry
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "json_text.h"
+#include "temp_folder.h"
 
 using qvclient::Json;
 
@@ -21,17 +18,14 @@ const std::string kProgram = kStage + "/bin/qvarnex";
 const std::string kHeater = std::string(QV_CLIENT_CASES) + "/heater.vxw";
 const std::string kPlant = std::string(QV_SOURCE_DIR) + "/examples/plant.vxw";
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvclient-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        TempFolderTest::SetUp();
         registry = folder + "/registry.reg";
         ASSERT_EQ(Run("register --registry " + registry), 0) << output;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Runs the program with its own temporary folder (and so its own error
     // log); keeps stdout in `output`.
@@ -63,7 +57,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string folder, registry, output;
+    std::string registry, output;
 };
 
 std::vector<std::string> SinkNames(const Json& response)

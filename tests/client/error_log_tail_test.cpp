@@ -1,27 +1,21 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "error_log_tail.h"
+#include "temp_folder.h"
 
 using qvclient::ErrorLogTail;
 using qvclient::Json;
 
 namespace {
 
-class ErrorLogTailTest : public ::testing::Test {
+class ErrorLogTailTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvclient-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        TempFolderTest::SetUp();
         path = folder + "/QVERROR.LOG";
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(const std::string& text, std::ios::openmode mode)
     {
         // A distinct write time for every change, as a real log write gets.
@@ -29,7 +23,7 @@ protected:
         std::ofstream(path, std::ios::binary | mode) << text;
     }
 
-    std::string folder, path;
+    std::string path;
 };
 
 }  // namespace

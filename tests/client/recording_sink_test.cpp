@@ -127,6 +127,20 @@ TEST_F(RecordingSinkTest, ReadsTextPassedByReference)
     SysFreeString(type);
 }
 
+TEST_F(RecordingSinkTest, TextThatIsNotUtf8IsKeptWithAReplacementCharacter)
+{
+    VariantArgs put, get;
+    put.Text("B\xE9").I4(4);
+    get.Text("B\xE9");
+    Call(74, DISPATCH_PROPERTYPUT, put);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(Call(74, DISPATCH_PROPERTYGET, get, &result), S_OK);
+    EXPECT_EQ(result.lVal, 4);
+    EXPECT_EQ(LastLine(), "{\"dispid\":74,\"kind\":\"get\",\"name\":\"ProductCount\",\"args\":[\"B\xEF\xBF\xBD\"],"
+                          "\"result\":4}");
+}
+
 TEST_F(RecordingSinkTest, AnUnknownDispidIsRecordedAndRefused)
 {
     VariantArgs args;
