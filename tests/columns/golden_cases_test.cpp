@@ -66,7 +66,7 @@ TEST_P(GoldenCase, SendsTheExpectedCalls)
         ASSERT_EQ(harness.loadErrors(), "");
         harness.session().isFromTubewise = OptionValue(caseText, "tubewise").empty() ? 0 : 1;
         actual = harness.Extract(OptionValue(caseText, "named"));
-        for (const std::string& line : harness.LogLines()) actual.push_back("{\"log\":\"" + line + "\"}");
+        for (const std::string& line : harness.LogLines()) actual.push_back("{\"log\": " + JsonString(line) + "}");
     }
     EXPECT_EQ(LiveSimulatorReferences(), 0);
 

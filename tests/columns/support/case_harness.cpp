@@ -52,15 +52,7 @@ std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
         if (!blockId.empty()) blocks.SetSingleBlockId(blockId);
         blocks.ExtractBlocks(false);
     }
-    return recorder_.TakeLines();
-}
-
-std::vector<std::string> CaseHarness::Named(const std::vector<std::string>& calls, const std::string& name)
-{
-    std::vector<std::string> out;
-    for (const std::string& call : calls)
-        if (call.find("\":\"" + name + "\"") != std::string::npos) out.push_back(call);
-    return out;
+    return recorder_.Take();
 }
 
 std::vector<std::string> CaseHarness::LogLines() const

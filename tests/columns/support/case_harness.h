@@ -1,5 +1,5 @@
 // Runs the block extractor over a small case text in the simulator stand-in,
-// with a CallRecorder as the client's data-extraction object, and keeps the
+// with a RecordingSink as the client's data-extraction object, and keeps the
 // error log lines written meanwhile. The error log goes to a private
 // temporary folder (TMPDIR) while the harness lives, so tests running in
 // parallel never share it.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "call_recorder.h"
+#include "recording_sink.h"
 #include "qv/tree/session.h"
 
 namespace qv::test {
@@ -28,8 +28,6 @@ public:
     // Extracts every block of the top level, or in named mode only `blockId`,
     // and returns the calls the client received.
     std::vector<std::string> Extract(const std::string& blockId = "");
-    // The calls whose name is `name`.
-    static std::vector<std::string> Named(const std::vector<std::string>& calls, const std::string& name);
     // Error log lines written since the harness was made.
     std::vector<std::string> LogLines() const;
 
@@ -37,7 +35,7 @@ private:
     std::string logFolder_;
     std::string savedTmpdir_;
     std::unique_ptr<CQueryVireo> session_;
-    CallRecorder recorder_;
+    RecordingSink recorder_;
     std::string loadErrors_;
 };
 
