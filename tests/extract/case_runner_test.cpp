@@ -1,24 +1,19 @@
 // Golden cases: each cases/NAME.vxw is loaded into the simulator stand-in and
 // extracted through GetFlowSheetData into a recording data-extraction object;
-// what the client saw is compared line by line with cases/NAME.calls.jsonl.
-//
-// Requests are comment lines of the case, run in order (one plain request when
-// there are none); settings stay for the later requests, lists add entries:
-//   # request: GetFlowSheetData tubewise=1 refresh=1 bypass-hier=1 hier=H1,H2
-//              blocks=B1,H1.B2 attached=1 from-tarsel=1 fail-sink=AddStream no-simulator=1
+// what the client saw is compared line by line with cases/NAME.calls.jsonl
+// (the request and settings syntax is described in case_files.h).
 // Output per request: {"request": ..., "hr": ...}, then the sink calls, then
 // {"simulator": ...} for state-changing simulator calls, {"message": ...} for
-// message boxes and, when the case has the comment line "# show: log", {"log": ...}
-// for new error-log lines (most cases leave the missing-value warnings out).
+// message boxes and, with "# show: log", {"log": ...} for new error-log lines.
 //
 // QV_UPDATE_EXPECTED=1 rewrites the expectation files from the actual output.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "case_files.h"
 #include "log_folder.h"
 #include "qv/extract/flowsheet.h"
 #include "qv/platform/system.h"
@@ -29,41 +24,6 @@ namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> ReadLines(const fs::path& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> SplitList(const std::string& text, char separator)
-{
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, separator);)
-        if (!item.empty()) items.push_back(item);
-    return items;
-}
-
-// The requests written in the case's comment lines.
-std::vector<std::vector<std::string>> Requests(const fs::path& caseFile)
-{
-    std::vector<std::vector<std::string>> requests;
-    const std::string marker = "# request:";
-    for (const std::string& line : ReadLines(caseFile))
-        if (line.rfind(marker, 0) == 0) requests.push_back(SplitList(line.substr(marker.size()), ' '));
-    if (requests.empty()) requests.push_back({"GetFlowSheetData"});
-    return requests;
-}
-
-bool ShowsLog(const fs::path& caseFile)
-{
-    const std::vector<std::string> lines = ReadLines(caseFile);
-    return std::find(lines.begin(), lines.end(), "# show: log") != lines.end();
-}
 
 class CaseRunner {
 public:
@@ -99,9 +59,9 @@ public:
         ResetRunStatusChecked();
     }
 
-    void Run(const std::vector<std::string>& request)
+    void Run(const RequestSettings& settings)
     {
-        for (std::size_t i = 1; i < request.size(); ++i) Apply(request[i]);
+        for (const auto& [key, value] : settings) Apply(key, value);
         session_.simhost = noSimulator_ ? nullptr : simhost_;
         const std::size_t logBefore = log_.LogLines().size();
         const HRESULT hr = GetFlowSheetData(session_);
@@ -125,11 +85,8 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
-    void Apply(const std::string& setting)
+    void Apply(const std::string& key, const std::string& value)
     {
-        const std::size_t eq = setting.find('=');
-        const std::string key = setting.substr(0, eq);
-        const std::string value = eq == std::string::npos ? std::string() : setting.substr(eq + 1);
         const std::int32_t flag = value == "1" ? 1 : 0;
         if (key == "tubewise") session_.isFromTubewise = flag;
         else if (key == "refresh") session_.refreshPass = flag;
@@ -140,7 +97,7 @@ private:
         else if (key == "fail-sink") sink_.SetFailingCall(value);
         else if (key == "blocks") for (const std::string& b : SplitList(value, ',')) session_.extractBlockList.Add(b);
         else if (key == "hier") for (const std::string& h : SplitList(value, ',')) session_.hierList.Add(h);
-        else ADD_FAILURE() << "unknown request setting " << setting;
+        else ADD_FAILURE() << "unknown request setting " << key;
     }
 
     bool showLog_;
@@ -153,15 +110,6 @@ private:
     std::vector<std::string> output_;
     std::vector<std::string> lines_;
 };
-
-std::vector<std::string> CaseNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(QV_EXTRACT_CASES))
-        if (entry.path().extension() == ".vxw") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class ExtractionCase : public ::testing::TestWithParam<std::string> {};
 
@@ -194,7 +142,7 @@ TEST_P(ExtractionCase, SendsTheExpectedCalls)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractionCase, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractionCase, ::testing::ValuesIn(CaseNames(QV_EXTRACT_CASES)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');

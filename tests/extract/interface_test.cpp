@@ -1,0 +1,134 @@
+// The golden cases once more through the whole interface: the staged qvarnex
+// program, installed into a registry file of the test's own, opens each case
+// with InitQueryVireo, applies its settings with the interface's setters and
+// calls GetFlowSheetData; the data-extraction calls its recording object saw
+// must equal the expectation file's, request by request. After the client's
+// final release no simulator node or list may be alive.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include "case_files.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Settings of the golden cases and the requests that make them through the interface.
+Json SettingRequests(const RequestSettings& settings, int& isFromTubewise)
+{
+    Json requests = Json::array();
+    for (const auto& [key, value] : settings) {
+        if (key == "tubewise") isFromTubewise = std::stoi(value);
+        else if (key == "refresh") requests.push_back({{"call", "setRefreshPass"}, {"args", {{"Value", std::stoi(value)}}}});
+        else if (key == "bypass-hier") requests.push_back({{"call", "setBypassHier"}, {"args", {{"Value", std::stoi(value)}}}});
+        else if (key == "from-tarsel") requests.push_back({{"call", "setFromTarsel"}, {"args", {{"Value", std::stoi(value)}}}});
+        else if (key == "hier") requests.push_back({{"call", "setHierList"}, {"args", {{"vHierList", SplitList(value, ',')}}}});
+        else if (key == "blocks")
+            for (const std::string& block : SplitList(value, ','))
+                requests.push_back({{"call", "setExtractedBlockWithBstr"}, {"args", {{"BlkID", block}}}});
+    }
+    return requests;
+}
+
+// The expected sink calls of each request of a case.
+std::vector<Json> ExpectedSinkCalls(const fs::path& expectation)
+{
+    std::vector<Json> requests;
+    for (const std::string& line : ReadLines(expectation)) {
+        Json entry = Json::parse(line);
+        if (entry.contains("request")) requests.push_back(Json::array());
+        else if (entry.contains("dispid") && !requests.empty()) requests.back().push_back(entry);
+    }
+    return requests;
+}
+
+class InterfaceCase : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kProgram)) GTEST_SKIP() << "qvarnex is not built";
+        std::string pattern = (fs::temp_directory_path() / "qvextract-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ASSERT_EQ(Run("register --registry " + folder_ + "/registry.reg", ""), 0) << output_;
+    }
+    void TearDown() override
+    {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    int Run(const std::string& arguments, const std::string& input)
+    {
+        std::ofstream(folder_ + "/input.jsonl") << input;
+        const std::string command = "TMPDIR=" + folder_ + " QVARNEX_REGISTRY=" + folder_ + "/registry.reg " +
+                                    kProgram + " " + arguments + " < " + folder_ + "/input.jsonl 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        output_.clear();
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output_.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const std::string kProgram = std::string(QV_STAGE_DIR) + "/bin/qvarnex";
+    std::string folder_, output_;
+};
+
+TEST_P(InterfaceCase, SendsTheExpectedCalls)
+{
+    const fs::path base = fs::path(QV_EXTRACT_CASES) / GetParam();
+    const std::vector<RequestSettings> requests = Requests(base.string() + ".vxw");
+    int isFromTubewise = 0;
+    std::vector<Json> settings;
+    for (const RequestSettings& request : requests) settings.push_back(SettingRequests(request, isFromTubewise));
+
+    std::string input = Json{{"call", "InitQueryVireo"},
+                             {"args", {{"bFileName", base.string() + ".vxw"}, {"isFromTubewise", isFromTubewise}}}}
+                            .dump() + "\n";
+    for (const Json& requestSettings : settings) {
+        for (const Json& setter : requestSettings) input += setter.dump() + "\n";
+        input += R"({"call": "GetFlowSheetData"})" "\n";
+    }
+    input += R"({"call": "$release"})" "\n" R"({"call": "$state"})" "\n";
+    ASSERT_EQ(Run("session --registry " + folder_ + "/registry.reg", input), 0);
+
+    std::vector<Json> extractions;
+    Json state;
+    std::istringstream lines(output_);
+    for (std::string line; std::getline(lines, line);) {
+        Json response = Json::parse(line);
+        if (response.value("call", "") == "InitQueryVireo") {
+            ASSERT_EQ(response["hr"], 0) << line;
+        }
+        if (response.value("call", "") == "GetFlowSheetData") extractions.push_back(response);
+        if (response.value("call", "") == "$state") state = response;
+    }
+    const std::vector<Json> expected = ExpectedSinkCalls(base.string() + ".calls.jsonl");
+    ASSERT_EQ(extractions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(extractions[i]["sink"].size(), expected[i].size()) << "request " << i + 1;
+        for (std::size_t c = 0; c < expected[i].size(); ++c)
+            EXPECT_EQ(extractions[i]["sink"][c], expected[i][c]) << "request " << i + 1 << ", call " << c + 1;
+    }
+    EXPECT_EQ(state["out"]["live_references"], 0) << state.dump();
+}
+
+// The cases whose settings the interface can make (the others need a sink that
+// fails, a missing simulator or a handed-over one).
+INSTANTIATE_TEST_SUITE_P(Cases, InterfaceCase,
+                         ::testing::Values("full_order", "hierarchy_connectors", "tubewise_filter", "refresh_pass",
+                                           "bypass_hierarchy", "selective_blocks", "utility_phases",
+                                           "streams_substreams", "staged_streams", "gas_machine"));
+
+}  // namespace
+}  // namespace qv::test
