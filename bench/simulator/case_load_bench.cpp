@@ -1,7 +1,8 @@
 // Loading a generated case of about 1,000,000 lines: time per load and per
 // line, and the memory the loaded document holds per node (measured with
 // mallinfo2, so allocator overhead counts). Targets: a load under 1 s, under
-// 150 bytes per node.
+// 150 bytes per node. Also a lookup by name among 1,000 and 50,000 blocks,
+// which should take the same time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "qv/simulator/case_document.h"
 #include "qv/simulator/case_generator.h"
@@ -57,6 +59,29 @@ void BM_LoadCaseFile(benchmark::State& state)
         benchmark::Counter(static_cast<double>(c.lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadCaseFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A lookup by name among N blocks: the same time for 1,000 and 50,000 blocks.
+void BM_FindBlockAmong(benchmark::State& state)
+{
+    qv::sim::CaseGenOptions o;
+    o.blocks = static_cast<int>(state.range(0));
+    o.columns = 0;
+    o.hierarchies = 0;
+    const qv::sim::ParseResult r = qv::sim::ParseCase(qv::sim::GenerateCase(o), "bench.vxw");
+    if (!r.ok()) {
+        state.SkipWithError(r.ErrorText().c_str());
+        return;
+    }
+    std::vector<std::string> paths;
+    for (int i = 1; i <= o.blocks; i += std::max(1, o.blocks / 997))
+        paths.push_back("Data\\Blocks\\B" + std::to_string(i) + "\\Output\\BLKSTAT");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(r.document->FindPath(qv::sim::CaseDocument::Root(), paths[next]));
+        next = (next + 1) % paths.size();
+    }
+}
+BENCHMARK(BM_FindBlockAmong)->Arg(1000)->Arg(50000);
 
 // One load measured by hand, with the memory the document keeps.
 void PrintFigures()
