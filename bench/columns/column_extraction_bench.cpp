@@ -199,7 +199,7 @@ BENCHMARK(BM_Columns)->Unit(benchmark::kMillisecond);
 double SecondsPerCall(LoadedCase& loaded)
 {
     double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const long calls = loaded.ExtractOnce();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
