@@ -106,6 +106,9 @@ void CheckEnd(CPropertyComputation& b, FlashState& state, int& code, int& isChan
     if (!PhaseChanged(givenVapourFraction, state.vapourFraction) ||
         std::fabs(givenVapourFraction - state.vapourFraction) <= 1e-4)
         return;
+    // An end that goes back to the T-P flash keeps that flash's enthalpy, which
+    // belongs to the temperature it is given.
+    const double temperaturePressureEnthalpy = state.enthalpy;
     code = kPressureVapourFraction;
     isChanged = 1;
     state.vapourFraction = givenVapourFraction;
@@ -114,6 +117,7 @@ void CheckEnd(CPropertyComputation& b, FlashState& state, int& code, int& isChan
     } else if (std::fabs(state.temperature - givenTemperature) > 0.1) {
         code = kTemperaturePressure;
         state.temperature = givenTemperature;
+        state.enthalpy = temperaturePressureEnthalpy;
         isChanged = 0;
     }
 }
@@ -140,6 +144,9 @@ HRESULT FlashWithMoleFrac(CQueryVireo& session, const std::vector<double>& moleF
     if (!ComponentArrayFits(session, moleFractions.size())) return E_INVALIDARG;
     bridge.moleFlows = moleFractions;
     bridge.nComponents = static_cast<QvInt>(moleFractions.size());
+    // The run must be active before the options are handed over: starting it
+    // resets the library to the global options.
+    if (int ready = bridge.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     bridge.ApplyPropertyOptions("", kBlock);
     bridge.ApplyValidPhases("", kBlock);
     return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
@@ -153,6 +160,7 @@ HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStr
         return S_OK;
     if (!session.simhost) return ConnectionUnavailable();
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    EnsureComponentList(session);
     CPropertyComputation bridge(session);
     if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
     if (!GatherStreamInput(bridge, supplyStreamId)) return S_OK;

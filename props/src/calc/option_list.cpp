@@ -1,6 +1,7 @@
 // The names defined in the case for one kind of option (option sets, free-water
-// option sets, chemistry ids, Henry component sets), filtered by what the
-// library knows.
+// option sets, chemistry ids, Henry component sets). Option-set and free-water
+// names are filtered by what the library knows; the library cannot check
+// chemistry ids and Henry sets, so those lists are returned as the case has them.
 #include <string_view>
 
 #include "props_text.h"
@@ -15,7 +16,7 @@ namespace {
 struct OptionList {
     std::string_view prefix;  // first four characters of the list name, any case
     const char* node;         // below Data\Properties\Specifications\Input
-    bool libraryChecked;      // entries pass only when the library knows them
+    bool libraryChecked;      // entries pass only when the library knows them; others pass unchecked
 };
 
 constexpr OptionList kOptionLists[] = {
@@ -61,7 +62,8 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
     list.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string entry = session.SimNodeRecordValue(session.NodeItem(entries.Get(), i).Get());
-        if (started && kind->libraryChecked && bridge.OptionSetKnown(entry)) list += entry + parseCode;
+        const bool passes = kind->libraryChecked ? started && bridge.OptionSetKnown(entry) : true;
+        if (passes) list += entry + parseCode;
     }
     return S_OK;
 }

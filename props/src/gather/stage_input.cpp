@@ -20,7 +20,14 @@ struct StageContext {
     std::string type;  // upper case
     ComPtr<ISimNode> input, output;
 
-    std::string Variable(const char* logical) const { return ColumnVariableName(logical, type); }
+    // The node of a column variable (its name for this model, then `suffix`)
+    // below `parent`; null when the model has no such variable. An unknown block
+    // type names none, and an empty name must not find `parent` itself.
+    ComPtr<ISimNode> FindVariable(const char* logical, ISimNode* parent, const std::string& suffix = {}) const
+    {
+        const std::string name = ColumnVariableName(logical, type);
+        return name.empty() || name == "NONE" ? nullptr : s.FindNode(name + suffix, parent);
+    }
     bool Vapour() const { return !props::ToUpper(ref.vapOrLiq).starts_with('L'); }
     char FirstLetter() const
     {
@@ -31,10 +38,10 @@ struct StageContext {
 
 void ReadFlashLimits(const StageContext& c, CPropertyComputation& b)
 {
-    if (ComPtr<ISimNode> maxit = c.s.FindNode(c.Variable("MAXIT"), c.input.Get())) {
+    if (ComPtr<ISimNode> maxit = c.FindVariable("MAXIT", c.input.Get())) {
         if (std::int32_t n = c.s.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
     }
-    if (ComPtr<ISimNode> tol = c.s.FindNode(c.Variable("TOL"), c.input.Get())) {
+    if (ComPtr<ISimNode> tol = c.FindVariable("TOL", c.input.Get())) {
         const double t = c.s.NodeNumber(tol.Get());
         if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
     }
@@ -80,17 +87,15 @@ void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
     }
 }
 
-// A profile name, for a column network followed by the column number.
-std::string ProfileName(const StageContext& c, const char* logical)
+// A stage profile under Output; a column network keeps one per column.
+ComPtr<ISimNode> FindProfile(const StageContext& c, const char* logical)
 {
-    std::string name = c.Variable(logical);
-    if (c.type == "NETCOL") name += "\\" + std::to_string(c.ref.colNo);
-    return name;
+    return c.FindVariable(logical, c.output.Get(), c.type == "NETCOL" ? "\\" + std::to_string(c.ref.colNo) : "");
 }
 
 bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
 {
-    ComPtr<ISimNode> profile = c.s.FindNode(ProfileName(c, c.Vapour() ? "ST_VAP_MOLE" : "ST_LIQ_MOLE"), c.output.Get());
+    ComPtr<ISimNode> profile = FindProfile(c, c.Vapour() ? "ST_VAP_MOLE" : "ST_LIQ_MOLE");
     if (!profile) {
         WriteErrorLog(&c.s, kLogWarning, "Could not find the flow of stage %d in block %s", c.ref.fromStage,
                       c.ref.blockId.c_str());
@@ -103,7 +108,7 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
             b.totalMoleFlow = c.s.NodeNumber(ic.Get());
     }
     if (!c.ref.paId.empty()) {
-        ComPtr<ISimNode> flows = c.s.FindNode(c.Variable("PAMOLEFLOW"), c.output.Get());
+        ComPtr<ISimNode> flows = c.FindVariable("PAMOLEFLOW", c.output.Get());
         if (ComPtr<ISimNode> pa = flows ? c.s.NodeItem(flows.Get(), c.ref.paId) : nullptr)
             b.totalMoleFlow = c.s.NodeNumber(pa.Get());
     }
@@ -114,8 +119,7 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
 // profile does not hold fails the gathering: there is no fluid to calculate.
 bool ReadComposition(const StageContext& c, CPropertyComputation& b)
 {
-    ComPtr<ISimNode> profile =
-        c.s.FindNode(ProfileName(c, c.Vapour() ? "STAGE_VAP_COMP" : "STAGE_LIQ_COMP"), c.output.Get());
+    ComPtr<ISimNode> profile = FindProfile(c, c.Vapour() ? "STAGE_VAP_COMP" : "STAGE_LIQ_COMP");
     ComPtr<ISimNode> stage = profile ? c.s.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
     if (!stage) {
         WriteErrorLog(&c.s, kLogWarning, "Could not find the composition of stage %d in block %s", c.ref.fromStage,

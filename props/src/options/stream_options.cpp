@@ -43,7 +43,9 @@ int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, cons
 std::string StreamModifier(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
 {
     const std::string type = props::ToUpper(session.BlockTypeOf(blockId));
-    if (type == "XCHGN") return streamId;
+    // The exchanger keeps the options under the stream's id inside its own
+    // hierarchy level, without the prefix of a dotted id.
+    if (type == "XCHGN") return streamId.substr(streamId.rfind('.') + 1);
     if (!options::IsTwoSidedExchanger(type)) return "";
     switch (ExchangerSideOf(session, blockId, streamId)) {
     case 1: return "HOT";

@@ -5,6 +5,7 @@
 
 #include "problem_file_names.h"
 #include "qv/platform/system.h"
+#include "qv/extract/flowsheet.h"
 #include "qv/props/problem_file.h"
 #include "qv/server/environment.h"
 #include "qv/tree/session.h"
@@ -136,10 +137,16 @@ HRESULT ConnectionUnavailable()
     return E_FAIL;
 }
 
+void EnsureComponentList(CQueryVireo& session)
+{
+    if (session.componentCount <= 0) ReadComponentInfo(session);
+}
+
 HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional)
 {
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
     if (!session.simhost && !simhostOptional) return ConnectionUnavailable();
+    EnsureComponentList(session);
     return S_OK;
 }
 

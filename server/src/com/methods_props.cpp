@@ -93,6 +93,17 @@ struct OptionOutputs {
     }
 };
 
+// Reads options into a record and hands them to the caller's variables.
+template <class Read>
+HRESULT ReportOptions(const OptionOutputs& out, Read read)
+{
+    if (!out.given()) return E_POINTER;
+    PropertyOptionRecord record;
+    HRESULT hr = read(record);
+    out.Put(hr, record);
+    return hr;
+}
+
 HRESULT PutFractions(HRESULT hr, const std::vector<double>& fractions, LONG* nComp, SAFEARRAY** samoleFrac)
 {
     if (hr != S_OK) return hr;
@@ -369,12 +380,11 @@ HRESULT QueryVireoObject::GetPropertyOptions(BSTR bName, BSTR bModifier, BSTR* b
                                              LONG* iSoluOption, BSTR* bValidPhases)
 {
     return Shell("GetPropertyOptions", [&] {
-        const OptionOutputs out{bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases};
-        if (!out.given()) return E_POINTER;
-        PropertyOptionRecord record;
-        HRESULT hr = qv::GetPropertyOptions(session_, sys::FromBstr(bName), sys::FromBstr(bModifier), record);
-        out.Put(hr, record);
-        return hr;
+        return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
+                             [&](PropertyOptionRecord& record) {
+                                 return qv::GetPropertyOptions(session_, sys::FromBstr(bName),
+                                                               sys::FromBstr(bModifier), record);
+                             });
     });
 }
 
@@ -383,12 +393,10 @@ HRESULT QueryVireoObject::GetStreamPropertyOptions(BSTR bName, BSTR* bOpsetName,
                                                    BSTR* bValidPhases)
 {
     return Shell("GetStreamPropertyOptions", [&] {
-        const OptionOutputs out{bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases};
-        if (!out.given()) return E_POINTER;
-        PropertyOptionRecord record;
-        HRESULT hr = qv::GetStreamPropertyOptions(session_, sys::FromBstr(bName), record);
-        out.Put(hr, record);
-        return hr;
+        return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
+                             [&](PropertyOptionRecord& record) {
+                                 return qv::GetStreamPropertyOptions(session_, sys::FromBstr(bName), record);
+                             });
     });
 }
 

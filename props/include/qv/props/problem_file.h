@@ -19,8 +19,12 @@ bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path
 // was just generated), -102 when it could not be generated.
 HRESULT EnsureProblemDefinitionFile(CQueryVireo& session);
 
-// The calculation prologue: the problem definition file, then the connection
-// check with its message box. S_OK, -102 or E_FAIL. `simhostOptional` accepts a
+// The case's component list, read from the tree when no extraction has read it
+// yet, so that a calculation before GetFlowSheetData has its components.
+void EnsureComponentList(CQueryVireo& session);
+
+// The calculation prologue: the problem definition file, the connection check
+// with its message box, then the component list. S_OK, -102 or E_FAIL. `simhostOptional` accepts a
 // session without simulator (mixing for the exchanger design client).
 HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional = false);
 

@@ -1,0 +1,67 @@
+// What the calculation tests share: a session opened on a small case through
+// IQueryVireo with the scripted property library (or the real one) as the
+// installation's library, a private temporary folder for the run files and the
+// error log, and conversions between SAFEARRAYs and vectors.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fake_library.h"
+#include "server_test_support.h"
+
+namespace qv::test {
+
+// One-dimensional arrays the tests hand in (lower bound 1) and read back.
+struct Array {
+    explicit Array(const std::vector<double>& values);
+    explicit Array(const std::vector<int>& values);
+    explicit Array(const std::vector<std::string>& values);
+    Array() = default;
+    ~Array();
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    SAFEARRAY** in() { return &array; }
+    SAFEARRAY* array = nullptr;
+};
+// The elements of an output array; "lbound" must be 1.
+std::vector<double> Doubles(SAFEARRAY* array);
+
+// Installation folders holding the two builds of the scripted library and the
+// real one.
+enum class Library { Fake, FakeWithoutOptions, Real };
+
+class PropsTest : public ServerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The library the next open loads (the full scripted one by default).
+    void Use(Library library);
+    // Writes `name` with the base case and `extra` lines and opens it.
+    void OpenCase(const std::string& extra, const std::string& name = "plant.vxw");
+    // Log lines written since the last call.
+    std::vector<std::string> NewLogLines();
+    bool Logged(const std::string& fragment);
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> Messages() const;
+
+    // A curve of stream S1 from 300 to 400 K at 1 bar with `selectors`.
+    HRESULT StreamCurve(const std::string& streamId, const std::vector<int>& selectors, LONG nPoints,
+                        std::vector<std::vector<double>>* arrays = nullptr);
+    // A T-P flash of given mole fractions; the four state values in/out.
+    HRESULT FlashFractions(const std::vector<double>& fractions, double state[4], LONG code = 2, double q = 0.0);
+
+    std::string tempFolder;
+    FakeLibraryScript* fake = nullptr;
+
+private:
+    std::size_t logSeen_ = 0;
+    std::string savedTmpdir_;
+};
+
+// The base case: two components A and B (data rows CH4 and C2H6) and the
+// simulation options.
+std::string ComponentLines();
+
+}  // namespace qv::test
