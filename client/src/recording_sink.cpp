@@ -55,8 +55,9 @@ void SetLong(VARIANT* result, const Json& value)
 
 std::string BlockKey(const Json& args) { return args.empty() ? std::string() : JsonKey(args[0]); }
 
-}  // namespace
-
+// The arguments of one call in call order (DISPPARAMS holds them last first):
+// every value by its own type, a VT_R8 reference read as a list of as many
+// doubles as the next integer argument says.
 Json SinkArguments(const DISPPARAMS& params)
 {
     std::vector<const VARIANT*> ordered;
@@ -69,6 +70,8 @@ Json SinkArguments(const DISPPARAMS& params)
     }
     return args;
 }
+
+}  // namespace
 
 RecordingSink::RecordingSink(std::string targetProgram) : targetProgram_(std::move(targetProgram)) {}
 

@@ -52,9 +52,4 @@ private:
     ULONG references_ = 0;
 };
 
-// The JSON arguments of one call in call order (DISPPARAMS holds them last
-// first): every value by its own type, a VT_R8 reference read as a list of as
-// many doubles as the next integer argument says.
-Json SinkArguments(const DISPPARAMS& params);
-
 }  // namespace qvclient

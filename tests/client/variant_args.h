@@ -46,8 +46,6 @@ public:
         return Push(v);
     }
     const std::vector<VARIANT>& args() const { return args_; }
-    // DISPPARAMS order (last argument first).
-    std::vector<VARIANT> Reversed() const { return {args_.rbegin(), args_.rend()}; }
 
 private:
     static VARIANT Make(VARTYPE vt)
