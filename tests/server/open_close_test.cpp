@@ -26,6 +26,13 @@ protected:
         for (const auto& shown : dialogs.shown) texts.push_back(shown.text);
         return texts;
     }
+    // A simulator the user or the client already holds, with the case at `path`.
+    static ComPtr<ISimhost> HeldSimulator(const std::string& path)
+    {
+        ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
+        EXPECT_TRUE(LoadCase(simulator.Get(), CaseText(), path));
+        return simulator;
+    }
     std::string SourceCasePath() const
     {
         for (const auto& call : sink.calls)
@@ -230,8 +237,7 @@ TEST_F(OpenClose, ReleasingTheObjectHidesButNeverClosesItsSimulator)
 TEST_F(OpenClose, RunningSimulatorWithTheCaseIsUsedAndNotHidden)
 {
     const std::string path = WriteCase("plant.vxw");
-    ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
-    ASSERT_TRUE(LoadCase(simulator.Get(), CaseText(), path));
+    ComPtr<ISimhost> simulator = HeldSimulator(path);
     RunningSimulator running(simulator, path);
     ASSERT_EQ(Open(path), S_OK);
     EXPECT_FALSE(Started()) << "no simulator was started";
@@ -245,8 +251,7 @@ TEST_F(OpenClose, RunningSimulatorWithTheCaseIsUsedAndNotHidden)
 TEST_F(OpenClose, AttachesToTheClientsSimulator)
 {
     const std::string path = Path("held.vxw");
-    ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
-    ASSERT_TRUE(LoadCase(simulator.Get(), CaseText(), path));
+    ComPtr<ISimhost> simulator = HeldSimulator(path);
     object = NewQueryVireo();
     BSTR name = sys::ToBstr(path);
     EXPECT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &sink, name, 0), S_OK);

@@ -33,7 +33,8 @@ HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
 {
     VARIANT plain;
     VariantInit(&plain);
-    HRESULT hr = VariantCopyInd(&plain, &arg);
+    // The source is only read; Windows declares it without const.
+    HRESULT hr = VariantCopyInd(&plain, const_cast<VARIANT*>(&arg));
     if (SUCCEEDED(hr)) hr = VariantChangeType(&value, &plain, 0, type);
     VariantClear(&plain);
     return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;

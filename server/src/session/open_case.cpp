@@ -216,16 +216,25 @@ void ReleasePreviousCase(CQueryVireo& session)
     session.hideOnClose = 0;
 }
 
+// The start both opening methods share: the case name taken apart, and the
+// working folder confirmed for the exchanger design client. False when the user
+// gave up choosing one.
+bool TakeCaseName(CQueryVireo& session, const std::string& name, LONG isFromTubewise, PathParts& parts)
+{
+    ReleasePreviousCase(session);
+    parts = SplitPath(name);
+    session.isCompoundFile = IsCompoundFileName(name);
+    session.caseFilePath = name;
+    return ConfirmWorkingFolder(session, isFromTubewise, parts.folder);
+}
+
 }  // namespace
 
 HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise, IDispatch* lpDataExtractDisp)
 {
-    ReleasePreviousCase(session);
     const std::string fileName = sys::FromBstr(bFileName);
-    PathParts parts = SplitPath(fileName);
-    session.isCompoundFile = IsCompoundFileName(fileName);
-    session.caseFilePath = fileName;
-    if (!ConfirmWorkingFolder(session, isFromTubewise, parts.folder)) return E_FAIL;
+    PathParts parts;
+    if (!TakeCaseName(session, fileName, isFromTubewise, parts)) return E_FAIL;
     if (isFromTubewise != 0) {
         session.caseFilePath = JoinPath(parts.folder, parts.fileName);
         if (!CopyIntoWorkingFolder(fileName, session.caseFilePath)) return E_FAIL;
@@ -237,12 +246,9 @@ HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise
 HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
                                      BSTR vxName, LONG isFromTubewise)
 {
-    ReleasePreviousCase(session);
     const std::string caseName = sys::FromBstr(vxName);
-    PathParts parts = SplitPath(caseName);
-    session.isCompoundFile = IsCompoundFileName(caseName);
-    session.caseFilePath = caseName;
-    if (!ConfirmWorkingFolder(session, isFromTubewise, parts.folder)) return E_FAIL;
+    PathParts parts;
+    if (!TakeCaseName(session, caseName, isFromTubewise, parts)) return E_FAIL;
     session.attachedToSession = 1;
     session.caseFolder = parts.folder;
     AttachSink(session, lpDataExtractDisp);
