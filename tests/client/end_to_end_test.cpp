@@ -2,6 +2,7 @@
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -182,4 +183,31 @@ TEST_F(EndToEndTest, ExtractOfChosenBlocksSendsThemAndTheStreamsTheyUse)
     for (const Json& s : flowsheet["streams"]) streams.insert(s["name"]);
     EXPECT_EQ(streams, (std::set<std::string>{"B1", "B2", "S2", "S3"}));
     EXPECT_EQ(flowsheet["connectors"], Json::array());
+}
+
+TEST_F(EndToEndTest, ExtractForTheExchangerDesignClientCopiesACaseOutOfTheInstallation)
+{
+    // A case inside the installation's protected folder (mmtop = <stage>/mm).
+    const std::string protectedFolder = kStage + "/mm/" + std::filesystem::path(folder).filename().string();
+    std::filesystem::create_directories(protectedFolder);
+    std::filesystem::copy_file(kHeater, protectedFolder + "/heater.vxw");
+    const std::string work = folder + "/work";
+    std::filesystem::create_directory(work);
+    const std::string extract = "extract " + protectedFolder + "/heater.vxw --registry " + registry +
+                                " --from-tubewise --working-folder " + work;
+
+    EXPECT_EQ(Run(extract + " --answer cancel"), 1);
+    Json refused = Json::parse(output);
+    EXPECT_EQ(refused["results"]["InitQueryVireo"], "0x80004005");
+    EXPECT_EQ(refused["messages"][0]["answer"], "cancel");
+
+    EXPECT_EQ(Run(extract), 0);
+    Json copied = Json::parse(output);
+    std::filesystem::remove_all(protectedFolder);
+    std::error_code notEmpty;
+    std::filesystem::remove(kStage + "/mm", notEmpty);
+    EXPECT_EQ(copied["case"], work + "/heater.vxw");
+    EXPECT_EQ(copied["messages"][0]["buttons"], "okcancel");
+    EXPECT_TRUE(std::filesystem::exists(work + "/heater.vxw"));
+    EXPECT_EQ(copied["blocks"][0]["name"], "B1");
 }
