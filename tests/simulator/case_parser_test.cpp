@@ -230,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"% qvcase 1\nA = x\nB = 1\nC = \"\n",
                       "t.vxw:2: malformed value 'x'\nt.vxw:4: text without closing quote"}));
 
+TEST(CaseParser, AttributeCountOfOneNodeIsBounded)
+{
+    std::string line = "A";
+    for (int n = 1; n <= 1024; ++n) line += " @" + std::to_string(n) + "=1";
+    auto full = Parse(line + " @1024=2\n");  // replacing one still fits
+    EXPECT_EQ(full->Attribute(full->FindChild(CaseDocument::Root(), "A"), 1024).integer, 2);
+    EXPECT_EQ(ErrorOf("% qvcase 1\n" + line + " @1025=1\n"), "t.vxw:2: more than 1024 attributes on one node");
+}
+
 TEST(CaseParser, ReadsFilesAndNamesUnreadableOnes)
 {
     ParseResult missing = ParseCaseFile("/nonexistent/folder/x.vxw");

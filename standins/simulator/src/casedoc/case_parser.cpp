@@ -322,6 +322,8 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
     }
 
     CaseDocument::Store& st = store();
+    if (st.nodes[node].attrCount >= kMaxAttributes && !st.FindAttribute(node, attr.number))
+        return Fail("more than " + std::to_string(kMaxAttributes) + " attributes on one node");
     if (s.Peek() != '=') {
         if (!s.AtEnd() && !IsBlank(s.Peek())) return Fail("malformed attribute '@" + name + "'");
         if (!attr.bareAllowed) return Fail("attribute '@" + name + "' needs a value");

@@ -94,8 +94,7 @@ NodeId CaseDocument::Store::Item(NodeId parent, std::string_view label0, std::st
         Labels& l = labels[parent];
         for (int d = 0; d < 2; ++d) {
             const std::uint32_t label = names.Intern(d == 0 ? label0 : label1);
-            if (std::find(l.names[d].begin(), l.names[d].end(), label) == l.names[d].end())
-                l.names[d].push_back(label);
+            if (l.known[d].insert(label).second) l.names[d].push_back(label);
         }
     }
     return item;
@@ -160,6 +159,7 @@ void CaseDocument::Store::SetAttribute(NodeId node, int number, StoredValue v)
         return;
     }
     NodeRecord& n = nodes[node];
+    if (n.attrCount >= kMaxAttributes) return;
     AppendToRange(attributes, n.attrBegin, n.attrCount, AttributeRecord{number, v});
     ++n.attrCount;
 }
@@ -297,8 +297,9 @@ std::size_t CaseDocument::MemoryBytes() const
     const Store& s = *store_;
     std::size_t labelBytes = 0;
     for (const auto& [node, l] : s.labels)
-        labelBytes += sizeof(node) + sizeof(l) + 2 * sizeof(void*) +
-                      (l.names[0].capacity() + l.names[1].capacity()) * sizeof(std::uint32_t);
+        for (int d = 0; d < 2; ++d)
+            labelBytes += l.names[d].capacity() * sizeof(std::uint32_t) +
+                          l.known[d].size() * (sizeof(std::uint32_t) + 2 * sizeof(void*));
     return sizeof(Store) + s.names.MemoryBytes() + s.texts.capacity() + s.nodes.capacity() * sizeof(NodeRecord) +
            s.children.capacity() * sizeof(NodeId) + s.attributes.capacity() * sizeof(AttributeRecord) +
            s.index.MemoryBytes() + labelBytes;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "casedoc/name_table.h"
@@ -44,7 +45,12 @@ enum Layout : std::uint8_t { kNoChildren = 0, kOneDimensional = 1, kTwoDimension
 // of first appearance (interned names).
 struct Labels {
     std::vector<std::uint32_t> names[2];
+    std::unordered_set<std::uint32_t> known[2];  // the same names, for the test of a new label
 };
+
+// Most attributes one node holds: far above what a case uses, and low enough
+// that the linear search of a node's attributes stays cheap.
+inline constexpr std::uint32_t kMaxAttributes = 1024;
 
 // Separates the two labels in the interned name of a two-dimensional item.
 inline constexpr char kLabelSeparator = '\x1f';
@@ -72,6 +78,8 @@ struct CaseDocument::Store {
     Value Decode(StoredValue v) const;
 
     void SetValue(NodeId node, StoredValue v);
+    // Sets or replaces an attribute; a node already holding kMaxAttributes
+    // others takes no new one.
     void SetAttribute(NodeId node, int number, StoredValue v);
     const AttributeRecord* FindAttribute(NodeId node, int number) const;
 };
