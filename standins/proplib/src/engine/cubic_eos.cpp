@@ -8,6 +8,7 @@
 // Fundamentals & Computational Aspects, ch. 3 (general cubic form).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "cubic_eos.h"
 
@@ -30,8 +31,8 @@ int CubicRoots(double c2, double c1, double c0, double zMin, double roots[3]) {
         const double theta = std::acos(std::clamp(r / std::sqrt(q * q * q), -1.0, 1.0));
         const double s = -2.0 * std::sqrt(q);
         found[0] = s * std::cos(theta / 3.0) - c2 / 3.0;
-        found[1] = s * std::cos((theta + 2.0 * M_PI) / 3.0) - c2 / 3.0;
-        found[2] = s * std::cos((theta - 2.0 * M_PI) / 3.0) - c2 / 3.0;
+        found[1] = s * std::cos((theta + 2.0 * std::numbers::pi) / 3.0) - c2 / 3.0;
+        found[2] = s * std::cos((theta - 2.0 * std::numbers::pi) / 3.0) - c2 / 3.0;
         n = 3;
     } else {
         const double a = -std::copysign(std::cbrt(std::abs(r) + std::sqrt(r * r - q * q * q)), r);
@@ -50,7 +51,8 @@ int CubicRoots(double c2, double c1, double c0, double zMin, double roots[3]) {
         }
         if (z > zMin && std::isfinite(z)) roots[kept++] = z;
     }
-    std::sort(roots, roots + kept);
+    for (int i = 1; i < kept; ++i)  // at most three: insertion order
+        for (int j = i; j > 0 && roots[j] < roots[j - 1]; --j) std::swap(roots[j], roots[j - 1]);
     return kept;
 }
 

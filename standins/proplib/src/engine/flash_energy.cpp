@@ -23,11 +23,11 @@ double FeedIdealCp(const Fluid& f, std::span<const double> z, double t) {
 
 // Solves g(x) = 0 for an increasing g from x0, stepping by `step` (doubling)
 // until the sign changes inside [lo, hi].
-bool Bracket(const std::function<double(double)>& g, double x0, double step, double lo, double hi,
-             double& a, double& b, double& ga, double& gb) {
-    a = std::clamp(x0, lo, hi);
-    ga = g(a);
-    if (!std::isfinite(ga)) return false;
+bool Bracket(const std::function<double(double)>& g, double x0, double g0, double step, double lo,
+             double hi, double& a, double& b, double& ga, double& gb) {
+    a = x0;
+    ga = g0;
+    if (!std::isfinite(ga) || a < lo || a > hi) return false;
     const double dir = ga > 0.0 ? -1.0 : 1.0;
     step = std::abs(step);
     for (int k = 0; k < 60; ++k) {
@@ -42,6 +42,38 @@ bool Bracket(const std::function<double(double)>& g, double x0, double step, dou
     }
     return false;
 }
+
+// The temperature-pressure flashes of a search for the enthalpy h: each
+// residual evaluation keeps the state closest to h so far, which becomes the
+// result, and warm-starts the next flash from the last K-values.
+class ClosestState {
+public:
+    ClosestState(const Fluid& f, std::span<const double> z, const FlashOptions& o, double h)
+        : f_(f), z_(z), o_(o), h_(h) {}
+
+    double residual(double t, double p) {
+        FlashState s;
+        if (FlashTP(f_, z_, t, p, o_, s, &guess_) != FlashStatus::Ok) return std::nan("");
+        const double r = s.h - h_;
+        if (std::abs(r) < best_) {
+            best_ = std::abs(r);
+            state = std::move(s);
+        }
+        return r;
+    }
+    // Enthalpy residual small enough to stop (J/kmol).
+    double fTolerance() const { return 1e-9 * std::max(std::abs(h_), 1e3); }
+
+    FlashState state;
+
+private:
+    const Fluid& f_;
+    std::span<const double> z_;
+    const FlashOptions& o_;
+    double h_;
+    FlashGuess guess_;
+    double best_ = 1e300;
+};
 
 // Lever rule at the saturation temperature of a pure component.
 bool PureTwoPhase(const Fluid& f, std::span<const double> z, double p, double h,
@@ -66,20 +98,17 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
         return FlashStatus::BadInput;
     const bool pure = NonZeroCount(z) == 1 && o.phases == PhaseRule::VapourLiquid;
     if (pure && PureTwoPhase(f, z, p, h, o, out)) return FlashStatus::Ok;
-    FlashGuess guess;
-    FlashState s;
-    auto g = [&](double t) {
-        if (FlashTP(f, z, t, p, o, s, &guess) != FlashStatus::Ok) return std::nan("");
-        return s.h - h;
-    };
+    ClosestState closest(f, z, o, h);
+    auto g = [&](double t) { return closest.residual(t, p); };
     const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
     double a, b, ga, gb;
-    const double step = std::max(1.0, std::min(200.0, std::abs(g(t0)) / FeedIdealCp(f, z, t0)));
-    if (!Bracket(g, t0, step, kTMin, kTMax, a, b, ga, gb)) return FlashStatus::NoSolution;
+    const double g0 = g(t0);
+    const double step = std::max(1.0, std::min(200.0, std::abs(g0) / FeedIdealCp(f, z, t0)));
+    if (!Bracket(g, t0, g0, step, kTMin, kTMax, a, b, ga, gb)) return FlashStatus::NoSolution;
     bool ok = false;
-    const double t = SolveBracketed(g, a, b, ga, gb, OuterTolerance(o) * 1e-3, 4 * OuterIterations(o), ok);
+    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
     if (!ok) return FlashStatus::NotConverged;
-    if (FlashTP(f, z, t, p, o, out, &guess) != FlashStatus::Ok) return FlashStatus::NotConverged;
+    out = closest.state;
     // A jump of the enthalpy across the root (a pure component's saturation) is no solution.
     if (std::abs(out.h - h) > 1e-6 * std::max(1.0, std::abs(h)) + 1.0) return FlashStatus::NoSolution;
     return FlashStatus::Ok;
@@ -89,20 +118,16 @@ FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double 
                     const FlashOptions& o, FlashState& out, double pGuess) {
     if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.size())
         return FlashStatus::BadInput;
-    FlashGuess guess;
-    FlashState s;
+    ClosestState closest(f, z, o, h);
     // In ln P the enthalpy falls; g = h - H(ln P) rises.
-    auto g = [&](double lnP) {
-        if (FlashTP(f, z, t, std::exp(lnP), o, s, &guess) != FlashStatus::Ok) return std::nan("");
-        return h - s.h;
-    };
+    auto g = [&](double lnP) { return -closest.residual(t, std::exp(lnP)); };
     const double x0 = pGuess > 0.0 && std::isfinite(pGuess) ? std::log(pGuess) : std::log(101325.0);
     double a, b, ga, gb;
-    if (!Bracket(g, x0, 0.5, kLnPMin, kLnPMax, a, b, ga, gb)) return FlashStatus::NoSolution;
+    if (!Bracket(g, x0, g(x0), 0.5, kLnPMin, kLnPMax, a, b, ga, gb)) return FlashStatus::NoSolution;
     bool ok = false;
-    const double lnP = SolveBracketed(g, a, b, ga, gb, OuterTolerance(o) * 1e-3, 4 * OuterIterations(o), ok);
+    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
     if (!ok) return FlashStatus::NotConverged;
-    if (FlashTP(f, z, t, std::exp(lnP), o, out, &guess) != FlashStatus::Ok) return FlashStatus::NotConverged;
+    out = closest.state;
     if (std::abs(out.h - h) > 1e-6 * std::max(1.0, std::abs(h)) + 1.0) return FlashStatus::NoSolution;
     return FlashStatus::Ok;
 }

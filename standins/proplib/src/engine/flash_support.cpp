@@ -21,39 +21,38 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK) {
     }
 }
 
-double RachfordRice(std::span<const double> z, std::span<const double> lnK) {
+double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start) {
+    thread_local std::vector<double> km1, zs;  // K - 1 and z of the present components
+    km1.clear();
+    zs.clear();
     double kMin = 1e300, kMax = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (z[i] <= 0.0) continue;
         const double k = std::exp(lnK[i]);
         kMin = std::min(kMin, k);
         kMax = std::max(kMax, k);
+        km1.push_back(k - 1.0);
+        zs.push_back(z[i]);
     }
     if (kMax <= 1.0) return -1.0;  // no K above 1: no vapour
     if (kMin >= 1.0) return 2.0;   // no K below 1: no liquid
-    // Window of beta where 1 + beta (K - 1) > 0 for all K.
+    // Window of beta where 1 + beta (K - 1) > 0 for all K; g falls across it.
     double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
-    auto g = [&](double beta, double& dg) {
-        double s = 0.0;
-        dg = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) {
-            if (z[i] <= 0.0) continue;
-            const double km1 = std::exp(lnK[i]) - 1.0;
-            const double d = 1.0 / (1.0 + beta * km1);
-            s += z[i] * km1 * d;
-            dg -= z[i] * km1 * km1 * d * d;
+    double beta = std::clamp(start, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
+    for (int it = 0; it < 60; ++it) {
+        double g = 0.0, dg = 0.0;
+        for (std::size_t i = 0; i < km1.size(); ++i) {
+            const double d = 1.0 / (1.0 + beta * km1[i]);
+            const double term = zs[i] * km1[i] * d;
+            g += term;
+            dg -= term * km1[i] * d;
         }
-        return s;
-    };
-    double beta = std::clamp(0.5, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
-    for (int it = 0; it < 100; ++it) {
-        double dg;
-        const double s = g(beta, dg);
-        if (s > 0.0) lo = beta; else hi = beta;  // g decreases with beta
-        double next = beta - s / dg;
+        if (g > 0.0) lo = beta; else hi = beta;
+        double next = beta - g / dg;
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - beta) <= 1e-15 * std::max(1.0, std::abs(beta))) return next;
+        const double step = std::abs(next - beta);
         beta = next;
+        if (step <= 1e-14 * std::max(1.0, std::abs(beta)) || hi - lo <= 1e-15) break;
     }
     return beta;
 }
@@ -167,17 +166,18 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
 }
 
 double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
-                      double fb, double tolerance, int maxIterations, bool& converged) {
+                      double fb, double tolerance, int maxIterations, bool& converged,
+                      double fTolerance) {
     converged = false;
-    if (fa == 0.0) { converged = true; return a; }
-    if (fb == 0.0) { converged = true; return b; }
+    if (std::abs(fa) <= fTolerance) { converged = true; return a; }
+    if (std::abs(fb) <= fTolerance) { converged = true; return b; }
     double c = a, fc = fa, d = b - a, e = d;
     for (int it = 0; it < maxIterations; ++it) {
         if ((fb > 0.0) == (fc > 0.0)) { c = a; fc = fa; d = e = b - a; }
         if (std::abs(fc) < std::abs(fb)) { a = b; b = c; c = a; fa = fb; fb = fc; fc = fa; }
         const double tol = 2e-16 * std::abs(b) + 0.5 * tolerance * std::max(std::abs(b), 1.0);
         const double m = 0.5 * (c - b);
-        if (std::abs(m) <= tol || fb == 0.0) { converged = true; return b; }
+        if (std::abs(m) <= tol || std::abs(fb) <= fTolerance) { converged = true; return b; }
         if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
             double p, q, r, s = fb / fa;
             if (a == c) { p = 2.0 * m * s; q = 1.0 - s; }

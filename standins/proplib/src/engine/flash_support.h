@@ -23,7 +23,8 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK);
 // Rachford-Rice: the vapour fraction beta with sum z (K - 1) / (1 + beta (K - 1)) = 0,
 // solved inside the window where all phase amounts stay positive (so beta may
 // fall outside [0, 1]: a negative flash). Components with z = 0 are ignored.
-double RachfordRice(std::span<const double> z, std::span<const double> lnK);
+// `start` is the first estimate (the previous iteration's beta saves steps).
+double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start = 0.5);
 
 // Liquid and vapour compositions for beta and K.
 void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta,
@@ -49,9 +50,11 @@ PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, d
 bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
               std::span<double> lnK);
 
-// Brent's method for f(x) = 0 with f(a), f(b) of opposite signs.
+// Brent's method for f(x) = 0 with f(a), f(b) of opposite signs; done when the
+// bracket is within `tolerance` (relative) or |f| <= fTolerance.
 double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
-                      double fb, double tolerance, int maxIterations, bool& converged);
+                      double fb, double tolerance, int maxIterations, bool& converged,
+                      double fTolerance = 0.0);
 
 // The non-zero feed entries: how many, and the index of the last one.
 int NonZeroCount(std::span<const double> z, int* last = nullptr);

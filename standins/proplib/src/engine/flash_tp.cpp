@@ -25,8 +25,8 @@ struct Work {
 // One substitution step: new ln K from the fugacity coefficients at the
 // compositions the current K give. Returns beta.
 double Substitute(const Fluid& f, std::span<const double> z, double t, double p,
-                  std::span<const double> lnK, Work& w) {
-    const double beta = RachfordRice(z, lnK);
+                  std::span<const double> lnK, Work& w, double start = 0.5) {
+    const double beta = RachfordRice(z, lnK, start);
     PhaseCompositions(z, lnK, beta, w.x, w.y);
     f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
     f.model->evaluate(t, p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
@@ -99,7 +99,7 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p,
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     for (int it = 0; it < kSubstitutionLimit; ++it) {
-        beta = Substitute(f, z, t, p, lnK, w);
+        beta = Substitute(f, z, t, p, lnK, w, it == 0 ? 0.5 : std::clamp(beta, 0.0, 1.0));
         double change = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             w.step[i] = w.next[i] - lnK[i];
@@ -129,16 +129,21 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p,
     return false;
 }
 
-void TwoPhaseState(const Fluid& f, double t, double p, double beta, const Work& w,
-                   FlashState& out) {
+void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta,
+                   const Work& w, FlashState& out) {
     out.t = t;
     out.p = p;
     out.vapourFraction = beta;
     out.waterFraction = 0.0;
     out.x = w.x;
     out.y = w.y;
-    out.h = beta * PhaseEnthalpy(f, w.y, t, p, PhaseKind::Vapour) +
-            (1.0 - beta) * PhaseEnthalpy(f, w.x, t, p, PhaseKind::Liquid);
+    // The ideal-gas part is that of the feed; the phases add their departures.
+    double hV = 0.0, hL = 0.0;
+    f.model->evaluate(t, p, w.y.data(), PhaseKind::Vapour, nullptr, &hV);
+    f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, nullptr, &hL);
+    out.h = beta * hV + (1.0 - beta) * hL;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0) out.h += z[i] * IdealGasEnthalpy(f.components[i], t);
 }
 
 FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, double p,
@@ -172,7 +177,7 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
         }
     }
     if (guess) guess->lnK = lnK;
-    TwoPhaseState(f, t, p, beta, w, out);
+    TwoPhaseState(f, z, t, p, beta, w, out);
     return FlashStatus::Ok;
 }
 

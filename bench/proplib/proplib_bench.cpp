@@ -1,0 +1,187 @@
+// Speed of the engine and of the entry points on the two reference fluids
+// (Peng-Robinson, all kij 0). M5: methane to n-pentane 0.4/0.2/0.2/0.1/0.1 at
+// 250 K, 2 MPa; M10: a natural gas at 220 K, 4 MPa. Targets (median per call):
+// T-P flash with enthalpy M5 <= 20 us, M10 <= 40 us; P-H flash of M5 back to
+// 250 K <= 60 us; bubble temperature of M5 at 2 MPa <= 25 us; a 50-point curve
+// of M5 at 2 MPa from 200 K to 350 K <= 1 ms. Run with
+// --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for medians.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "qv/problem_file/problem_builder.h"
+#include "qv/props/proplib_api.h"
+#include "qv/proplib/curve.h"
+#include "qv/proplib/problem.h"
+
+namespace {
+
+using namespace qv::proplib;
+
+struct Mixture {
+    std::vector<qv::pdf::CaseComponent> components;
+    std::vector<double> z;
+    double t, p;
+};
+
+// M5 with the constants of the published mixture check; M10 from the databank.
+Mixture M5() {
+    auto c = [](const char* id, double tc, double pc, double w) {
+        return qv::pdf::CaseComponent{id, "", {{"Tc", tc}, {"Pc", pc}, {"omega", w}}};
+    };
+    return {{c("CH4", 190.564, 4599200, 0.01142), c("C2H6", 305.322, 4872200, 0.099),
+             c("C3H8", 369.89, 4251200, 0.1521), c("NC4", 425.125, 3796000, 0.200810094644),
+             c("NC5", 469.7, 3370000, 0.251)},
+            {0.4, 0.2, 0.2, 0.1, 0.1}, 250.0, 2e6};
+}
+Mixture M10() {
+    Mixture m;
+    for (const char* id : {"N2", "CO2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6"})
+        m.components.push_back({id, "", {}});
+    m.z = {0.01, 0.02, 0.70, 0.10, 0.07, 0.03, 0.03, 0.015, 0.015, 0.01};
+    m.t = 220.0;
+    m.p = 4e6;
+    return m;
+}
+
+qv::pdf::ProblemDefinition Definition(const Mixture& m) {
+    qv::pdf::Databank bank;
+    std::string error;
+    bank.load(QV_DATA_DIR, error);
+    qv::pdf::CaseDescription d;
+    d.components = m.components;
+    d.globalOptionSet = "PR";
+    qv::pdf::ProblemDefinition out;
+    qv::pdf::BuildProblemDefinition(bank, d, out, error);
+    out.kij.clear();  // the reference fluids have all kij 0
+    return out;
+}
+
+struct Engine {
+    explicit Engine(const Mixture& m) : mixture(m), problem(Definition(m)), fluid(problem.fluid(0)) {}
+    Mixture mixture;
+    Problem problem;
+    Fluid fluid;
+};
+
+void EngineFlashTP(benchmark::State& state, Mixture (*make)()) {
+    Engine e(make());
+    FlashState s;
+    for (auto _ : state) {
+        FlashTP(e.fluid, e.mixture.z, e.mixture.t, e.mixture.p, {}, s);
+        benchmark::DoNotOptimize(s.h);
+    }
+    state.counters["V"] = s.vapourFraction;
+}
+BENCHMARK_CAPTURE(EngineFlashTP, M5, M5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineFlashTP, M10, M10)->Unit(benchmark::kMicrosecond);
+
+void EngineFlashPH(benchmark::State& state) {
+    Engine e(M5());
+    FlashState tp, s;
+    FlashTP(e.fluid, e.mixture.z, 250.0, 2e6, {}, tp);
+    for (auto _ : state) {
+        FlashPH(e.fluid, e.mixture.z, 2e6, tp.h, {}, s);
+        benchmark::DoNotOptimize(s.t);
+    }
+    state.counters["T"] = s.t;
+}
+BENCHMARK(EngineFlashPH)->Unit(benchmark::kMicrosecond);
+
+void EngineBubbleT(benchmark::State& state) {
+    Engine e(M5());
+    FlashState s;
+    for (auto _ : state) {
+        FlashPV(e.fluid, e.mixture.z, 2e6, 0.0, {}, s);
+        benchmark::DoNotOptimize(s.t);
+    }
+    state.counters["T"] = s.t;
+}
+BENCHMARK(EngineBubbleT)->Unit(benchmark::kMicrosecond);
+
+void EngineCurve50(benchmark::State& state) {
+    Engine e(M5());
+    std::vector<FlashState> points;
+    for (auto _ : state) {
+        HeatingCurve(e.fluid, e.mixture.z, {200.0, 2e6}, {350.0, 2e6}, 50, {}, points);
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(EngineCurve50)->Unit(benchmark::kMicrosecond);
+
+// The same through the entry points, on a run started from a problem file.
+struct LibraryRun {
+    explicit LibraryRun(const Mixture& m) : z(m.z) {
+        const auto folder = std::filesystem::temp_directory_path();
+        const std::string path = (folder / "qv_proplib_bench.vxpdf").string(), work = folder.string() + "/";
+        std::string error;
+        qv::pdf::WriteProblemDefinition(Definition(m), path, error);
+        QvInt status = 0, version = 38;
+        CALLSETJMP("qv_proplib_bench", path.c_str(), work.c_str(), &status, CALLTERM, CALLABORT, nullptr, &version);
+        n = static_cast<QvInt>(z.size());
+    }
+    ~LibraryRun() { CLOSEPDF(); }
+    QvInt Flash(QvInt code, double s1, double s2, double& r1, double& r2, double inlet = 0.0) {
+        QvInt status = 0;
+        HCALCULATE(&n, z.data(), &one, &one, &one, &code, &phase, &single, indices, &s1, &s2, &r1, &r2, &inlet,
+                   &one, &iterations, &tolerance, &status);
+        return status;
+    }
+    std::vector<double> z;
+    QvInt n = 0, one = 1, phase = 2, single = 1, iterations = 30, indices[6] = {1, 0, 0, 0, 0, 0};
+    double tolerance = 1e-5;
+};
+
+void EntryFlashTP(benchmark::State& state, Mixture (*make)()) {
+    const Mixture m = make();
+    LibraryRun run(m);
+    double v = 0, h = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(run.Flash(2, m.t, m.p, v, h));
+    state.counters["V"] = v;
+}
+BENCHMARK_CAPTURE(EntryFlashTP, M5, M5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EntryFlashTP, M10, M10)->Unit(benchmark::kMicrosecond);
+
+void EntryFlashPQ(benchmark::State& state) {
+    LibraryRun run(M5());
+    double v = 0, h = 0, t = 0, v1 = 0;
+    run.Flash(2, 250.0, 2e6, v, h);
+    for (auto _ : state) {
+        t = 0.0;  // no starting temperature
+        benchmark::DoNotOptimize(run.Flash(1, 2e6, 0.0, t, v1, h));
+    }
+    state.counters["T"] = t;
+}
+BENCHMARK(EntryFlashPQ)->Unit(benchmark::kMicrosecond);
+
+void EntryBubbleT(benchmark::State& state) {
+    LibraryRun run(M5());
+    double t = 0, h = 0;
+    for (auto _ : state) {
+        t = 0.0;
+        benchmark::DoNotOptimize(run.Flash(3, 2e6, 0.0, t, h));
+    }
+    state.counters["T"] = t;
+}
+BENCHMARK(EntryBubbleT)->Unit(benchmark::kMicrosecond);
+
+void EntryCurve50(benchmark::State& state) {
+    LibraryRun run(M5());
+    std::vector<double> t(60), p(60), v(60), h(60), props(60);
+    const QvInt selectors[5] = {0, 0, 0, 0, 0}, none = 0, flag = 0;
+    const double t1 = 200.0, t2 = 350.0, pr = 2e6, mass = 1.0, vf = 0.0;
+    QvInt points = 50, status = 0;
+    for (auto _ : state) {
+        points = 50;
+        FLCURVE(&run.n, run.z.data(), &mass, &run.one, &run.one, &run.one, &run.phase, &run.single, run.indices,
+                &t1, &t2, &pr, &pr, &flag, &vf, &flag, &vf, &points, &run.iterations, &run.tolerance, t.data(),
+                p.data(), v.data(), h.data(), selectors, &none, props.data(), &status);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(EntryCurve50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
