@@ -5,7 +5,6 @@
 
 #include "qv/extract/connectivity.h"
 #include "qv/extract/stream_info.h"
-#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -88,19 +87,15 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         ExtractLoadedBlock(std::move(block), type, singleBlockId_);
         return 1;
     }
-    for (std::int32_t i = 0; i < blockCount_; ++i) {
-        sys::PumpMessages();
-        ComPtr<ISimNode> block = session_.NodeItem(blocksList_.Get(), i);
-        if (!block) continue;
-        const std::string type = session_.SimNodeRecordType(block.Get(), -1);
-        if (!PassesFilters(type, refresh)) continue;
-        const std::string id = session_.SimNodeRecordName(block.Get(), -1);
-        const std::string fullName = session_.FullName(block.Get(), id);
-        if (session_.extractedBlocks.Contains(fullName)) continue;
+    extract::ForEachObject(session_, blocksList_.Get(), blockCount_, [&](ISimNode* block, const std::string& id) {
+        const std::string type = session_.SimNodeRecordType(block, -1);
+        if (!PassesFilters(type, refresh)) return;
+        const std::string fullName = session_.FullName(block, id);
+        if (session_.extractedBlocks.Contains(fullName)) return;
         // A bypassed hierarchy is opened only when listed, and then once per listing.
-        if (session_.bypassHier && EqualsNoCase(type, "HIERARCHY") && !session_.hierList.Erase(fullName)) continue;
-        ExtractLoadedBlock(std::move(block), type, id);
-    }
+        if (session_.bypassHier && EqualsNoCase(type, "HIERARCHY") && !session_.hierList.Erase(fullName)) return;
+        ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, id);
+    });
     return 1;
 }
 

@@ -53,22 +53,16 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
     // listed for a stage wins. Stages outside 1..stageCount are ignored.
     std::unordered_map<std::int32_t, CoolerUtility> coolers;
     ComPtr<ISimNode> coolUsage = outputList_ ? session_.NodeItem(outputList_.Get(), "COOL_USG") : nullptr;
-    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(coolUsage.Get());
-    const std::int32_t utilityCount = session_.ChildCount(utilities.Get());
-    constexpr std::int32_t kMassFlowCategory = 10;
-    for (std::int32_t u = 0; u < utilityCount; ++u) {
-        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), u);
-        const std::string utilityId = utility ? session_.SimNodeRecordName(utility.Get(), -1) : std::string();
-        if (utilityId.empty()) continue;
-        if (session_.isFromTubewise && session_.ChildUnitCategory(coolUsage.Get(), u) != kMassFlowCategory) continue;
-        ComPtr<ISimNodeList> stages = CQueryVireo::Children(utility.Get());
+    extract::ForEachUsageUtility(session_, coolUsage.Get(), [&](ISimNode* utility, const std::string& utilityId) {
+        ComPtr<ISimNodeList> stages = CQueryVireo::Children(utility);
         extract::ForEachChild(session_, stages.Get(), [&](ISimNode* entry, const std::string& name) {
             const std::int32_t stage = StageNumber(name);
             const double usage = session_.NodeNumber(entry);
             if (stage >= 1 && stage <= stageCount && usage > 0.0 && !IsMissing(usage))
                 coolers[stage] = CoolerUtility{utilityId, usage};
         });
-    }
+        return false;
+    });
 
     auto valueAt = [&](const ComPtr<ISimNodeList>& list, std::int32_t stage) {
         ComPtr<ISimNode> item = list ? session_.NodeItem(list.Get(), stage - 1) : nullptr;

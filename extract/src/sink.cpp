@@ -17,25 +17,15 @@ consteval DISPID Dispid(std::string_view name)
     throw "unknown data-extraction call";
 }
 
-// Results read back: the value when the call returned that type, else the default.
-std::int32_t ResultI4(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : 0; }
-bool ResultBool(const VARIANT& v) { return v.vt == VT_BOOL && v.boolVal != VARIANT_FALSE; }
-std::string ResultText(const VARIANT& v) { return v.vt == VT_BSTR ? sys::FromBstr(v.bstrVal) : std::string(); }
-
-struct Result {
-    VARIANT value;
-    Result() { VariantInit(&value); }
-    ~Result() { VariantClear(&value); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-};
-
 }  // namespace
 
 // ---- Session set-up ---------------------------------------------------------
 
 void ResetExtract(CQueryVireo& s) { SinkCall(s, Dispid("ResetExtract")).Method(); }
-void SourceProgram(CQueryVireo& s, const std::string& program) { SinkCall(s, Dispid("SourceProgram")).Text(program).Put(); }
+void SourceProgram(CQueryVireo& s, const std::string& program)
+{
+    SinkCall(s, Dispid("SourceProgram")).Text(program).Put();
+}
 void SelectSourceProgram(CQueryVireo& s, const std::string& program)
 {
     SinkCall(s, Dispid("SelectSourceProgram")).Text(program).Method();
@@ -77,9 +67,7 @@ void PutFeedCount(CQueryVireo& s, const std::string& blockName, std::int32_t cou
 
 std::int32_t GetFeedCount(CQueryVireo& s, const std::string& blockName)
 {
-    Result r;
-    SinkCall(s, Dispid("FeedCount")).Text(blockName).Get(&r.value);
-    return ResultI4(r.value);
+    return SinkCall(s, Dispid("FeedCount")).Text(blockName).Get().ResultI4();
 }
 
 void PutProductCount(CQueryVireo& s, const std::string& blockName, std::int32_t count)
@@ -89,9 +77,7 @@ void PutProductCount(CQueryVireo& s, const std::string& blockName, std::int32_t 
 
 std::int32_t GetProductCount(CQueryVireo& s, const std::string& blockName)
 {
-    Result r;
-    SinkCall(s, Dispid("ProductCount")).Text(blockName).Get(&r.value);
-    return ResultI4(r.value);
+    return SinkCall(s, Dispid("ProductCount")).Text(blockName).Get().ResultI4();
 }
 
 void BlockDuty(CQueryVireo& s, const std::string& blockName, double duty)
@@ -386,9 +372,7 @@ void PutHotSideLocation(CQueryVireo& s, const std::string& blockName, const std:
 
 std::string GetHotSideLocation(CQueryVireo& s, const std::string& blockName)
 {
-    Result r;
-    SinkCall(s, Dispid("HotSideLocation")).Text(blockName).Get(&r.value);
-    return ResultText(r.value);
+    return SinkCall(s, Dispid("HotSideLocation")).Text(blockName).Get().ResultText();
 }
 
 void ColdColumnPressure(CQueryVireo& s, const std::string& blockName, double pressure)
@@ -400,8 +384,7 @@ bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std:
                         const std::string& programMode, const std::string& uOption, double uValue,
                         double shellsInSeries, double shellsInParallel)
 {
-    Result r;
-    SinkCall(s, Dispid("SetExchangerSizing"))
+    return SinkCall(s, Dispid("SetExchangerSizing"))
         .Text(blockName)
         .Text(mode)
         .Text(programMode)
@@ -409,16 +392,15 @@ bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std:
         .R8(uValue)
         .R8(shellsInSeries)
         .R8(shellsInParallel)
-        .Method(&r.value);
-    return ResultBool(r.value);
+        .Method()
+        .ResultBool();
 }
 
 namespace {
 bool SendNumberList(CQueryVireo& s, DISPID dispid, const std::string& blockName, const std::vector<double>& values)
 {
-    Result r;
-    SinkCall(s, dispid).Text(blockName).NumberList(values).I4(static_cast<std::int32_t>(values.size())).Method(&r.value);
-    return ResultBool(r.value);
+    const auto count = static_cast<std::int32_t>(values.size());
+    return SinkCall(s, dispid).Text(blockName).NumberList(values).I4(count).Method().ResultBool();
 }
 }  // namespace
 
@@ -469,9 +451,7 @@ void SetRigorousSideConvergence(CQueryVireo& s, const std::string& blockName, co
 
 std::int32_t SetRigorousDesignMode(CQueryVireo& s, const std::string& blockName, std::int32_t isDesign)
 {
-    Result r;
-    SinkCall(s, Dispid("SetRigorousDesignMode")).Text(blockName).I4(isDesign).Method(&r.value);
-    return ResultI4(r.value);
+    return SinkCall(s, Dispid("SetRigorousDesignMode")).Text(blockName).I4(isDesign).Method().ResultI4();
 }
 
 void SetRigorousDesignSpec(CQueryVireo& s, const std::string& blockName, std::int32_t specKind, double value)
@@ -511,7 +491,12 @@ void StreamTotalMassFlow(CQueryVireo& s, const std::string& streamName, double m
 void SetSubstreamFlows(CQueryVireo& s, const std::string& streamName, const std::vector<double>& massFlows,
                        const std::vector<double>& massDensities, std::int32_t count)
 {
-    SinkCall(s, Dispid("SetSubstreamFlows")).Text(streamName).NumberList(massFlows).NumberList(massDensities).I4(count).Method();
+    SinkCall(s, Dispid("SetSubstreamFlows"))
+        .Text(streamName)
+        .NumberList(massFlows)
+        .NumberList(massDensities)
+        .I4(count)
+        .Method();
 }
 
 // ---- Utilities --------------------------------------------------------------
@@ -558,9 +543,7 @@ void SetUtilityMinApproach(CQueryVireo& s, const std::string& utilityName, doubl
 
 std::string GetTargetProgram(CQueryVireo& s)
 {
-    Result r;
-    SinkCall(s, Dispid("GetTargetProgram")).Method(&r.value);
-    return ResultText(r.value);
+    return SinkCall(s, Dispid("GetTargetProgram")).Method().ResultText();
 }
 
 }  // namespace qv::sink

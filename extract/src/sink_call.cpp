@@ -9,6 +9,7 @@ namespace qv::sink {
 SinkCall::~SinkCall()
 {
     for (BSTR b : bstrs_) SysFreeString(b);
+    VariantClear(&result_);
 }
 
 VARIANT& SinkCall::Push(VARTYPE type)
@@ -70,15 +71,24 @@ SinkCall& SinkCall::NumberList(const std::vector<double>& values)
     return *this;
 }
 
-void SinkCall::Invoke(WORD flags, VARIANT* result)
+SinkCall& SinkCall::Invoke(WORD flags)
 {
-    if (!session_.extractSink.attached()) return;
-    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, result);
+    if (!session_.extractSink.attached()) return *this;
+    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, &result_);
     if (FAILED(hr)) {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid_);
         WriteErrorLog(&session_, kLogWarning, "Data-extraction call %s failed (0x%08X); extraction goes on.",
                       entry ? std::string(entry->name).c_str() : "?", static_cast<unsigned>(hr));
+        VariantClear(&result_);
     }
+    return *this;
+}
+
+std::int32_t SinkCall::ResultI4() const { return result_.vt == VT_I4 ? result_.lVal : 0; }
+bool SinkCall::ResultBool() const { return result_.vt == VT_BOOL && result_.boolVal != VARIANT_FALSE; }
+std::string SinkCall::ResultText() const
+{
+    return result_.vt == VT_BSTR ? sys::FromBstr(result_.bstrVal) : std::string();
 }
 
 }  // namespace qv::sink

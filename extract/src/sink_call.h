@@ -15,7 +15,7 @@ namespace qv::sink {
 
 class SinkCall {
 public:
-    SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid) {}
+    SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid) { VariantInit(&result_); }
     ~SinkCall();
     SinkCall(const SinkCall&) = delete;
     SinkCall& operator=(const SinkCall&) = delete;
@@ -29,12 +29,18 @@ public:
     // The doubles must stay alive until the call was made.
     SinkCall& NumberList(const std::vector<double>& values);
 
-    void Method(VARIANT* result = nullptr) { Invoke(DISPATCH_METHOD, result); }
-    void Put() { Invoke(DISPATCH_PROPERTYPUT, nullptr); }
-    void Get(VARIANT* result) { Invoke(DISPATCH_PROPERTYGET, result); }
+    SinkCall& Method() { return Invoke(DISPATCH_METHOD); }
+    SinkCall& Put() { return Invoke(DISPATCH_PROPERTYPUT); }
+    SinkCall& Get() { return Invoke(DISPATCH_PROPERTYGET); }
+
+    // What the call returned, or 0 / false / empty when it returned another type
+    // or failed.
+    std::int32_t ResultI4() const;
+    bool ResultBool() const;
+    std::string ResultText() const;
 
 private:
-    void Invoke(WORD flags, VARIANT* result);
+    SinkCall& Invoke(WORD flags);
     BSTR* KeepBstr(const std::string& text);
     VARIANT& Push(VARTYPE type);
 
@@ -43,6 +49,7 @@ private:
     std::vector<VARIANT> args_;
     std::deque<BSTR> bstrs_;  // a deque: by-reference slots never move
     double emptyList_ = 0.0;    // target of an empty number list
+    VARIANT result_;
 };
 
 }  // namespace qv::sink

@@ -42,7 +42,8 @@ void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::st
 {
     ForEachConnection(session_, blockNode_.Get(), streamsNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Work) return;
-        const std::string place = std::string(kStagePrefix[static_cast<int>(c.kind)]) + (c.entering ? "FEED_" : "PROD_");
+        const std::string place =
+            std::string(kStagePrefix[static_cast<int>(c.kind)]) + (c.entering ? "FEED_" : "PROD_");
         const std::int32_t column = PlacementOf(session_, inputList_.Get(), place + "COL", c.streamId);
         const std::int32_t stage =
             LimitStage(PlacementOf(session_, inputList_.Get(), place + "STAGE", c.streamId), column, stageCounts);
@@ -137,25 +138,20 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
 std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& usage)
 {
     ComPtr<ISimNode> usages = outputList_ ? session_.NodeItem(outputList_.Get(), "UTL_STRUSG") : nullptr;
-    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(usages.Get());
-    const std::int32_t count = session_.ChildCount(utilities.Get());
-    constexpr std::int32_t kMassFlowCategory = 10;
-    for (std::int32_t i = 0; i < count; ++i) {
-        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), i);
-        const std::string utilityId = utility ? session_.SimNodeRecordName(utility.Get(), -1) : std::string();
-        if (utilityId.empty()) continue;
-        if (session_.isFromTubewise && session_.ChildUnitCategory(usages.Get(), i) != kMassFlowCategory) continue;
+    std::string found;
+    extract::ForEachUsageUtility(session_, usages.Get(), [&](ISimNode* utility, const std::string& utilityId) {
         ComPtr<ISimNode> match;
-        ComPtr<ISimNodeList> strippers = CQueryVireo::Children(utility.Get());
+        ComPtr<ISimNodeList> strippers = CQueryVireo::Children(utility);
         extract::ForEachChild(session_, strippers.Get(), [&](ISimNode* child, const std::string& name) {
             if (!match && EqualsNoCase(name, stripperId)) match = ComPtr<ISimNode>::Share(child);
         });
-        if (!match) continue;
+        if (!match) return false;
         usage = session_.NodeNumber(match.Get());
         NoteUsedUtility(utilityId);
-        return utilityId;
-    }
-    return std::string();
+        found = utilityId;
+        return true;
+    });
+    return found;
 }
 
 void CBlockInfo::MarkPseudoProducts()

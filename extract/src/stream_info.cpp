@@ -5,7 +5,6 @@
 
 #include "qv/extract/connectivity.h"
 #include "qv/extract/sink.h"
-#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -32,19 +31,15 @@ int CStreamInfo::Extract()
         return 1;
     }
     ComPtr<ISimNodeList> streams = CQueryVireo::Children(streamsNode_.Get());
-    for (std::int32_t i = 0; i < streamCount_; ++i) {
-        sys::PumpMessages();
-        ComPtr<ISimNode> stream = session_.NodeItem(streams.Get(), i);
-        if (!stream) continue;
-        const std::string id = session_.SimNodeRecordName(stream.Get(), -1);
-        const std::string kind = session_.SimNodeRecordType(stream.Get(), -1);
+    extract::ForEachObject(session_, streams.Get(), streamCount_, [&](ISimNode* stream, const std::string& id) {
+        const std::string kind = session_.SimNodeRecordType(stream, -1);
         if (EqualsNoCase(kind, "MATERIAL"))
             ExtractMaterialStream(id);
         else if (EqualsNoCase(kind, "HEAT"))
             ExtractHeatStream(id);
         else
             ExtractWorkStream(id);
-    }
+    });
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "qv/platform/com_ptr.h"
+#include "qv/platform/system.h"
 #include "qv/tree/session.h"
 
 namespace qv::extract {
@@ -46,6 +47,19 @@ void ForEachChild(const CQueryVireo& session, ISimNodeList* list, Visit&& visit)
     }
 }
 
+// The walks over all objects of a level: takes and dispatches the thread's
+// pending window messages before each of the first `count` children of `list`,
+// then calls visit(child, name).
+template <class Visit>
+void ForEachObject(const CQueryVireo& session, ISimNodeList* list, std::int32_t count, Visit&& visit)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        sys::PumpMessages();
+        ComPtr<ISimNode> child = session.NodeItem(list, i);
+        if (child) visit(child.Get(), session.SimNodeRecordName(child.Get(), -1));
+    }
+}
+
 // The same over the children of the node at `path` below `node`.
 template <class Visit>
 void ForEachChildAt(const CQueryVireo& session, ISimNode* node, const std::string& path, Visit&& visit)
@@ -74,6 +88,25 @@ namespace qv::extract {
 // MOLEFLOW, MOLEFRAC, MASSFLOW, MASSFRAC, VLSTD, VLSTDFR (MIXED substream
 // under Output\STR_MAIN); null when it has none.
 ComPtr<ISimNode> FindCompositionNode(const CQueryVireo& session, ISimNode* stream);
+
+// Walks the utilities listed under a usage node (children named by utility
+// id), skipping empty names and, for the exchanger design client, utilities
+// whose usage is not a mass flow (unit category 10). visit(utility, id)
+// returns true to end the walk.
+template <class Visit>
+void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&& visit)
+{
+    constexpr std::int32_t kMassFlowCategory = 10;
+    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(usageNode);
+    const std::int32_t count = session.ChildCount(utilities.Get());
+    for (std::int32_t i = 0; i < count; ++i) {
+        ComPtr<ISimNode> utility = session.NodeItem(utilities.Get(), i);
+        const std::string id = utility ? session.SimNodeRecordName(utility.Get(), -1) : std::string();
+        if (id.empty()) continue;
+        if (session.isFromTubewise && session.ChildUnitCategory(usageNode, i) != kMassFlowCategory) continue;
+        if (visit(utility.Get(), id)) return;
+    }
+}
 
 // The child `inner` of the child `outer` of a list; null when either is absent.
 ComPtr<ISimNode> GrandChild(const CQueryVireo& session, ISimNodeList* list, const std::string& outer,

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "qv/extract/sink.h"
-#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -52,15 +51,11 @@ int CUtilityInfo::ExtractUtilities()
         return 1;
     }
     ComPtr<ISimNodeList> utilities = CQueryVireo::Children(utilitiesNode_.Get());
-    for (std::int32_t i = 0; i < utilityCount_; ++i) {
-        sys::PumpMessages();
-        ComPtr<ISimNode> utility = session_.NodeItem(utilities.Get(), i);
-        if (!utility) continue;
-        const std::string name = session_.SimNodeRecordName(utility.Get(), -1);
-        if (session_.sentUtilities.Contains(name)) continue;
+    extract::ForEachObject(session_, utilities.Get(), utilityCount_, [&](ISimNode*, const std::string& name) {
+        if (session_.sentUtilities.Contains(name)) return;
         ExtractUtility(name);
         session_.sentUtilities.Add(name);
-    }
+    });
     return 1;
 }
 

@@ -77,7 +77,8 @@ public:
         SysFreeString(calls);
         for (std::string& message : messages) output_.push_back(std::move(message));
         const std::vector<std::string> log = log_.LogLines();
-        for (std::size_t i = logBefore; showLog_ && i < log.size(); ++i) output_.push_back("{\"log\": " + JsonString(log[i]) + "}");
+        for (std::size_t i = logBefore; showLog_ && i < log.size(); ++i)
+            output_.push_back("{\"log\": " + JsonString(log[i]) + "}");
         lines_.insert(lines_.end(), output_.begin(), output_.end());
         output_.clear();
     }

@@ -26,12 +26,16 @@ using Json = nlohmann::json;
 Json SettingRequests(const RequestSettings& settings, int& isFromTubewise)
 {
     Json requests = Json::array();
+    auto flag = [&](const char* setter, const std::string& value) {
+        requests.push_back({{"call", setter}, {"args", {{"Value", std::stoi(value)}}}});
+    };
     for (const auto& [key, value] : settings) {
         if (key == "tubewise") isFromTubewise = std::stoi(value);
-        else if (key == "refresh") requests.push_back({{"call", "setRefreshPass"}, {"args", {{"Value", std::stoi(value)}}}});
-        else if (key == "bypass-hier") requests.push_back({{"call", "setBypassHier"}, {"args", {{"Value", std::stoi(value)}}}});
-        else if (key == "from-tarsel") requests.push_back({{"call", "setFromTarsel"}, {"args", {{"Value", std::stoi(value)}}}});
-        else if (key == "hier") requests.push_back({{"call", "setHierList"}, {"args", {{"vHierList", SplitList(value, ',')}}}});
+        else if (key == "refresh") flag("setRefreshPass", value);
+        else if (key == "bypass-hier") flag("setBypassHier", value);
+        else if (key == "from-tarsel") flag("setFromTarsel", value);
+        else if (key == "hier")
+            requests.push_back({{"call", "setHierList"}, {"args", {{"vHierList", SplitList(value, ',')}}}});
         else if (key == "blocks")
             for (const std::string& block : SplitList(value, ','))
                 requests.push_back({{"call", "setExtractedBlockWithBstr"}, {"args", {{"BlkID", block}}}});

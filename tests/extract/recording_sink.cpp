@@ -153,8 +153,10 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
     const bool namedPutOk = !put || (params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
                                      params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT);
     if (args.size() != forms.size() || !namedPutOk) line += "\"<bad argument count or put form>\", ";
-    for (std::size_t i = 0; i < args.size() && i < forms.size(); ++i)
-        line += (i ? ", " : "") + FormatArg(forms[i], *args[i], forms[i] == SinkArg::NumberList ? ListCount(args, forms, i) : 0);
+    for (std::size_t i = 0; i < args.size() && i < forms.size(); ++i) {
+        const LONG count = forms[i] == SinkArg::NumberList ? ListCount(args, forms, i) : 0;
+        line += (i ? ", " : "") + FormatArg(forms[i], *args[i], count);
+    }
     line += "]";
     if (get) line += ", \"result\": " + resultJson;
     lines_.push_back(line + "}");

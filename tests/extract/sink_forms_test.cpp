@@ -83,8 +83,8 @@ TEST_F(SinkForms, EveryCallMatchesTheProtocolTable)
     for (const std::string& line : lines) EXPECT_EQ(line.find("<bad"), std::string::npos) << line;
     for (const qvarnex::SinkEntry& entry : qvarnex::kSinkProtocol) {
         const std::string name = "\"name\": \"" + std::string(entry.name) + "\"";
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; }))
-            << entry.name << " never sent";
+        const auto sent = [&](const std::string& line) { return line.find(name) != std::string::npos; };
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), sent)) << entry.name << " never sent";
     }
 }
 
