@@ -86,7 +86,7 @@ int RunExtract(const std::vector<std::string>& args)
     const bool attach = line.Has("attach");
     const int fromTubewise = line.Has("from-tubewise") ? 1 : 0;
 
-    Progress progress;
+    Progress progress("starting");
     Session session(line.Value("target-program"));
     if (progress.active()) session.sink().SetObserver([&](const Json& r) { progress.Count(r); });
     ExtractRun run(session, line.List("answer"));

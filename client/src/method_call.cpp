@@ -227,6 +227,9 @@ constexpr KindForm kKindForms[] = {
     {ParamKind::BstrArrayIn, Given::Required, false, BuildBstrArray},
 };
 
+// What an object parameter that the request leaves out receives.
+const Json kNoObject;
+
 const KindForm& FormOf(ParamKind kind)
 {
     return *std::find_if(std::begin(kKindForms), std::end(kKindForms),
@@ -277,13 +280,12 @@ MethodCall::MethodCall(const MethodInfo& method, const Json& args, const CallObj
         auto slot = std::make_unique<Slot>(param);
         const Json* given = args.contains(param.name) ? &args[std::string(param.name)] : nullptr;
         if (form.given == Given::Never || param.name == "lpDataExtractDisp") given = nullptr;
-        static const Json kNull;
         if (!given && form.given == Given::Required) {
             if (param.kind != ParamKind::DispatchIn) {
                 error_ = "missing argument \"" + std::string(param.name) + "\"";
                 return;
             }
-            given = &kNull;
+            given = &kNoObject;
         }
         std::string problem;
         if (!form.build(*slot, given, objects, problem)) {

@@ -13,7 +13,7 @@ constexpr int kUtilityCall = 123;
 
 }  // namespace
 
-Progress::Progress() : active_(isatty(STDERR_FILENO) == 1) {}
+Progress::Progress(std::string stage) : active_(isatty(STDERR_FILENO) == 1), stage_(std::move(stage)) {}
 
 Progress::~Progress()
 {

@@ -11,8 +11,8 @@ namespace qvclient {
 
 class Progress {
 public:
-    // Active when stderr is a terminal.
-    Progress();
+    // Active when stderr is a terminal; `stage` names what is going on.
+    explicit Progress(std::string stage);
     ~Progress();
     bool active() const { return active_; }
     // A stage of the run ("opening plant.vxw").

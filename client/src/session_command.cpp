@@ -18,12 +18,11 @@ int RunSession(const std::vector<std::string>& args)
         return 2;
     }
     UseRegistry(line.Value("registry"));
-    Progress progress;
+    Progress progress("receiving");
     Session session(line.Value("target-program"));
     if (progress.active()) session.sink().SetObserver([&](const Json& r) { progress.Count(r); });
     for (std::string request; std::getline(std::cin, request);) {
         if (request.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (progress.active()) progress.Stage("request");
         std::cout << JsonLine(session.HandleLine(request)) << std::endl;
     }
     return 0;
