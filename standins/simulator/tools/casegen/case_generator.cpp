@@ -96,22 +96,24 @@ public:
     std::string StreamPath(const std::string& id) const { return base_ + "Data\\Streams\\" + id; }
 
     // Unit block ids of a chain and the streams between them: block i makes
-    // its share of streams, each going to one of the next two blocks (or
-    // leaving the flowsheet after the last).
+    // its share of streams, the first going to the next block, the others to
+    // the one after it or the next in turn (or leaving the flowsheet after
+    // the last).
     std::vector<std::string> Chain(int count, double streamsPerBlock)
     {
         std::vector<std::string> ids;
         for (int i = 0; i < count; ++i) ids.push_back("B" + std::to_string(i + 1));
         double owed = 0.0;
         for (int i = 0; i < count; ++i) {
-            for (owed += streamsPerBlock; owed >= 1.0; owed -= 1.0) {
+            int made = 0;
+            for (owed += streamsPerBlock; owed >= 1.0; owed -= 1.0, ++made) {
                 Stream s;
                 const std::size_t serial = streams_.size() + 1;
                 s.id = "S" + std::to_string(serial);
                 s.kind = serial % 10 == 0 ? "HEAT" : serial % 25 == 0 ? "WORK" : "MATERIAL";
                 s.source = ids[i];
                 s.sourcePort = s.kind == "MATERIAL" ? "P(OUT)" : "Q(OUT)";
-                const int next = i + 1 + static_cast<int>(serial % 2);
+                const int next = i + 1 + made % 2;  // the first to the next block, others alternate
                 if (next < count) {
                     s.dest = ids[next];
                     s.destPort = s.kind == "MATERIAL" ? "F(IN)" : "Q(IN)";
@@ -260,10 +262,14 @@ public:
         streams_.push_back({"SOUT", "MATERIAL", ids.back(), "P(OUT)", ".OUT", ""});
         UnitBlocks(ids);
         if (depth > 1) Hierarchy("H1", depth - 1);
+        // The inner side of each port, named like the port of the hierarchy
+        // block so that both sides of a join find the same connector.
         const std::string f = base_ + "Data\\FlowConnect\\";
         Line(f + ".IN\\Connections\\SIN = \"F(IN)\"");
+        Line(f + ".IN\\Ports\\F(IN) @full=\"" + prefix_ + "F(IN)\"");
         Line(f + ".IN\\Ports\\F(IN)\\1 = \"SIN\"");
         Line(f + ".OUT\\Connections\\SOUT = \"P(OUT)\"");
+        Line(f + ".OUT\\Ports\\P(OUT) @full=\"" + prefix_ + "P(OUT)\"");
         Line(f + ".OUT\\Ports\\P(OUT)\\1 = \"SOUT\"");
         WriteStreams();
     }
