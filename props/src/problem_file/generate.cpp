@@ -111,7 +111,9 @@ bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path
     StepAroundLockedFile(p);
     session.vxpdfFolder = p.folder;
     session.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
-    if (!Export(session, p.base)) {
+    // Without a folder and a name there is nowhere to put the file: an export to
+    // a bare ".vxpdf" in whatever the current directory is would be lost.
+    if (p.base.empty() || !Export(session, p.base)) {
         ShowFailure(std::string(kFailureText) +
                     (session.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
                                             : std::string(kNoCurvesText)));

@@ -1,0 +1,136 @@
+// The problem definition file: exported beside the case at the first
+// calculation of a session, numbered when a held file is in the way, retried
+// after a failed export, and the connection checks of the prologue.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "props_test_support.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProblemFile : public PropsTest {
+protected:
+    HRESULT Calculate()
+    {
+        double state[4] = {300.0, 1e5, 0.0, 0.0};
+        return FlashFractions({0.5, 0.5}, state);
+    }
+    std::string ProblemFilePath()
+    {
+        BSTR path = nullptr;
+        EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
+        std::string text = sys::FromBstr(path);
+        SysFreeString(path);
+        return text;
+    }
+    // The simulator's export requests since the last look.
+    int Exports()
+    {
+        std::istringstream calls(TakeRecordedCalls(simulator.Get()));
+        int exports = 0;
+        for (std::string line; std::getline(calls, line);) exports += line.find("\"ExportCaseFile\"") != std::string::npos;
+        return exports;
+    }
+    void OpenWith(const std::string& extra, LONG isFromTubewise = 0)
+    {
+        ASSERT_EQ(Open(WriteCase("plant.vxw", ComponentLines() + extra), isFromTubewise), S_OK);
+        simulator = SpySimulator::Get().TakeLastCreated();
+        ASSERT_TRUE(simulator);
+        TakeRecordedCalls(simulator.Get());
+    }
+    void TearDown() override
+    {
+        simulator.Reset();
+        PropsTest::TearDown();
+    }
+    ComPtr<ISimhost> simulator;
+};
+
+TEST_F(ProblemFile, IsExportedBesideTheCaseOncePerSession)
+{
+    OpenWith("");
+    EXPECT_EQ(ProblemFilePath(), "") << "nothing before the first calculation";
+    WriteTextFile(Path("plant.FOR"), "side");
+    WriteTextFile(Path("plant.HIS"), "side");
+    ASSERT_EQ(Calculate(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
+    EXPECT_GT(fs::file_size(Path("plant.vxpdf")), 0u);
+    EXPECT_FALSE(fs::exists(Path("plant.FOR")));
+    EXPECT_FALSE(fs::exists(Path("plant.HIS")));
+    ASSERT_EQ(Calculate(), S_OK);
+    EXPECT_EQ(Exports(), 1);
+}
+
+TEST_F(ProblemFile, AnExistingFreeFileIsReplaced)
+{
+    WriteTextFile(Path("plant.vxpdf"), "stale");
+    OpenWith("");
+    ASSERT_EQ(Calculate(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
+    std::ifstream in(Path("plant.vxpdf"));
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first, "stale");
+}
+
+TEST_F(ProblemFile, AHeldFileMovesTheExportToTheNextNumberedName)
+{
+    for (const char* name : {"plant.vxpdf", "plant_0.vxpdf"}) WriteTextFile(Path(name), "held");
+    sys::ExclusiveHold first(Path("plant.vxpdf"));
+    sys::ExclusiveHold second(Path("plant_0.vxpdf"));
+    OpenWith("");
+    ASSERT_EQ(Calculate(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), Path("plant_1.vxpdf"));
+    EXPECT_EQ(fake->run.pdfPath, Path("plant_1.vxpdf"));
+    EXPECT_EQ(fake->run.runName, "plant_1");
+}
+
+TEST_F(ProblemFile, AnEmptyExportFailsTheCallAndTheNextCallTriesAgain)
+{
+    OpenWith("% export empty\n");
+    EXPECT_EQ(Calculate(), HRESULT{-102});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Failed to generate Varnex VXPDF file required for properties calculations.  No "
+                             "heating/cooling curve data calculated.");
+    EXPECT_EQ(dialogs.shown[0].caption, "Errors during property calculations");
+    EXPECT_EQ(Calculate(), HRESULT{-102});
+    EXPECT_EQ(Exports(), 2);
+    EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
+}
+
+TEST_F(ProblemFile, ARefusedExportForTheExchangerDesignClientNamesTheFolder)
+{
+    OpenWith("% export fail\n", 1);
+    EXPECT_EQ(Calculate(), HRESULT{-102});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Failed to generate Varnex VXPDF file required for properties calculations.\nCheck the "
+                             "write permission for " + folder + "/");
+}
+
+TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
+{
+    object = NewQueryVireo();
+    EXPECT_EQ(Calculate(), HRESULT{-102}) << "no simulator to export the file";
+    EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
+    LONG isChanged = 7;
+    double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;
+    INT supplyCode = 2, targetCode = 2;
+    BSTR id = sys::ToBstr("S1");
+    EXPECT_EQ(object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1,
+                                            &isChanged),
+              E_FAIL);
+    SysFreeString(id);
+    const std::vector<std::string> expected = {
+        "Failed to generate Varnex VXPDF file required for properties calculations.  No heating/cooling curve data "
+        "calculated.",
+        "Connection to QueryVireo is not available.!"};
+    EXPECT_EQ(Messages(), expected);
+    EXPECT_EQ(isChanged, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
