@@ -68,8 +68,7 @@ void EngineFlashTP(benchmark::State& state, Mixture (*make)()) {
     Engine e(make());
     FlashState s;
     for (auto _ : state) {
-        FlashTP(e.fluid, e.mixture.z, e.mixture.t, e.mixture.p, {}, s);
-        benchmark::DoNotOptimize(s.h);
+        benchmark::DoNotOptimize(FlashTP(e.fluid, e.mixture.z, e.mixture.t, e.mixture.p, {}, s));
     }
     state.counters["V"] = s.vapourFraction;
 }
@@ -81,8 +80,7 @@ void EngineFlashPH(benchmark::State& state) {
     FlashState tp, s;
     FlashTP(e.fluid, e.mixture.z, 250.0, 2e6, {}, tp);
     for (auto _ : state) {
-        FlashPH(e.fluid, e.mixture.z, 2e6, tp.h, {}, s);
-        benchmark::DoNotOptimize(s.t);
+        benchmark::DoNotOptimize(FlashPH(e.fluid, e.mixture.z, 2e6, tp.h, {}, s));
     }
     state.counters["T"] = s.t;
 }
@@ -92,8 +90,7 @@ void EngineBubbleT(benchmark::State& state) {
     Engine e(M5());
     FlashState s;
     for (auto _ : state) {
-        FlashPV(e.fluid, e.mixture.z, 2e6, 0.0, {}, s);
-        benchmark::DoNotOptimize(s.t);
+        benchmark::DoNotOptimize(FlashPV(e.fluid, e.mixture.z, 2e6, 0.0, {}, s));
     }
     state.counters["T"] = s.t;
 }
@@ -103,8 +100,7 @@ void EngineCurve50(benchmark::State& state) {
     Engine e(M5());
     std::vector<FlashState> points;
     for (auto _ : state) {
-        HeatingCurve(e.fluid, e.mixture.z, {200.0, 2e6}, {350.0, 2e6}, 50, {}, points);
-        benchmark::DoNotOptimize(points.data());
+        benchmark::DoNotOptimize(HeatingCurve(e.fluid, e.mixture.z, {200.0, 2e6}, {350.0, 2e6}, 50, {}, points));
     }
     state.counters["points"] = static_cast<double>(points.size());
 }

@@ -41,7 +41,8 @@ Evaluation Evaluate(const ThermoModel& m, double t, double p, const std::vector<
 }
 
 TEST(EosReference, PureComponentRootsDeparturesAndFugacities) {
-    for (const json& c : Load("cubic_eos_pure.json")["cases"]) {
+    const json reference = Load("cubic_eos_pure.json");
+    for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());
         const json& in = c["inputs"];
         const json& want = c["expected_full_precision"];
@@ -60,7 +61,8 @@ TEST(EosReference, PureComponentRootsDeparturesAndFugacities) {
 }
 
 TEST(EosReference, MixtureFugacityCoefficientsWithKij) {
-    for (const json& c : Load("cubic_eos_mixture.json")["cases"]) {
+    const json reference = Load("cubic_eos_mixture.json");
+    for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());
         const json& in = c["inputs"];
         const json& want = c["expected_full_precision"];
@@ -84,7 +86,8 @@ TEST(EosReference, MixtureFugacityCoefficientsWithKij) {
 }
 
 TEST(EosReference, SaturationPressureOfPureComponents) {
-    for (const json& c : Load("cubic_eos_psat.json")["cases"]) {
+    const json reference = Load("cubic_eos_psat.json");
+    for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());
         const json& in = c["inputs"];
         const std::vector<Component> comps{testing::Constants("X", in["Tc_K"], in["Pc_Pa"], in["omega"])};
