@@ -46,10 +46,12 @@ TEST_F(Session, IdListsTakeTextsOnlyAndKeepOneEntryPerId)
     value.parray = TextArray({"B1", "H1.B2", "B1"});
     EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
     VariantClear(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = sys::ToBstr("B3");
+    // A text by reference, as script clients pass a variable.
+    BSTR text = sys::ToBstr("B3");
+    value.vt = VT_BYREF | VT_BSTR;
+    value.pbstrVal = &text;
     EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
-    VariantClear(&value);
+    SysFreeString(text);
     EXPECT_EQ(Keys(list), (std::vector<std::string>{"B1", "H1.B2", "B3"}));
 }
 

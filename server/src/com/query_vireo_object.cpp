@@ -5,7 +5,6 @@
 #include "com/module_state.h"
 #include "dispatch/dispatch_table.h"
 #include "session/lifetime.h"
-#include "session/settings.h"
 
 namespace qv::server {
 
@@ -92,14 +91,6 @@ HRESULT QueryVireoObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return Shell("Invoke", [&] {
         return InvokeMethod(this, dispIdMember, wFlags, pDispParams, pVarResult, puArgErr);
-    });
-}
-
-HRESULT QueryVireoObject::NotAvailable(const char* method) noexcept
-{
-    return Shell(method, [&] {
-        ConnectionGuard(session_);
-        return E_FAIL;
     });
 }
 

@@ -127,9 +127,6 @@ private:
             return E_FAIL;
         }
     }
-    // The methods whose calculations are not part of this module yet: the
-    // connection guard's result.
-    HRESULT NotAvailable(const char* method) noexcept;
 
     InnerUnknown inner_;
     IUnknown* controlling_;

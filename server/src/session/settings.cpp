@@ -25,9 +25,13 @@ bool IdsOf(const VARIANT& value, std::vector<std::string>& ids)
 HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids)
 {
     if (!ids) return E_INVALIDARG;
-    const VARIANT& value = ids->vt == (VT_BYREF | VT_VARIANT) && ids->pvarVal ? *ids->pvarVal : *ids;
+    // A by-reference argument is read through its reference.
+    VARIANT value;
+    VariantInit(&value);
     std::vector<std::string> found;
-    if (!IdsOf(value, found)) return E_INVALIDARG;
+    const bool read = SUCCEEDED(VariantCopyInd(&value, const_cast<VARIANT*>(ids))) && IdsOf(value, found);
+    VariantClear(&value);
+    if (!read) return E_INVALIDARG;
     for (const std::string& id : found) list.Add(id);
     return S_OK;
 }
