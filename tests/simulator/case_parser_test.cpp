@@ -159,6 +159,11 @@ TEST(CaseParser, DirectivesSteerTheStandIn)
     EXPECT_EQ(d.exportMode, Directives::Export::Empty);
     EXPECT_TRUE(d.closeFails);
 
+    auto quoted = Parse("% version \"38.0 beta\"\n% working-folder \"none\"\n");
+    EXPECT_EQ(quoted->directives().version, "38.0 beta");
+    EXPECT_EQ(quoted->directives().workingFolderMode, Directives::Folder::Path);  // a folder named none
+    EXPECT_EQ(quoted->directives().workingFolder, "none");
+
     auto other = Parse("% working-folder none\n% run fail\n% export fail\n");
     EXPECT_EQ(other->directives().workingFolderMode, Directives::Folder::None);
     EXPECT_TRUE(other->directives().runFails);
@@ -199,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"% qvcase 1\n% export maybe\n",
                       "t.vxw:2: '% export' takes 'ok', 'empty' or 'fail', not 'maybe'"},
         MalformedCase{"% qvcase 1\n% version\n", "t.vxw:2: '% version' needs a release text"},
+        MalformedCase{"% qvcase 1\n% version \"1\" 2\n", "t.vxw:2: unexpected text after the closing quote"},
+        MalformedCase{"% qvcase 1\n% close maybe\n", "t.vxw:2: '% close' takes 'ok' or 'fail', not 'maybe'"},
         MalformedCase{"% qvcase 1\nA = \n", "t.vxw:2: missing value after '='"},
         MalformedCase{"% qvcase 1\nA = 12x\n", "t.vxw:2: malformed value '12x'"},
         MalformedCase{"% qvcase 1\nA = 1.2.3\n", "t.vxw:2: malformed value '1.2.3'"},

@@ -1,9 +1,10 @@
 // The case document parser: directives, node lines with their values and
 // attributes. Every malformed line is reported as "FILE:LINE: reason"; a
 // document with any such line is refused as a whole.
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "casedoc/line_scanner.h"
@@ -64,6 +65,14 @@ private:
     bool Fail(const std::string& reason);
     bool Line(std::string_view line);
     bool Directive(LineScanner& s);
+    bool DirectiveText(LineScanner& s, std::string& text);
+    bool VersionDirective(LineScanner& s, Directives& d);
+    bool WorkingFolderDirective(LineScanner& s, Directives& d);
+    bool RunDirective(LineScanner& s, Directives& d);
+    bool ExportDirective(LineScanner& s, Directives& d);
+    bool CloseDirective(LineScanner& s, Directives& d);
+    using DirectiveHandler = bool (CaseParser::*)(LineScanner&, Directives&);
+    static const std::pair<std::string_view, DirectiveHandler> kDirectives[];
     bool NodeLine(LineScanner& s);
     bool ReadSegment(LineScanner& s, Segment& seg);
     bool ReadPair(LineScanner& s, Segment& seg);
@@ -88,6 +97,13 @@ private:
     std::vector<Reached> previous_;  // the plain names of the previous node line and their nodes
 };
 
+// The directives after "% qvcase 1", by name.
+const std::pair<std::string_view, CaseParser::DirectiveHandler> CaseParser::kDirectives[] = {
+    {"version", &CaseParser::VersionDirective}, {"working-folder", &CaseParser::WorkingFolderDirective},
+    {"run", &CaseParser::RunDirective},         {"export", &CaseParser::ExportDirective},
+    {"close", &CaseParser::CloseDirective},
+};
+
 bool CaseParser::Fail(const std::string& reason)
 {
     errors_.push_back(source_ + ":" + std::to_string(lineNumber_) + ": " + reason);
@@ -106,8 +122,8 @@ ParseResult CaseParser::Run(std::string_view text)
         ++lineNumber_;
         if (!Line(line) && !sawHeader_) break;  // not a case document: one error is enough
     }
-    if (!sawHeader_ && errors_.empty()) {
-        lineNumber_ = std::max<std::size_t>(lineNumber_, 1);
+    if (!sawHeader_ && errors_.empty()) {  // blank lines and comments only
+        lineNumber_ = 1;
         Fail("the document must begin with '% qvcase 1'");
     }
     ResolvePaths();
@@ -144,53 +160,70 @@ bool CaseParser::Directive(LineScanner& s)
         sawHeader_ = true;
         return true;
     }
-    Directives& d = store().directives;
     if (name == "qvcase") return Fail("'% qvcase' may appear only once, as the first line");
-    if (name == "version") {
-        if (s.AtEnd()) return Fail("'% version' needs a release text");
-        if (!s.TextOrWord(d.version, error_)) return Fail(error_);
+    for (const auto& [directive, handler] : kDirectives)
+        if (name == directive) return (this->*handler)(s, store().directives);
+    return Fail("unknown directive '% " + std::string(name) + "'");
+}
+
+// The rest of a directive line: one quoted text, or the words up to the end.
+bool CaseParser::DirectiveText(LineScanner& s, std::string& text)
+{
+    if (s.Peek() != '"') {
+        text = s.Rest();
         return true;
     }
-    if (name == "working-folder") {
-        if (s.AtEnd()) return Fail("'% working-folder' needs a folder or 'none'");
-        std::string folder;
-        if (s.Peek() == '"') {
-            if (!s.Quoted(folder, false, error_)) return Fail(error_);
-        } else {
-            folder = s.Rest();
-        }
-        d.workingFolderMode = folder == "none" ? Directives::Folder::None : Directives::Folder::Path;
-        d.workingFolder = folder == "none" ? std::string() : folder;
-        return true;
-    }
+    if (!s.Quoted(text, false, error_)) return Fail(error_);
+    s.SkipBlanks();
+    return s.AtEnd() || Fail("unexpected text after the closing quote");
+}
+
+bool CaseParser::VersionDirective(LineScanner& s, Directives& d)
+{
+    if (s.AtEnd()) return Fail("'% version' needs a release text");
+    return DirectiveText(s, d.version);
+}
+
+bool CaseParser::WorkingFolderDirective(LineScanner& s, Directives& d)
+{
+    if (s.AtEnd()) return Fail("'% working-folder' needs a folder or 'none'");
+    const bool quoted = s.Peek() == '"';
+    if (!DirectiveText(s, d.workingFolder)) return false;
+    const bool none = !quoted && d.workingFolder == "none";
+    d.workingFolderMode = none ? Directives::Folder::None : Directives::Folder::Path;
+    if (none) d.workingFolder.clear();
+    return true;
+}
+
+bool CaseParser::RunDirective(LineScanner& s, Directives& d)
+{
     const std::string_view arg = s.Rest();
-    if (name == "run") {
-        if (arg == "fail") {
-            d.runFails = true;
+    const auto status = arg.substr(0, 7) == "status=" ? ParseInteger(arg.substr(7)) : std::nullopt;
+    if (arg != "fail" && !status) return Fail("'% run' takes 'status=INT' or 'fail', not '" + std::string(arg) + "'");
+    d.runFails = arg == "fail";
+    d.runStatus = status.value_or(0);
+    return true;
+}
+
+bool CaseParser::ExportDirective(LineScanner& s, Directives& d)
+{
+    constexpr std::pair<std::string_view, Directives::Export> kModes[] = {
+        {"ok", Directives::Export::Ok}, {"empty", Directives::Export::Empty}, {"fail", Directives::Export::Fail}};
+    const std::string_view arg = s.Rest();
+    for (const auto& [word, mode] : kModes)
+        if (arg == word) {
+            d.exportMode = mode;
             return true;
         }
-        const auto status = arg.substr(0, 7) == "status=" ? ParseInteger(arg.substr(7)) : std::nullopt;
-        if (!status) return Fail("'% run' takes 'status=INT' or 'fail', not '" + std::string(arg) + "'");
-        d.runFails = false;
-        d.runStatus = *status;
-        return true;
-    }
-    if (name == "export") {
-        constexpr std::pair<std::string_view, Directives::Export> kModes[] = {
-            {"ok", Directives::Export::Ok}, {"empty", Directives::Export::Empty}, {"fail", Directives::Export::Fail}};
-        for (const auto& [word, mode] : kModes)
-            if (arg == word) {
-                d.exportMode = mode;
-                return true;
-            }
-        return Fail("'% export' takes 'ok', 'empty' or 'fail', not '" + std::string(arg) + "'");
-    }
-    if (name == "close") {
-        if (arg != "ok" && arg != "fail") return Fail("'% close' takes 'ok' or 'fail', not '" + std::string(arg) + "'");
-        d.closeFails = arg == "fail";
-        return true;
-    }
-    return Fail("unknown directive '% " + std::string(name) + "'");
+    return Fail("'% export' takes 'ok', 'empty' or 'fail', not '" + std::string(arg) + "'");
+}
+
+bool CaseParser::CloseDirective(LineScanner& s, Directives& d)
+{
+    const std::string_view arg = s.Rest();
+    if (arg != "ok" && arg != "fail") return Fail("'% close' takes 'ok' or 'fail', not '" + std::string(arg) + "'");
+    d.closeFails = arg == "fail";
+    return true;
 }
 
 bool CaseParser::NodeLine(LineScanner& s)
