@@ -95,7 +95,8 @@ TEST(CaseParser, AttributesOfEveryForm)
         "T\\x = 1.0 @type=TRAYCOL @full=\"H1.B 1\" @cat=22 @unit @status=0x200000 @7=12.5 @8=\"t\" @9=!error"
         " @10=3 @cat=!error\n"
         "T\\y = 2 @unit=0 @values=T\\list\n"
-        "T\\list\\A\n");
+        "T\\list\\A\n"
+        "T\\z @values=T\\list\nT\\z @values=!error\n");
     const NodeId x = doc->FindPath(CaseDocument::Root(), "T\\x");
     EXPECT_EQ(doc->Attribute(x, 6).text, "TRAYCOL");
     EXPECT_EQ(doc->Attribute(x, 65).text, "H1.B 1");
@@ -111,6 +112,7 @@ TEST(CaseParser, AttributesOfEveryForm)
     EXPECT_EQ(doc->Attribute(y, 3).integer, 0);
     EXPECT_EQ(doc->Attribute(y, 5).kind, ValueKind::Node);
     EXPECT_EQ(doc->Attribute(y, 5).node, doc->FindPath(CaseDocument::Root(), "T\\list"));
+    EXPECT_EQ(doc->Attribute(doc->FindPath(CaseDocument::Root(), "T\\z"), 5).kind, ValueKind::Error);  // last one wins
 }
 
 TEST(CaseParser, TwoDimensionalChildrenByLabels)

@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kAttrAllowedValues = 5;
 
-// How an attribute's written value is read.
-enum class AttrForm { Text, Integer, Path };
+// How an attribute's written value is read: a text, an integer, the path of
+// a node, or any value literal (numbered attributes).
+enum class AttrForm { Text, Integer, Path, Literal };
 
 struct NamedAttribute {
     std::string_view name;
@@ -54,7 +55,8 @@ private:
         std::string buffer;
         std::string label0, label1;
     };
-    // An @values attribute, resolved once the whole document is read.
+    // An @values attribute, resolved once the whole document is read; an
+    // empty path stands for @values=!error.
     struct PendingPath {
         NodeId node;
         std::string path;
@@ -343,15 +345,13 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
     const std::string name(s.Slice(start, s.Position()));
     if (name.empty()) return Fail("'@' without an attribute name");
 
-    NamedAttribute attr{name, -1, AttrForm::Text, false};
-    bool numbered = false;
+    NamedAttribute attr{name, -1, AttrForm::Literal, false};
     for (const NamedAttribute& a : kNamedAttributes)
         if (a.name == name) attr = a;
     if (attr.number < 0) {
         const auto n = name.find_first_not_of("0123456789") == std::string::npos ? ParseInteger(name) : std::nullopt;
         if (!n) return Fail("unknown attribute '@" + name + "'");
         attr.number = *n;
-        numbered = true;
     }
 
     CaseDocument::Store& st = store();
@@ -366,8 +366,8 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
     s.Advance();  // '='
     if (s.AtEnd() || IsBlank(s.Peek())) return Fail("missing value of attribute '@" + name + "'");
 
-    Literal lit;
-    if (numbered) {
+    if (attr.form == AttrForm::Literal) {
+        Literal lit;
         if (!s.ValueLiteral(lit, error_)) return Fail(error_);
         st.SetAttribute(node, attr.number, Store(lit));
         return true;
@@ -376,7 +376,8 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
     std::string text;
     if (!s.TextOrWord(text, error_)) return Fail(error_);
     if (!s.AtEnd() && !IsBlank(s.Peek())) return Fail("unexpected text after the value of '@" + name + "'");
-    if (!quoted && text == "!error") {
+    const bool failing = !quoted && text == "!error";
+    if (failing && attr.form != AttrForm::Path) {
         st.SetAttribute(node, attr.number, {ValueKind::Error, 0});
         return true;
     }
@@ -390,9 +391,11 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
         st.SetAttribute(node, attr.number, CaseDocument::Store::Integer(*v));
         return true;
     }
-    case AttrForm::Path:
-        pending_.push_back({node, std::move(text), lineNumber_});
+    case AttrForm::Path:  // in file order with the failing form, so the last one written wins
+        pending_.push_back({node, failing ? std::string() : std::move(text), lineNumber_});
         return true;
+    case AttrForm::Literal:
+        break;
     }
     return true;
 }
@@ -415,6 +418,10 @@ StoredValue CaseParser::Store(const Literal& lit)
 void CaseParser::ResolvePaths()
 {
     for (const PendingPath& p : pending_) {
+        if (p.path.empty()) {
+            store().SetAttribute(p.node, kAttrAllowedValues, {ValueKind::Error, 0});
+            continue;
+        }
         const NodeId target = doc_->FindPath(CaseDocument::Root(), p.path);
         if (target == kNoNode) {
             lineNumber_ = p.line;
