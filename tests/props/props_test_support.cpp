@@ -96,6 +96,7 @@ void PropsTest::SetUp()
     std::filesystem::create_directories(tempFolder);
     savedTmpdir_ = sys::GetEnv("TMPDIR");
     sys::SetEnv("TMPDIR", tempFolder);
+    sys::SetEnv("QVARNEX_DATA", std::string(QV_STAGE_DIR) + "/data");  // the stand-in's component data
     ResetErrorLog();
     Use(Library::Fake);
 }
