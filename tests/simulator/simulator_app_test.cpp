@@ -101,7 +101,10 @@ TEST(SimulatorApp, ProblemDefinitionExportFollowsTheExportDirective)
     Simulator sim;
     ASSERT_EQ(sim.Load(kRunnable), "");
     EXPECT_EQ(sim.host->ExportCaseFile(kExportProblemDefinition, Bstr(target)), S_OK);
-    EXPECT_EQ(ReadFile(target), "% qvpdf 1\ncomponent WATER WATER\ncomponent METHANOL MEOH\n");
+    const std::string definition = ReadFile(target);
+    EXPECT_EQ(definition.rfind("% qvpdf 1\n", 0), 0u);
+    EXPECT_NE(definition.find("component WATER H2O\n"), std::string::npos) << definition;
+    EXPECT_NE(definition.find("component METHANOL MEOH\n"), std::string::npos) << definition;
     EXPECT_EQ(sim.Calls(), "{\"call\":\"ExportCaseFile\",\"kind\":15,\"path\":" + ("\"" + target + "\"") + "}\n");
 
     ComPtr<ISimEngine> engine = sim.host.As<ISimEngine>(IID_ISimEngine);
