@@ -164,6 +164,30 @@ TEST_F(CalculationMethods, CompositionAndOptionsComeBackAsArrayAndTexts)
     SysFreeString(stream);
 }
 
+TEST_F(CalculationMethods, ArraysReachLateBoundClientsThroughVariantReferences)
+{
+    LONG count = 0;
+    VARIANT holder;
+    VariantInit(&holder);
+    VARIANT args[3];
+    for (VARIANT& a : args) VariantInit(&a);
+    // Arguments last to first: samoleFrac, nComp, bStreamId.
+    args[0].vt = VT_BYREF | VT_VARIANT;
+    args[0].pvarVal = &holder;
+    args[1].vt = VT_BYREF | VT_I4;
+    args[1].plVal = &count;
+    args[2].vt = VT_BSTR;
+    args[2].bstrVal = sys::ToBstr("S1");
+    DISPPARAMS params{args, nullptr, 3, 0};
+    ASSERT_EQ(object->Invoke(29, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(holder.vt, VT_ARRAY | VT_R8);
+    const Doubles read = Read(holder.parray);
+    EXPECT_EQ(read.lowerBound, 1);
+    EXPECT_EQ(read.values.size(), 2u);
+    VariantClear(&args[2]);
+}
+
 TEST_F(CalculationMethods, LibraryRunEndsOnCallVXCloseAndWithTheSession)
 {
     const LONG before = ClosePdfCalls();
