@@ -65,12 +65,12 @@ public:
             out->dblVal = v.real;
             return S_OK;
         case ValueKind::Text:
+            out->bstrVal = qv::sys::ToBstr(std::string(v.text));  // type set after: nothing to free if this throws
             out->vt = VT_BSTR;
-            out->bstrVal = qv::sys::ToBstr(std::string(v.text));
             return S_OK;
         case ValueKind::Node:
-            out->vt = VT_DISPATCH;
             out->pdispVal = NewNodeObject(state_, document_, v.node);
+            out->vt = VT_DISPATCH;
             return S_OK;
         case ValueKind::Error:
             break;

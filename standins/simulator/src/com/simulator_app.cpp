@@ -95,6 +95,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetRootNode(ISimNode** root) override
     {
         if (!root) return E_POINTER;
+        *root = nullptr;
         return Guarded([&] {
             *root = NewNodeObject(state_, state_->loaded.document, CaseDocument::Root());
             return S_OK;
