@@ -1,0 +1,163 @@
+// Mixture critical constants and mean molecular weight, mole fractions of
+// streams and stage streams, and the vapour fraction the case reports.
+#include "props_test_support.h"
+
+namespace qv::test {
+namespace {
+
+const std::string kCase =
+    "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
+    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
+    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n"
+    "Data\\Streams\\S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.35\n"
+    "Data\\Streams\\S0 @type=MATERIAL\n"
+    "Data\\Streams\\S0\\Input\\TEMP\\MIXED = 300.0\n"
+    "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.0\n"
+    "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.0\n"
+    "Data\\Streams\\H1.S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.6\n"
+    "Data\\Blocks\\C1 @type=TRAYCOL\n"
+    "Data\\Blocks\\C1\\Input\\NO_PHASE = 2\n"
+    "Data\\Blocks\\C1\\Output\\LIQ_FLOW\\1 = 2.0\n"
+    "Data\\Blocks\\C1\\Output\\X\\1\\CH4 = 0.25\n"
+    "Data\\Blocks\\C1\\Output\\X\\1\\C2H6 = 0.75\n";
+
+class Critical : public PropsTest {
+protected:
+    void SetUp() override
+    {
+        PropsTest::SetUp();
+        fake->parameters[326] = {4.6e6, 4.9e6};
+        fake->parameters[416] = {190.0, 305.0};
+        fake->parameters[439] = {0.099, 0.146};
+        fake->parameters[306] = {16.0, 30.0};
+    }
+    HRESULT Stream(const std::string& id, const std::string& name, double& value)
+    {
+        BSTR b = sys::ToBstr(id), n = sys::ToBstr(name);
+        HRESULT hr = object->StreamCriticalProp(b, n, &value);
+        SysFreeString(b);
+        SysFreeString(n);
+        return hr;
+    }
+    HRESULT Flows(const std::vector<double>& flows, const std::string& name, double& value)
+    {
+        Array in(flows);
+        BSTR n = sys::ToBstr(name);
+        HRESULT hr = object->CriticalPropWithMoleFlow(in.in(), n, &value);
+        SysFreeString(n);
+        return hr;
+    }
+};
+
+TEST_F(Critical, TheNameSelectsTheConstantByItsFirstMatchingPart)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"CRITICAL TEMP", 0.25 * 190 + 0.75 * 305},
+        {"TEMPERATURE OF PRESSURE", 0.25 * 4.6e6 + 0.75 * 4.9e6},
+        {"CRIT VOLUME", 0.25 * 0.099 + 0.75 * 0.146},
+        {"AVEMW", 0.25 * 16 + 0.75 * 30},
+    };
+    OpenCase(kCase);
+    for (const auto& [name, expected] : cases) {
+        double value = 0;
+        ASSERT_EQ(Stream("S1", name, value), S_OK) << name;
+        EXPECT_NEAR(value, expected, 1e-9 * expected) << name;
+    }
+    double value = -1;
+    EXPECT_EQ(Stream("S1", "avemw", value), E_FAIL);
+    EXPECT_TRUE(Logged("Critical property avemw can not be found"));
+    EXPECT_EQ(value, -1);
+}
+
+TEST_F(Critical, GivenMoleFlowsAndStageStreamsAreAveragedOverTheirFlow)
+{
+    OpenCase(kCase);
+    double value = 0;
+    ASSERT_EQ(Flows({1.0, 3.0}, "TEMP", value), S_OK);
+    EXPECT_NEAR(value, 0.25 * 190 + 0.75 * 305, 1e-9);
+    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("Liquid"), pa = sys::ToBstr(""), name = sys::ToBstr("PRES");
+    ASSERT_EQ(object->StagedUnitCriticalProp(block, 1, 1, phase, 0, pa, name, &value), S_OK);
+    EXPECT_NEAR(value, 0.25 * 4.6e6 + 0.75 * 4.9e6, 1e-3);
+    EXPECT_EQ(object->StagedUnitCriticalProp(block, 1, 5, phase, 0, pa, name, &value), E_FAIL);
+    EXPECT_TRUE(Logged("Could not extract information from staged unit C1 "));
+    for (BSTR b : {block, phase, pa, name}) SysFreeString(b);
+}
+
+TEST_F(Critical, AFluidWithoutFlowHasNoAverage)
+{
+    OpenCase(kCase);
+    double value = -1;
+    EXPECT_EQ(Flows({0.0, 0.0}, "TEMP", value), E_FAIL);
+    EXPECT_TRUE(Logged("Critical property TEMP needs a fluid with a flow"));
+    EXPECT_EQ(Stream("S0", "TEMP", value), E_FAIL);
+    EXPECT_EQ(value, -1);
+}
+
+TEST_F(Critical, LibraryFailuresNameWhatWasAsked)
+{
+    OpenCase(kCase);
+    fake->parameterStatus = -1;
+    double value = 0;
+    EXPECT_EQ(Flows({1.0, 3.0}, "TEMP", value), E_FAIL);
+    EXPECT_TRUE(Logged("Error while calculating critical property TEMP with mole flow"));
+    EXPECT_EQ(Flows({1.0, 3.0, 1.0}, "TEMP", value), E_INVALIDARG);
+}
+
+class Composition : public Critical {
+protected:
+    HRESULT Fractions(const std::string& id, std::vector<double>& fractions, LONG& count)
+    {
+        BSTR b = sys::ToBstr(id);
+        SAFEARRAY* out = nullptr;
+        count = -1;
+        HRESULT hr = object->GetStreamMolefrac(b, &count, &out);
+        SysFreeString(b);
+        if (out) {
+            fractions = Doubles(out);
+            SafeArrayDestroy(out);
+        }
+        return hr;
+    }
+};
+
+TEST_F(Composition, FractionsOfStreamsAndStages)
+{
+    OpenCase(kCase);
+    std::vector<double> fractions;
+    LONG count = 0;
+    ASSERT_EQ(Fractions("S1", fractions, count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(fractions, (std::vector<double>{0.25, 0.75}));
+    ASSERT_EQ(Fractions("S0", fractions, count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(fractions, (std::vector<double>{0.0, 0.0})) << "no flow: every fraction 0";
+    EXPECT_EQ(Fractions("", fractions, count), E_FAIL);
+    EXPECT_EQ(count, 0);
+
+    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("L"), pa = sys::ToBstr("");
+    SAFEARRAY* out = nullptr;
+    ASSERT_EQ(object->GetStagedUnitStreamMolefrac(block, 1, 1, phase, 0, pa, &count, &out), S_OK);
+    EXPECT_EQ(Doubles(out), (std::vector<double>{0.25, 0.75}));
+    SafeArrayDestroy(out);
+    for (BSTR b : {block, phase, pa}) SysFreeString(b);
+}
+
+TEST_F(Composition, TheReportedVapourFractionIsReadWithoutTheLibrary)
+{
+    OpenCase(kCase);
+    const std::pair<const char*, HRESULT> cases[] = {{"S1", S_OK}, {"H1.S1", S_OK}, {"S0", E_FAIL}, {"S9", E_FAIL}};
+    for (const auto& [id, hr] : cases) {
+        BSTR b = sys::ToBstr(id);
+        double value = -1;
+        EXPECT_EQ(object->GetMoleVfrac(b, &value), hr) << id;
+        if (hr == S_OK) {
+            EXPECT_EQ(value, std::string(id) == "S1" ? 0.35 : 0.6) << "looked up literally: " << id;
+        }
+        SysFreeString(b);
+    }
+    EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
+    EXPECT_EQ(TakeRecordedCalls(SpySimulator::Get().TakeLastCreated().Get()).find("Export"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::test
