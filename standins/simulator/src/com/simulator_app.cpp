@@ -1,17 +1,15 @@
 // The application object of the stand-in: ISimhost, ISimEngine, the
 // running-session directory, IPersistFile (file-moniker binding) and the
 // control interface, all over one SimulatorState.
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <cwchar>
-#include <fstream>
 #include <memory>
 
+#include "com/case_actions.h"
+#include "com/connect_info.h"
 #include "com/node_objects.h"
 #include "com/object_base.h"
 #include "com/open_request.h"
-#include "problem_file.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 
@@ -25,42 +23,9 @@ std::atomic<LONG>& LiveServerCount()
 
 namespace {
 
-constexpr std::int32_t kNeedsRunBit = 0x200000;
 constexpr const char* kConnectInfoName = "SimhostConnectInfo";
 
 BSTR Bstr(const std::string& text) { return qv::sys::ToBstr(text); }
-
-std::string Now()
-{
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
-    return text;
-}
-
-class ConnectInfo final : public DispatchObject<ISimConnectInfo> {
-public:
-    explicit ConnectInfo(std::shared_ptr<SimulatorState> state) : state_(std::move(state)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        const InterfaceEntry table[] = {{&IID_ISimConnectInfo, this}, {&IID_IDispatch, this}};
-        return QueryFromTable(table, iid, out);
-    }
-    HRESULT STDMETHODCALLTYPE GetVersion(BSTR* version) override
-    {
-        return TextResult(version, [&] { return state_->Version(); });
-    }
-    HRESULT STDMETHODCALLTYPE GetWorkingFolder(BSTR* folder) override
-    {
-        if (folder) *folder = nullptr;
-        if (folder && !state_->loaded.reportsFolder) return E_FAIL;
-        return TextResult(folder, [&] { return state_->loaded.workingFolder; });
-    }
-
-private:
-    std::shared_ptr<SimulatorState> state_;
-};
 
 class SimulatorApp final
     : public DispatchObject<ISimhost, ISimEngine, ISimSessionDirectory, IPersistFile, IVxwnStandIn> {
@@ -105,7 +70,7 @@ public:
     {
         return Guarded([&] {
             state_->Record(RecordedCall("RunCase"));
-            return Run();
+            return RunLoadedCase(*state_->loaded.document) ? S_OK : E_FAIL;
         });
     }
     HRESULT STDMETHODCALLTYPE CloseCase(VARIANT save) override
@@ -129,7 +94,7 @@ public:
                 state_->lastError = "export kind " + std::to_string(kind) + " is not supported";
                 return E_INVALIDARG;
             }
-            return Export(target);
+            return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
         });
     }
     HRESULT STDMETHODCALLTYPE OpenCaseSpec(BSTR xml) override
@@ -149,7 +114,7 @@ public:
         return Guarded([&] {
             const std::string target = qv::sys::FromBstr(path);
             state_->Record(RecordedCall("ExportProblemFile").Text("path", target).Integer("flags", flags));
-            return Export(target);
+            return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
         });
     }
 
@@ -160,8 +125,7 @@ public:
         *object = nullptr;
         return Guarded([&] {
             if (qv::sys::FromBstr(name) != kConnectInfoName) return MK_E_NOOBJECT;
-            ISimConnectInfo* info = new ConnectInfo(state_);
-            *object = info;
+            *object = NewConnectInfo(state_);
             return S_OK;
         });
     }
@@ -270,90 +234,7 @@ private:
         return LoadCaseFile(path, state_->loaded, state_->lastError) ? S_OK : E_FAIL;
     }
 
-    // What running the case does, as its `% run` directive says: the case no
-    // longer needs a run, the results get their status and a new time stamp.
-    HRESULT Run()
-    {
-        CaseDocument& doc = *state_->loaded.document;
-        const Directives& d = doc.directives();
-        if (d.runFails || doc.ChildCount(CaseDocument::Root()) == 0) return E_FAIL;
-        const NodeId data = doc.EnsurePath("Data");
-        const NodeId summary = doc.EnsurePath("Data\\Results Summary");
-        const NodeId stamp = doc.EnsurePath("Data\\Results Summary\\Run-Status\\Output\\ITDATE");
-        if (data == kNoNode || summary == kNoNode || stamp == kNoNode) return E_FAIL;
-        const Value status = doc.Attribute(data, kAttrStatus);
-        if (status.kind == ValueKind::Integer) doc.SetIntegerAttribute(data, kAttrStatus, status.integer & ~kNeedsRunBit);
-        doc.SetIntegerAttribute(summary, kAttrStatus, d.runStatus);
-        const Value previous = doc.NodeValue(stamp);
-        const std::string now = Now();
-        std::string text = now;
-        for (int n = 1; previous.kind == ValueKind::Text && previous.text == text; ++n)
-            text = now + "." + std::to_string(n);
-        doc.SetText(stamp, text);
-        return S_OK;
-    }
-
-    // The problem definition file, as the case's `% export` directive says.
-    HRESULT Export(const std::string& path)
-    {
-        const CaseDocument& doc = *state_->loaded.document;
-        switch (doc.directives().exportMode) {
-        case Directives::Export::Fail:
-            state_->lastError = "the case refuses the export";
-            return E_FAIL;
-        case Directives::Export::Empty: {
-            std::ofstream empty(path, std::ios::binary | std::ios::trunc);
-            if (empty) return S_OK;
-            state_->lastError = "cannot write " + path;
-            return E_FAIL;
-        }
-        case Directives::Export::Ok:
-            break;
-        }
-        return WriteProblemDefinitionFile(doc, path, state_->lastError) ? S_OK : E_FAIL;
-    }
-
     std::shared_ptr<SimulatorState> state_;
-};
-
-class ClassFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        const InterfaceEntry table[] = {{&IID_IClassFactory, this}};
-        return QueryFromTable(table, iid, out);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        return Guarded([&] {
-            ISimhost* app = new SimulatorApp();
-            const HRESULT hr = app->QueryInterface(iid, out);
-            app->Release();
-            return hr;
-        });
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
-    {
-        if (lock)
-            ++LiveServerCount();
-        else
-            --LiveServerCount();
-        return S_OK;
-    }
-
-private:
-    virtual ~ClassFactory() = default;
-    std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace
@@ -365,18 +246,6 @@ HRESULT CreateSimulator(ISimhost** out)
     return Guarded([&] {
         *out = new SimulatorApp();
         return S_OK;
-    });
-}
-
-HRESULT GetSimulatorClassFactory(REFIID iid, void** out)
-{
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Guarded([&] {
-        IClassFactory* factory = new ClassFactory();
-        const HRESULT hr = factory->QueryInterface(iid, out);
-        factory->Release();
-        return hr;
     });
 }
 

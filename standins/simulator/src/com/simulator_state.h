@@ -26,7 +26,6 @@ struct SimulatorState {
     std::vector<std::string> highlights;
     std::vector<std::string> recorded;  // JSON lines not yet taken
     std::string lastError;
-    std::string lastRunStamp;
 };
 
 }  // namespace qv::sim
