@@ -1,38 +1,167 @@
-// The case's component list in a small text form, one component a line in
-// case order with the component-data row it stands for:
-//   % qvpdf 1
-//   component WATER H2O
-//   component METHANOL MEOH
+// The problem definition file of a case: the case's components, option sets,
+// interaction parameters and streams, described neutrally and written by the
+// property library's problem-file writer. Component constants come from the
+// component databank (QVARNEX_DATA, else the data folder beside the installed
+// stand-in: <module folder>/../data), overridden per case.
 #include "problem_file.h"
 
-#include <fstream>
+#include <algorithm>
+
+#include "qv/platform/system.h"
+#include "qv/problem_file/problem_builder.h"
 
 namespace qv::sim {
+namespace {
+
+constexpr const char* kComponentInput = "Data\\Components\\Specifications\\Input";
+constexpr const char* kPropertyInput = "Data\\Properties\\Specifications\\Input";
+
+// Where the component databank is.
+std::string DatabankFolder() {
+    const std::string configured = sys::GetEnv("QVARNEX_DATA");
+    if (!configured.empty()) return configured;
+    const std::string module = sys::ModulePath(reinterpret_cast<const void*>(&DatabankFolder));
+    const std::size_t cut = sys::LastSeparator(module);
+    const std::string folder = cut == std::string::npos ? std::string(".") : module.substr(0, cut);
+    return folder + sys::kPathSeparator + ".." + sys::kPathSeparator + "data";
+}
+
+class CaseReader {
+public:
+    explicit CaseReader(const CaseDocument& d) : d_(d) {}
+
+    NodeId find(NodeId from, const std::string& path) const {
+        return from == kNoNode ? kNoNode : d_.FindPath(from, path);
+    }
+    NodeId root() const { return CaseDocument::Root(); }
+
+    std::string text(NodeId node) const {
+        const Value v = node == kNoNode ? Value{} : d_.NodeValue(node);
+        return v.kind == ValueKind::Text ? std::string(v.text) : std::string();
+    }
+    // A number (integer or real); false when the node holds none or the missing marker.
+    bool number(NodeId node, double& out) const {
+        const Value v = node == kNoNode ? Value{} : d_.NodeValue(node);
+        if (v.kind == ValueKind::Real) out = v.real;
+        else if (v.kind == ValueKind::Integer) out = v.integer;
+        else return false;
+        return out < 1e35;
+    }
+    std::vector<NodeId> children(NodeId node) const {
+        std::vector<NodeId> out;
+        for (std::size_t i = 0; node != kNoNode && i < d_.ChildCount(node); ++i) out.push_back(d_.ChildAt(node, i));
+        return out;
+    }
+    std::string name(NodeId node) const { return d_.Name(node); }
+    // The text values of a list node's children (option-set lists).
+    std::vector<std::string> texts(NodeId node) const {
+        std::vector<std::string> out;
+        for (NodeId c : children(node))
+            if (!text(c).empty()) out.push_back(text(c));
+        return out;
+    }
+    const CaseDocument& document() const { return d_; }
+
+private:
+    const CaseDocument& d_;
+};
+
+std::vector<pdf::CaseComponent> Components(const CaseReader& r) {
+    const NodeId input = r.find(r.root(), kComponentInput);
+    const NodeId dbNames = r.find(input, "DBNAME"), constants = r.find(input, "CONST");
+    std::vector<pdf::CaseComponent> out;
+    for (NodeId type : r.children(r.find(input, "TYPE"))) {
+        pdf::CaseComponent c{r.name(type), r.text(r.find(dbNames, r.name(type))), {}};
+        for (NodeId k : r.children(r.find(constants, c.id))) {
+            double value;
+            if (r.number(k, value)) c.overrides.emplace_back(r.name(k), value);
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void OptionSets(const CaseReader& r, pdf::CaseDescription& d) {
+    const NodeId input = r.find(r.root(), kPropertyInput);
+    d.globalOptionSet = r.text(r.find(input, "OPSETNAME"));
+    const NodeId methods = r.find(input, "METHOD");
+    std::vector<std::string> names = r.texts(r.find(input, "GOPSETNAME"));
+    for (NodeId m : r.children(methods))  // a method line defines its option set too
+        if (std::find(names.begin(), names.end(), r.name(m)) == names.end()) names.push_back(r.name(m));
+    for (const std::string& n : names) d.optionSets.push_back({n, r.text(r.find(methods, n))});
+    d.freeWaterSets = r.texts(r.find(input, "GFREE_WATER"));
+    d.chemistries = r.texts(r.find(input, "GCHEMISTRY"));
+    d.henrySets = r.texts(r.find(input, "GHEN"));
+    const NodeId kij = r.find(input, "KIJ");
+    const CaseDocument& doc = r.document();
+    if (kij == kNoNode || !doc.IsTwoDimensional(kij)) return;
+    for (std::size_t i = 0; i < doc.LabelCount(kij, 0); ++i)
+        for (std::size_t j = 0; j < doc.LabelCount(kij, 1); ++j) {
+            double value;
+            if (r.number(doc.ItemAt(kij, i, j), value))
+                d.kij.push_back({std::string(doc.Label(kij, 0, i)), std::string(doc.Label(kij, 1, j)), value});
+        }
+}
+
+// The component flows of a stream from its first composition basis that holds
+// them: mole flows, mole fractions with the total mole flow, mass flows, or
+// mass fractions with the total mass flow (kmol/s).
+bool StreamFlows(const CaseReader& r, NodeId main, const std::vector<pdf::CaseComponent>& comps,
+                 const std::vector<double>& mw, std::vector<double>& flows) {
+    struct Basis {
+        const char* node;
+        const char* total;  // scale, or null
+        bool mass;
+    };
+    constexpr Basis kBases[] = {{"MOLEFLOW\\MIXED", nullptr, false},
+                                {"MOLEFRAC\\MIXED", "MOLEFLMX\\MIXED", false},
+                                {"MASSFLOW\\MIXED", nullptr, true},
+                                {"MASSFRAC\\MIXED", "MASSFLMX\\MIXED", true}};
+    for (const Basis& b : kBases) {
+        const NodeId basis = r.find(main, b.node);
+        double scale = 1.0;
+        if (basis == kNoNode || (b.total && !r.number(r.find(main, b.total), scale))) continue;
+        flows.assign(comps.size(), 0.0);
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            double v = 0.0;
+            if (!r.number(r.find(basis, comps[i].id), v)) continue;
+            flows[i] = b.mass ? (mw[i] > 0.0 ? scale * v / mw[i] : 0.0) : scale * v;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The case's material streams with temperature, pressure and composition.
+void Streams(const CaseReader& r, const pdf::ProblemDefinition& resolved, pdf::CaseDescription& d) {
+    std::vector<double> mw;
+    for (const pdf::ComponentRecord& c : resolved.components) mw.push_back(c.constant("MW"));
+    for (NodeId s : r.children(r.find(r.root(), "Data\\Streams"))) {
+        const NodeId main = r.find(s, "Output\\STR_MAIN");
+        pdf::StreamRecord record{r.name(s), 0.0, 0.0, {}};
+        if (!r.number(r.find(main, "TEMP\\MIXED"), record.t) || !r.number(r.find(main, "PRES\\MIXED"), record.p) ||
+            !StreamFlows(r, main, d.components, mw, record.moleFlows))
+            continue;
+        d.streams.push_back(std::move(record));
+    }
+}
+
+}  // namespace
 
 bool WriteProblemDefinitionFile(const CaseDocument& document, const std::string& path, std::string& error)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    out << "% qvpdf 1\n";
-    const NodeId input = document.FindPath(CaseDocument::Root(), "Data\\Components\\Specifications\\Input");
-    const NodeId types = input == kNoNode ? kNoNode : document.FindChild(input, "TYPE");
-    const NodeId dbNames = input == kNoNode ? kNoNode : document.FindChild(input, "DBNAME");
-    const std::size_t count = types == kNoNode ? 0 : document.ChildCount(types);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string id = document.Name(document.ChildAt(types, i));
-        const NodeId dbName = dbNames == kNoNode ? kNoNode : document.FindChild(dbNames, id);
-        const Value row = dbName == kNoNode ? Value{} : document.NodeValue(dbName);
-        out << "component " << id << ' ' << (row.kind == ValueKind::Text ? std::string(row.text) : id) << '\n';
-    }
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    pdf::Databank databank;
+    if (!databank.load(DatabankFolder(), error)) return false;
+    const CaseReader reader(document);
+    pdf::CaseDescription description;
+    description.components = Components(reader);
+    OptionSets(reader, description);
+    // Resolve the components first: the streams' mass bases need their weights.
+    pdf::ProblemDefinition problem;
+    if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
+    Streams(reader, problem, description);
+    if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
+    return pdf::WriteProblemDefinition(problem, path, error);
 }
 
 }  // namespace qv::sim
