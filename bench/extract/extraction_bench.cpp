@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "counting_tree.h"
@@ -68,10 +69,13 @@ std::size_t Extract(const LoadedCase& c, ComPtr<qv::ISimNode> root)
 
 }  // namespace
 
-int main()
+// Sizes may be given as arguments (for profiling one of them).
+int main(int argc, char** argv)
 {
     qv::sys::SetMessageBoxHandler([](const qv::sys::MessageBoxRequest&) { return qv::sys::MessageAnswer::Ok; });
-    const int sizes[] = {1000, 10000, 50000};
+    std::vector<int> sizes = {1000, 10000, 50000};
+    if (argc > 1) sizes.clear();
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     double firstPerBlock = 0.0;
     std::printf("%8s %12s %14s %8s %12s %14s\n", "blocks", "seconds", "us per block", "ratio", "sink calls",
                 "sim ops/call");

@@ -124,7 +124,7 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
     if (get && !forms.empty()) forms = forms.first(forms.size() - 1);  // a get passes the indices only
 
     const std::string index = args.empty() ? std::string() : FormatText(*args[0]);
-    if (put && !args.empty()) {
+    if (put && !args.empty() && entry->result != qvarnex::SinkResult::None) {
         const VARIANT& value = *args.back();
         lastPut_[name + "|" + index] = PutValue{value.vt == VT_I4 ? value.lVal : 0,
                                                value.vt == VT_BSTR ? sys::FromBstr(value.bstrVal) : std::string()};

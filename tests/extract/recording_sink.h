@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,8 @@ private:
         LONG number = 0;
         std::string text;
     };
-    std::map<std::string, PutValue> lastPut_;  // "<name>|<first index>" -> last value put
+    // "<name>|<first index>" -> last value put, for the properties read back.
+    std::unordered_map<std::string, PutValue> lastPut_;
 };
 
 // JSON text of a string, quoted and escaped.
