@@ -222,6 +222,9 @@ void ServerTest::SetUp()
     installFolder = folder + "/install";
     fs::create_directories(installFolder);
     sys::SetEnv("QVARNEX_REGISTRY", folder + "/registry.reg");
+    // The spy module lives outside the staged installation: the stand-in's
+    // component data are named for it.
+    sys::SetEnv("QVARNEX_DATA", std::string(QV_STAGE_DIR) + "/data");
     sys::ReloadRegistry();
     SetMachineText("SOFTWARE\\Quorvan\\Varnex\\38.0\\varnex", "vxtop", QV_STAGE_DIR);
     SetMachineText("SOFTWARE\\Quorvan\\Varnex\\38.0\\mm", "mmtop", installFolder);
