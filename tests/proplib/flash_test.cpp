@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "fluids.h"
+#include "qv/problem_file/problem_builder.h"
 #include "qv/proplib/flash.h"
+#include "qv/proplib/problem.h"
 
 namespace qv::proplib {
 namespace {
@@ -95,6 +97,39 @@ TEST_F(M5Flash, PureComponentSplitsAtItsSaturationTemperature) {
     ASSERT_EQ(FlashPH(fluid, propane, 1e6, hMid, options, mid), FlashStatus::Ok);
     EXPECT_NEAR(mid.t, bubble.t, 1e-6);
     EXPECT_NEAR(mid.vapourFraction, 0.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace qv::proplib
+
+namespace qv::proplib {
+namespace {
+
+// The ideal method: Raoult's law with the databank's vapour-pressure curves.
+TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw) {
+    pdf::Databank bank;
+    std::string error;
+    ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+    pdf::CaseDescription d;
+    d.components = {{"BENZENE", "", {}}, {"TOLUENE", "", {}}};
+    d.optionSets = {{"IDEAL", ""}};
+    d.globalOptionSet = "IDEAL";
+    pdf::ProblemDefinition definition;
+    ASSERT_TRUE(pdf::BuildProblemDefinition(bank, d, definition, error)) << error;
+    const Problem problem(definition);
+    const Fluid fluid = problem.fluid(0);
+    const std::vector<double> z{0.4, 0.6};
+    const double t = 370.0;
+    const double p1 = VapourPressure(problem.components()[0], t), p2 = VapourPressure(problem.components()[1], t);
+    FlashState bubble, dew, mid;
+    ASSERT_EQ(FlashTV(fluid, z, t, 0.0, {}, bubble), FlashStatus::Ok);
+    ASSERT_EQ(FlashTV(fluid, z, t, 1.0, {}, dew), FlashStatus::Ok);
+    EXPECT_NEAR(bubble.p, 0.4 * p1 + 0.6 * p2, 1e-8 * bubble.p);
+    EXPECT_NEAR(dew.p, 1.0 / (0.4 / p1 + 0.6 / p2), 1e-8 * dew.p);
+    // Between them the lever rule of the ideal K-values holds.
+    const double p = 0.5 * (bubble.p + dew.p);
+    ASSERT_EQ(FlashTP(fluid, z, t, p, {}, mid), FlashStatus::Ok);
+    EXPECT_NEAR(mid.y[0], mid.x[0] * p1 / p, 1e-9);
 }
 
 }  // namespace
