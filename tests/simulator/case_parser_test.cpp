@@ -187,6 +187,12 @@ struct MalformedCase {
     const char* error;
 };
 
+// Test names show the expected error on one line.
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    for (const char* p = c.error; *p; ++p) *os << (*p == '\n' ? '|' : *p);
+}
+
 class MalformedLine : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedLine, IsNamedWithFileLineAndReasonAndRefusesTheDocument)
