@@ -216,9 +216,13 @@ bool IsVisible(ISimhost* simulator)
 void ServerTest::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = (fs::temp_directory_path() / "qv-server-tests" / info->test_suite_name() / info->name()).string();
+    static const fs::path base = fs::temp_directory_path() / "qv-server-tests";  // before TMPDIR changes
+    folder = (base / info->test_suite_name() / info->name()).string();
     fs::remove_all(folder);
-    fs::create_directories(folder);
+    fs::create_directories(folder + "/temp");
+    // A temporary folder of its own: the error log of this test is not shared
+    // with test programs running at the same time.
+    sys::SetEnv("TMPDIR", folder + "/temp");
     installFolder = folder + "/install";
     fs::create_directories(installFolder);
     sys::SetEnv("QVARNEX_REGISTRY", folder + "/registry.reg");
