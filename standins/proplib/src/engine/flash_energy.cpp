@@ -63,6 +63,8 @@ public:
     }
     // Enthalpy residual small enough to stop (J/kmol).
     double fTolerance() const { return 1e-9 * std::max(std::abs(h_), 1e3); }
+    // Whether the closest state meets the enthalpy.
+    bool converged() const { return best_ <= 1e-6 * std::max(1.0, std::abs(h_)) + 1.0; }
 
     FlashState state;
 
@@ -74,6 +76,21 @@ private:
     FlashGuess guess_;
     double best_ = 1e300;
 };
+
+// Brackets and solves g = 0 (g rising, from x0 with g(x0) = g0); the result is
+// the closest state of the search.
+FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(double)>& g, double x0,
+                             double g0, double step, double lo, double hi, const FlashOptions& o,
+                             FlashState& out) {
+    double a, b, ga, gb;
+    if (!Bracket(g, x0, g0, step, lo, hi, a, b, ga, gb)) return FlashStatus::NoSolution;
+    bool ok = false;
+    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
+    if (!ok) return FlashStatus::NotConverged;
+    out = closest.state;
+    // A jump of the enthalpy across the root (a pure component's saturation) is no solution.
+    return closest.converged() ? FlashStatus::Ok : FlashStatus::NoSolution;
+}
 
 // Lever rule at the saturation temperature of a pure component.
 bool PureTwoPhase(const Fluid& f, std::span<const double> z, double p, double h,
@@ -101,17 +118,9 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
     ClosestState closest(f, z, o, h);
     auto g = [&](double t) { return closest.residual(t, p); };
     const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
-    double a, b, ga, gb;
     const double g0 = g(t0);
     const double step = std::max(1.0, std::min(200.0, std::abs(g0) / FeedIdealCp(f, z, t0)));
-    if (!Bracket(g, t0, g0, step, kTMin, kTMax, a, b, ga, gb)) return FlashStatus::NoSolution;
-    bool ok = false;
-    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
-    if (!ok) return FlashStatus::NotConverged;
-    out = closest.state;
-    // A jump of the enthalpy across the root (a pure component's saturation) is no solution.
-    if (std::abs(out.h - h) > 1e-6 * std::max(1.0, std::abs(h)) + 1.0) return FlashStatus::NoSolution;
-    return FlashStatus::Ok;
+    return SolveForEnthalpy(closest, g, t0, g0, step, kTMin, kTMax, o, out);
 }
 
 FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h,
@@ -122,14 +131,7 @@ FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double 
     // In ln P the enthalpy falls; g = h - H(ln P) rises.
     auto g = [&](double lnP) { return -closest.residual(t, std::exp(lnP)); };
     const double x0 = pGuess > 0.0 && std::isfinite(pGuess) ? std::log(pGuess) : std::log(101325.0);
-    double a, b, ga, gb;
-    if (!Bracket(g, x0, g(x0), 0.5, kLnPMin, kLnPMax, a, b, ga, gb)) return FlashStatus::NoSolution;
-    bool ok = false;
-    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
-    if (!ok) return FlashStatus::NotConverged;
-    out = closest.state;
-    if (std::abs(out.h - h) > 1e-6 * std::max(1.0, std::abs(h)) + 1.0) return FlashStatus::NoSolution;
-    return FlashStatus::Ok;
+    return SolveForEnthalpy(closest, g, x0, g(x0), 0.5, kLnPMin, kLnPMax, o, out);
 }
 
 }  // namespace qv::proplib
