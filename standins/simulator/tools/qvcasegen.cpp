@@ -1,4 +1,5 @@
 // qvcasegen: writes a generated case document to standard output or a file.
+// --lines picks a whole mix; options after it change that mix.
 //   qvcasegen [--lines N] [--blocks N] [--streams-per-block X] [--columns N]
 //             [--stages N] [--hierarchies N] [--depth N] [--hier-blocks N]
 //             [--utilities N] [--components N] [--needs-run] [-o FILE]

@@ -146,6 +146,8 @@ public:
             Line(p + "\\Input\\U_OPTION = \"CONSTANT\"");
             Line(p + "\\Input\\U = " + Number(n_.Between(300, 900), kHeatTransfer));
             Line(p + "\\Input\\HSHELL_TUBE = \"SHELL\"");
+            Line(p + "\\Input\\HOT_PHASE");  // no phase split: one stream pair per side
+            Line(p + "\\Input\\COLD_PHASE");
             Line(p + "\\Output\\HX_DUTY = " + Number(std::abs(duty), kEnthalpyFlow));
             Line(p + "\\Output\\HX_UAVD = " + Number(n_.Between(1e3, 1e5), kHeatTransfer));
             Line(p + "\\Output\\HX_NSHLS = 1");
