@@ -141,6 +141,8 @@ TEST_F(Dispatch, RefusesWhatItCannotConvert)
         {L"EndVXCase", {array}, DISP_E_TYPEMISMATCH, 0},
         {L"InitQueryVireo", {Text("x.vxw"), Ref(VT_I4, &changed), Text("not an object")}, DISP_E_TYPEMISMATCH, 0},
         {L"setExtractedBlock", {Long(5)}, E_INVALIDARG, ~0u},
+        {L"PutVisible", {Ref(VT_I4, nullptr)}, DISP_E_TYPEMISMATCH, 0},
+        {L"setExtractedBlock", {Ref(VT_VARIANT, nullptr)}, DISP_E_TYPEMISMATCH, 0},
     };
     for (Case& c : cases) {
         Call call = InvokeByName(object.Get(), c.method, c.args);

@@ -1,5 +1,8 @@
 // Registration of the class, its ProgIDs and the type library, and the module's
 // four entry points used through ordinary class activation.
+#include <fstream>
+#include <iterator>
+
 #include "qv/server/com_server.h"
 #include "server_test_support.h"
 
@@ -43,6 +46,18 @@ TEST_F(Registration, WritesTheScriptAndRewritesTheClassKeyEachTime)
         EXPECT_EQ(ClassesText(e.key, e.name), e.value) << e.key << " " << (e.name ? e.name : "(default)");
     EXPECT_TRUE(ClassesKeyExists(clsid + "\\Programmable"));
     EXPECT_FALSE(ClassesKeyExists(clsid + "\\Stray"));
+}
+
+TEST_F(Registration, RegisteringTwiceLeavesTheSameKeys)
+{
+    auto registryText = [] {
+        std::ifstream file(sys::RegistryFilePath());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
+    const std::string once = registryText();
+    ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
+    EXPECT_EQ(registryText(), once);
 }
 
 TEST_F(Registration, UnregistrationRemovesEverythingButTheClassRoot)

@@ -8,8 +8,9 @@ namespace {
 
 using qvarnex::ParamKind;
 
-// The VARIANT a VT_BYREF|VT_VARIANT argument refers to, else the argument.
-VARIANT& Referenced(VARIANT& arg) { return arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal ? *arg.pvarVal : arg; }
+// The VARIANT a VT_BYREF|VT_VARIANT argument refers to, else the argument
+// (a null reference was refused before).
+VARIANT& Referenced(VARIANT& arg) { return arg.vt == (VT_BYREF | VT_VARIANT) ? *arg.pvarVal : arg; }
 
 bool SameElements(VARTYPE actual, VARTYPE wanted)
 {
@@ -31,6 +32,7 @@ ArgSlot::~ArgSlot()
 
 HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
 {
+    if ((arg.vt & VT_BYREF) && !arg.byref) return DISP_E_TYPEMISMATCH;
     VARIANT plain;
     VariantInit(&plain);
     // The source is only read; Windows declares it without const.
@@ -42,6 +44,7 @@ HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
 
 HRESULT ArgSlot::Prepare(const qvarnex::ParamInfo& param, VARIANT& arg)
 {
+    if ((arg.vt & VT_BYREF) && !arg.byref) return DISP_E_TYPEMISMATCH;
     switch (param.kind) {
     case ParamKind::BstrIn: return ConvertValue(arg, VT_BSTR);
     case ParamKind::LongIn: return ConvertValue(arg, VT_I4);

@@ -24,7 +24,7 @@ bool IdsOf(const VARIANT& value, std::vector<std::string>& ids)
 
 HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids)
 {
-    if (!ids) return E_INVALIDARG;
+    if (!ids || ((ids->vt & VT_BYREF) && !ids->byref)) return E_INVALIDARG;
     // A by-reference argument is read through its reference.
     VARIANT value;
     VariantInit(&value);
