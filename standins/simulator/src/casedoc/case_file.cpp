@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "qv/simulator/case_document.h"
 
@@ -16,9 +18,17 @@ bool ReadWholeFile(const std::string& path, std::string& text)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
+    // Read in place into a buffer of the file's size (grown should the file grow meanwhile).
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    text.resize(ec ? std::size_t{1} << 16 : static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        used += std::fread(text.data() + used, 1, text.size() - used, file.get());
+        if (used < text.size()) break;
+        text.resize(text.size() * 2);
+    }
+    text.resize(used);
     return std::ferror(file.get()) == 0;
 }
 

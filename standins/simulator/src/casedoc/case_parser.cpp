@@ -51,6 +51,7 @@ private:
     // One name of a path: a plain name or the two labels of a two-dimensional item.
     struct Segment {
         bool pair = false;
+        bool inText = false;    // `name` points into the document text (an unquoted name)
         std::string_view name;  // plain name (points into the line or into `buffer`)
         std::string buffer;
         std::string label0, label1;
@@ -93,10 +94,10 @@ private:
     std::string error_;  // reason set by the line scanner
     Segment segment_;    // reused for every name
     struct Reached {
-        std::string name;
+        std::string_view name;  // into the document text
         NodeId node;
     };
-    std::vector<Reached> previous_;  // the plain names of the previous node line and their nodes
+    std::vector<Reached> previous_;  // the leading unquoted names of the previous node line and their nodes
 };
 
 // The directives after "% qvcase 1", by name.
@@ -242,7 +243,7 @@ bool CaseParser::NodeLine(LineScanner& s)
         } else {
             if (!Descend(node, segment_)) return false;
             if (previous_.size() > depth) previous_.resize(depth);
-            if (!segment_.pair && previous_.size() == depth) previous_.push_back({std::string(segment_.name), node});
+            if (segment_.inText && previous_.size() == depth) previous_.push_back({segment_.name, node});
         }
         if (s.Peek() != '\\') break;
         s.Advance();
@@ -262,6 +263,7 @@ bool CaseParser::NodeLine(LineScanner& s)
 bool CaseParser::ReadSegment(LineScanner& s, Segment& seg)
 {
     seg.pair = false;
+    seg.inText = false;
     if (s.Peek() == '"') {
         if (!s.Quoted(seg.buffer, true, error_)) return Fail(error_);
         if (seg.buffer.empty()) return Fail("empty name in path");
@@ -281,6 +283,7 @@ bool CaseParser::ReadSegment(LineScanner& s, Segment& seg)
         s.Advance();
     }
     seg.name = s.Slice(start, s.Position());
+    seg.inText = true;
     if (seg.name.empty()) return Fail("empty name in path");
     return true;
 }
