@@ -134,3 +134,38 @@ TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw) {
 
 }  // namespace
 }  // namespace qv::proplib
+
+namespace qv::proplib {
+namespace {
+
+TEST(FreeWater, WaterFormsAPurePhaseSaturatingTheVapour) {
+    pdf::Databank bank;
+    std::string error;
+    ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+    pdf::CaseDescription d;
+    d.components = {{"CH4", "", {}}, {"NC6", "", {}}, {"WATER", "", {}}};
+    pdf::ProblemDefinition definition;
+    ASSERT_TRUE(pdf::BuildProblemDefinition(bank, d, definition, error)) << error;
+    const Problem problem(definition);
+    const Fluid fluid = problem.fluid(0);
+    const std::vector<double> z{0.5, 0.3, 0.2};
+    FlashOptions o;
+    o.freeWater = true;
+    FlashState s;
+    ASSERT_EQ(FlashTP(fluid, z, 320.0, 1e6, o, s), FlashStatus::Ok);
+    ASSERT_GT(s.waterFraction, 0.15);
+    EXPECT_EQ(s.x[2], 0.0);  // no water in the hydrocarbon liquid
+    const double liquid = 1.0 - s.vapourFraction - s.waterFraction;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const double water = i == 2 ? s.waterFraction : 0.0;
+        EXPECT_NEAR(s.vapourFraction * s.y[i] + liquid * s.x[i] + water, z[i], 1e-10);
+    }
+    // The vapour holds water up to about its vapour pressure.
+    EXPECT_NEAR(s.y[2] * 1e6, VapourPressure(problem.components()[2], 320.0), 0.1 * s.y[2] * 1e6);
+    // Hot enough, all the water goes into the vapour and the phase disappears.
+    ASSERT_EQ(FlashTP(fluid, z, 500.0, 1e6, o, s), FlashStatus::Ok);
+    EXPECT_EQ(s.waterFraction, 0.0);
+}
+
+}  // namespace
+}  // namespace qv::proplib
