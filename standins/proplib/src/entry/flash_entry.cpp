@@ -104,10 +104,12 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(
                                    *spec1, *spec2, targetH, guess};
         FlashState s;
         const FlashStatus st = entry->run(request, s);
-        *status = StatusOf(st);
-        if (st != FlashStatus::Ok) return;
-        *result1 = ResultValue(entry->first, s, mw);
-        *result2 = ResultValue(entry->second, s, mw);
+        const double r1 = ResultValue(entry->first, s, mw), r2 = ResultValue(entry->second, s, mw);
+        // Never a NaN out: a state that is not finite counts as a failed flash.
+        *status = st == FlashStatus::Ok && !(std::isfinite(r1) && std::isfinite(r2)) ? kQvFlashFailed : StatusOf(st);
+        if (*status != kQvOk) return;
+        *result1 = r1;
+        *result2 = r2;
     });
 }
 
@@ -148,6 +150,11 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(
             case CurveStatus::SaturationFailed: *status = kQvSaturationFailed; return;
             case CurveStatus::BadInput: *status = kQvBadArgument; return;
         }
+        for (const FlashState& s : points)
+            if (!std::isfinite(s.t) || !std::isfinite(s.p) || !std::isfinite(s.vapourFraction) || !std::isfinite(s.h)) {
+                *status = kQvFlashFailed;  // never a NaN out
+                return;
+            }
         // The buffers hold the requested count plus ten.
         const std::size_t room = static_cast<std::size_t>(*pointCount) + 10;
         if (points.size() > room) points.resize(room);

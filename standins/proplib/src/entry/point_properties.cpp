@@ -1,5 +1,7 @@
 #include "point_properties.h"
 
+#include <cmath>
+
 #include "qv/proplib/transport.h"
 
 namespace qv::proplib::entry {
@@ -23,7 +25,9 @@ std::vector<PropertyColumn> SelectedColumns(const QvInt* selectors) {
     return columns;
 }
 
-double ColumnValue(const Fluid& f, const FlashState& s, const PropertyColumn& column) {
+namespace {
+
+double Value(const Fluid& f, const FlashState& s, const PropertyColumn& column) {
     const bool liquid = column.phase == PhaseKind::Liquid;
     std::vector<double> pureWater;
     std::span<const double> x = liquid ? std::span<const double>(s.x) : std::span<const double>(s.y);
@@ -46,6 +50,13 @@ double ColumnValue(const Fluid& f, const FlashState& s, const PropertyColumn& co
         case Transport::SurfaceTension: return SurfaceTension(f, x, s.t);
     }
     return kMissing;
+}
+
+}  // namespace
+
+double ColumnValue(const Fluid& f, const FlashState& s, const PropertyColumn& column) {
+    const double v = Value(f, s, column);
+    return std::isfinite(v) ? v : kMissing;  // a correlation outside its sense is no number
 }
 
 }  // namespace qv::proplib::entry
