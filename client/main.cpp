@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "shorthand_commands.h"
 #include "qv/platform/com.h"
 
 namespace {
@@ -14,7 +15,8 @@ constexpr const char* kUsage =
     "                [--from-tarsel] [--refresh] [--bypass-hier] [--attach] [--answer ok|cancel]...\n"
     "                [--working-folder DIR] [--registry FILE] [--target-program TEXT]\n"
     "       qvarnex register [--registry FILE] [--prefix STAGEDIR]\n"
-    "       qvarnex unregister [--registry FILE] [--prefix STAGEDIR]\n";
+    "       qvarnex unregister [--registry FILE] [--prefix STAGEDIR]\n"
+    "       qvarnex curve|flash|mix|critical|molefrac|options|hcurve|psf CASE [flags] (docs/shorthand.md)\n";
 
 }  // namespace
 
@@ -28,6 +30,14 @@ int main(int argc, char** argv)
     else if (command == "extract") status = qvclient::RunExtract(args);
     else if (command == "register") status = qvclient::RunRegister(args, true);
     else if (command == "unregister") status = qvclient::RunRegister(args, false);
+    else if (command == "curve") status = qvclient::RunCurve(args);
+    else if (command == "flash") status = qvclient::RunFlash(args);
+    else if (command == "mix") status = qvclient::RunMix(args);
+    else if (command == "critical") status = qvclient::RunCritical(args);
+    else if (command == "molefrac") status = qvclient::RunMolefrac(args);
+    else if (command == "options") status = qvclient::RunOptions(args);
+    else if (command == "hcurve") status = qvclient::RunHcurve(args);
+    else if (command == "psf") status = qvclient::RunPsf(args);
     else std::cerr << kUsage;
     OleUninitialize();
     return status;

@@ -1,0 +1,78 @@
+// qvarnex critical CASE (--stream ID | --block ID [stage flags] | --flows F,...) --property NAME
+//     StreamCriticalProp, StagedUnitCriticalProp or CriticalPropWithMoleFlow:
+//     a pseudo-critical property or the average molecular weight of the fluid.
+// qvarnex molefrac CASE (--stream ID | --block ID [stage flags])
+//     GetStreamMolefrac or GetStagedUnitStreamMolefrac: the fluid's mole
+//     fractions; for a stream also the vapour fraction the case reports
+//     (GetMoleVfrac).
+#include <iostream>
+
+#include "shorthand_commands.h"
+#include "shorthand_fluid.h"
+#include "shorthand_run.h"
+#include "shorthand_table.h"
+
+namespace qvclient {
+namespace {
+
+const std::vector<FlagSpec> kCriticalFlags = WithStageFlags({{"stream", true}, {"flows", true}, {"property", true}});
+const std::vector<FlagSpec> kMolefracFlags = WithStageFlags({{"stream", true}});
+
+}  // namespace
+
+int RunCritical(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    if (!ParseShorthand("critical", args, kCriticalFlags, line)) return 2;
+    FlagReader flags(line);
+    const std::string chosen = flags.OneOf({"stream", "block", "flows"});
+    if (!flags.Has("property")) flags.Fail("give --property NAME");
+    std::string method = "CriticalPropWithMoleFlow";
+    Json callArgs{{"saMoleFlow", flags.Numbers("flows")}};
+    if (chosen == "stream") {
+        method = "StreamCriticalProp";
+        callArgs = {{"bStreamId", flags.Text("stream")}};
+    } else if (chosen == "block") {
+        method = "StagedUnitCriticalProp";
+        callArgs = StageStreamArgs(flags);
+    }
+    callArgs["bPropName"] = flags.Text("property");
+    if (!flags.ok()) return UsageError("critical", flags.error());
+
+    ShorthandRun run("critical", line);
+    if (run.Open()) {
+        const Json response = run.Call(method, callArgs);
+        if (ShorthandRun::Succeeded(response) && run.Tables())
+            PrintResults(std::cout, response["out"], {{flags.Text("property"), "PropValue"}});
+    }
+    return run.Finish();
+}
+
+int RunMolefrac(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    if (!ParseShorthand("molefrac", args, kMolefracFlags, line)) return 2;
+    FlagReader flags(line);
+    const bool byStream = flags.OneOf({"stream", "block"}) == "stream";
+    Json callArgs = byStream ? Json{{"bStreamId", flags.Text("stream")}} : StageStreamArgs(flags);
+    if (!byStream) {
+        // The staged-unit method names its phase argument differently.
+        callArgs["bVapOrLiq"] = callArgs["VapOrLiq"];
+        callArgs.erase("VapOrLiq");
+    }
+    if (!flags.ok()) return UsageError("molefrac", flags.error());
+
+    ShorthandRun run("molefrac", line);
+    if (run.Open()) {
+        const Json response = run.Call(byStream ? "GetStreamMolefrac" : "GetStagedUnitStreamMolefrac", callArgs);
+        const Json vapour = byStream ? run.Call("GetMoleVfrac", {{"bStreamId", flags.Text("stream")}}, false) : Json();
+        if (ShorthandRun::Succeeded(response) && run.Tables()) {
+            if (byStream && ShorthandRun::Succeeded(vapour))
+                std::cout << "vapour fraction (case): " << ShortValue(vapour["out"]["Value"]) << "\n";
+            PrintFractions(std::cout, ResultArray(response["out"]["samoleFrac"]));
+        }
+    }
+    return run.Finish();
+}
+
+}  // namespace qvclient

@@ -1,0 +1,70 @@
+// qvarnex mix CASE --streams S1,S2,... (--by-id | --temperatures T,...
+//     --pressures P,... --flows F,... [--vfracs V,...])
+// The adiabatic mixture of streams of the case (MixStreams): either as the
+// case holds them (--by-id) or each at the temperature, pressure and mass
+// flow given; prints the mixture's state and composition.
+#include <iostream>
+
+#include "shorthand_commands.h"
+#include "shorthand_flags.h"
+#include "shorthand_run.h"
+#include "shorthand_table.h"
+
+namespace qvclient {
+namespace {
+
+const std::vector<FlagSpec> kMixFlags = {{"streams", true}, {"by-id", false}, {"temperatures", true},
+                                         {"pressures", true}, {"flows", true}, {"vfracs", true}};
+
+// The per-stream value lists of flow mode, by flag and argument.
+constexpr std::pair<const char*, const char*> kStreamValues[] = {{"temperatures", "saStreamTemp"},
+                                                                 {"pressures", "saStreamPres"},
+                                                                 {"vfracs", "saStreamVfrac"},
+                                                                 {"flows", "saStreamFlow"}};
+
+Json MixArgs(FlagReader& flags)
+{
+    const std::vector<std::string> streams = flags.Texts("streams");
+    if (streams.empty()) flags.Fail("give --streams");
+    const bool byId = flags.Has("by-id");
+    Json args{{"nStreams", static_cast<LONG>(streams.size())}, {"saStreamID", streams}, {"byID", byId ? 1 : 0}};
+    for (const auto& [flag, name] : kStreamValues) {
+        std::vector<double> values = flags.Numbers(flag);
+        if (byId && !values.empty()) flags.Fail(std::string("--") + flag + " is not used with --by-id");
+        // The vapour fractions are read but not used by the mixing; zeros when left out.
+        if (!byId && values.empty() && std::string(flag) == "vfracs") values.assign(streams.size(), 0.0);
+        if (!byId && values.size() != streams.size())
+            flags.Fail(std::string("--") + flag + " needs one value per stream");
+        args[name] = values;
+    }
+    return args;
+}
+
+}  // namespace
+
+int RunMix(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    if (!ParseShorthand("mix", args, kMixFlags, line)) return 2;
+    FlagReader flags(line);
+    const Json callArgs = MixArgs(flags);
+    if (!flags.ok()) return UsageError("mix", flags.error());
+
+    ShorthandRun run("mix", line);
+    if (run.Open()) {
+        const Json response = run.Call("MixStreams", callArgs);
+        if (ShorthandRun::Succeeded(response) && run.Tables()) {
+            const Json& out = response["out"];
+            PrintResults(std::cout, out,
+                         {{"temperature (K)", "dbTmix"},
+                          {"pressure (Pa)", "dbPmix"},
+                          {"vapour fraction", "dbVfracmix"},
+                          {"flow (kg/s)", "dbFlowratemix"},
+                          {"enthalpy (J/kg)", "dbHmix"}});
+            PrintFractions(std::cout, ResultArray(out["saMolefracmix"]));
+        }
+    }
+    return run.Finish();
+}
+
+}  // namespace qvclient

@@ -1,0 +1,70 @@
+// qvarnex options CASE [--block ID [--modifier HOT|COLD|STREAM] | --stream ID
+//     | --list PROP|FREE|CHEM|HENR [--separator TEXT]]
+// Property options: without a flag the four option lists defined in the case
+// (GetPropertyOptionList); with --block the options of a block or exchanger
+// side (GetPropertyOptions), with --stream those of a stream
+// (GetStreamPropertyOptions), with --list one list.
+#include <iostream>
+
+#include "shorthand_commands.h"
+#include "shorthand_run.h"
+#include "shorthand_table.h"
+
+namespace qvclient {
+namespace {
+
+const std::vector<FlagSpec> kOptionsFlags = {
+    {"block", true}, {"modifier", true}, {"stream", true}, {"list", true}, {"separator", true}};
+
+// The four lists a case defines (option sets, free-water option sets,
+// chemistry ids, Henry component sets) by the prefix that selects them.
+constexpr const char* kOptionLists[] = {"PROP", "FREE", "CHEM", "HENR"};
+
+// The option record as the two option methods return it.
+const std::vector<std::pair<std::string, std::string>> kRecord = {
+    {"option set", "bOpsetName"},          {"Henry components", "bHernyID"}, {"chemistry", "bChemistryID"},
+    {"free water", "bFreeWaterID"},        {"true components", "iTrueComp"}, {"solubility option", "iSoluOption"},
+    {"valid phases", "bValidPhases"}};
+
+// The lists as a table; a list the case does not define (or that the server
+// refuses) is shown as "-" when `required` is false.
+void ShowLists(ShorthandRun& run, const std::vector<std::string>& names, const std::string& separator, bool required)
+{
+    TextTable table({"list", "entries"});
+    for (const std::string& name : names) {
+        const Json response = run.Call("GetPropertyOptionList", {{"bListName", name}, {"bParseCode", separator}}, required);
+        table.Row({name, ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-"});
+    }
+    if (run.Tables()) table.Print(std::cout);
+}
+
+}  // namespace
+
+int RunOptions(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    if (!ParseShorthand("options", args, kOptionsFlags, line)) return 2;
+    int given = 0;
+    for (const char* flag : {"block", "stream", "list"}) given += line.Has(flag) ? 1 : 0;
+    if (given > 1) return UsageError("options", "give at most one of --block, --stream, --list");
+    if (line.Has("modifier") && !line.Has("block")) return UsageError("options", "--modifier goes with --block");
+
+    ShorthandRun run("options", line);
+    if (run.Open()) {
+        Json response;
+        if (line.Has("block"))
+            response = run.Call("GetPropertyOptions", {{"bName", line.Value("block")}, {"bModifier", line.Value("modifier")}});
+        else if (line.Has("stream"))
+            response = run.Call("GetStreamPropertyOptions", {{"bName", line.Value("stream")}});
+        if (!response.is_null() && ShorthandRun::Succeeded(response) && run.Tables())
+            PrintResults(std::cout, response["out"], kRecord);
+        const std::string separator = line.Value("separator", ",");
+        if (line.Has("list")) ShowLists(run, {line.Value("list")}, separator, true);
+        if (given == 0) {
+            ShowLists(run, {std::begin(kOptionLists), std::end(kOptionLists)}, separator, false);
+        }
+    }
+    return run.Finish();
+}
+
+}  // namespace qvclient

@@ -1,0 +1,64 @@
+// The common frame of the calculation shorthands (`qvarnex curve`, `flash`,
+// `mix`, ...): the flags every one of them takes, the case opened the way
+// `qvarnex extract` opens it, the calculation requests made through the
+// client's session, and the case ended and released at the close.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "session.h"
+
+namespace qvclient {
+
+// The flags of every shorthand plus `own`, the command's flags.
+std::vector<FlagSpec> ShorthandFlags(std::vector<FlagSpec> own);
+
+// Parses `args` of `qvarnex <command> CASE ...`; false (after a message on
+// stderr) for a bad command line.
+bool ParseShorthand(const char* command, const std::vector<std::string>& args, const std::vector<FlagSpec>& own,
+                    CommandLine& line);
+
+class ShorthandRun {
+public:
+    ShorthandRun(std::string command, const CommandLine& line);
+    ShorthandRun(const ShorthandRun&) = delete;
+    ShorthandRun& operator=(const ShorthandRun&) = delete;
+
+    // Opens the case; true when it can be read (the open returned S_OK, -105
+    // or -106).
+    bool Open();
+    // One calculation request; its response. Message boxes and error-log lines
+    // go to stderr; a response that is not S_OK makes the run fail unless the
+    // call only adds to the report (`required` false).
+    Json Call(const std::string& method, Json args, bool required = true);
+    // Ends the case and releases the object; with --json writes every
+    // calculation response, one line each. The exit status: 0 when the case
+    // opened and every calculation returned S_OK, 1 otherwise.
+    int Finish();
+
+    // True when the caller should print its table (no --json).
+    bool Tables() const { return !json_; }
+    static bool Succeeded(const Json& response);
+
+private:
+    Json Request(const std::string& call, Json args, Json folders = Json::array());
+
+    std::string command_;
+    const CommandLine& line_;
+    bool json_;
+    Session session_;
+    std::vector<std::string> answers_;
+    std::vector<Json> responses_;
+    bool failed_ = false;
+};
+
+}  // namespace qvclient
+
+namespace qvclient {
+
+// Reports a bad command line on stderr; the exit status 2.
+int UsageError(const std::string& command, const std::string& message);
+
+}  // namespace qvclient
