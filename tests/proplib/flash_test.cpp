@@ -36,6 +36,26 @@ TEST_F(M5Flash, TwoPhaseMassBalanceCloses) {
         EXPECT_NEAR(s.vapourFraction * s.y[i] + (1.0 - s.vapourFraction) * s.x[i], kM5Feed[i], 1e-10);
 }
 
+TEST_F(M5Flash, FugacitiesAreEqualUpToTheCriticalRegion) {
+    // States from far inside the envelope to next to its critical point, where
+    // substitution slows down and the Newton stage takes over.
+    struct Case { double t, p; };
+    for (const Case c : {Case{250.0, 2e6}, {300.0, 8e6}, {330.0, 9e6}, {350.0, 9.5e6}, {330.0, 9.5e6}}) {
+        SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " Pa");
+        FlashState s;
+        ASSERT_EQ(FlashTP(fluid, kM5Feed, c.t, c.p, options, s), FlashStatus::Ok);
+        ASSERT_GT(s.vapourFraction, 0.0);
+        ASSERT_LT(s.vapourFraction, 1.0);
+        std::vector<double> lnL(5), lnV(5);
+        model->evaluate(c.t, c.p, s.x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+        model->evaluate(c.t, c.p, s.y.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_NEAR(std::log(s.x[i]) + lnL[i], std::log(s.y[i]) + lnV[i], 1e-10);
+            EXPECT_NEAR(s.vapourFraction * s.y[i] + (1.0 - s.vapourFraction) * s.x[i], kM5Feed[i], 1e-10);
+        }
+    }
+}
+
 TEST_F(M5Flash, EnergyAndVapourFractionFlashesReturnTheTemperaturePressureState) {
     struct Case { double t, p; };
     for (const Case c : {Case{250.0, 2e6}, Case{200.0, 2e6}, Case{330.0, 1e6}, Case{280.0, 3e6}}) {
