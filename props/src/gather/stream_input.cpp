@@ -45,6 +45,14 @@ void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputati
     else if (phase == "S") b.singlePhase = 3;
 }
 
+// A reported total replaces `total`; an absent one is no fault and is not logged.
+void ReadTotalIfPresent(const CQueryVireo& s, ISimNode* results, const char* path, double& total)
+{
+    ComPtr<ISimNode> node = s.FindNode(path, results);
+    const double value = node ? s.NodeNumber(node.Get()) : kMissing;
+    if (!IsMissing(value)) total = value;
+}
+
 }  // namespace
 
 bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
@@ -79,8 +87,8 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
             WriteErrorLog(&s, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations");
         return false;
     }
-    if (double total = s.NodeNumberAt("MOLEFLMX\\MIXED", results.Get()); !IsMissing(total)) b.totalMoleFlow = total;
-    if (double total = s.NodeNumberAt("MASSFLMX\\MIXED", results.Get()); !IsMissing(total)) b.totalMassFlow = total;
+    ReadTotalIfPresent(s, results.Get(), "MOLEFLMX\\MIXED", b.totalMoleFlow);
+    ReadTotalIfPresent(s, results.Get(), "MASSFLMX\\MIXED", b.totalMassFlow);
 
     std::vector<double> volumes;
     if (gather::NeedsStandardVolumes(basis.basis)) {

@@ -1,0 +1,264 @@
+// The cost of the interface around the property library: ComputeStreamProp (20
+// points) and FlashStream (T, P) of a 10-component stream of a case opened
+// through IQueryVireo, against FLCURVE and HCALCULATE called directly with the
+// same fluid in the same library run. Targets: the curve at most 20 % over the
+// library, the flash at most 30 us over it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qv/platform/com_ptr.h"
+#include "qv/platform/registry.h"
+#include "qv/platform/system.h"
+#include "qv/props/proplib_api.h"
+#include "qv/server/com_server.h"
+#include "qvarnex/query_vireo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kComponents[] = {"N2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6", "NC7"};
+const double kFlows[] = {0.01, 0.30, 0.15, 0.12, 0.06, 0.08, 0.05, 0.07, 0.09, 0.07};
+constexpr double kT1 = 250.0, kT2 = 400.0, kPressure = 2e6, kFlashT = 300.0;
+constexpr int kPoints = 20;
+
+std::string CaseText()
+{
+    std::string text = "% qvcase 1\n% run status=0\nSettings\\servertype = \"Local PC\"\nData @status=0\n"
+                       "Data\\Properties\\Specifications\\Input\\OPSETNAME = \"PR\"\n"
+                       "Data\\Streams\\S1 @type=MATERIAL\nData\\Streams\\S1\\Ports\\DEST\\B1\n"
+                       "Data\\Streams\\S1\\Input\\NPHASE\\MIXED = \"2\"\n"
+                       "Data\\Streams\\S1\\Input\\FREE_WATER\\MIXED = \"NO\"\n"
+                       "Data\\Blocks\\B1 @type=HEATER\n"
+                       "Data\\Blocks\\B1\\Input\\OPSETNAME = \"PR\"\n"
+                       "Data\\Blocks\\B1\\Input\\HENRY_COMPS = \"\"\n"
+                       "Data\\Blocks\\B1\\Input\\CHEMISTRY = \"\"\n"
+                       "Data\\Blocks\\B1\\Input\\FRWATEROPSET = \"\"\n"
+                       "Data\\Blocks\\B1\\Input\\SOLU_WATER = \"3\"\n"
+                       "Data\\Blocks\\B1\\Input\\TRUE_COMPS = \"NO\"\n"
+                       "Data\\Results Summary\\Run-Status\\Output\\ITDATE = \"2026-12-21 10:00:00\"\n";
+    for (std::size_t i = 0; i < std::size(kComponents); ++i) {
+        text += std::string("Data\\Components\\Specifications\\Input\\TYPE\\") + kComponents[i] + " = \"CONV\"\n";
+        text += std::string("Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\") + kComponents[i] + " = " +
+                std::to_string(kFlows[i]) + "\n";
+    }
+    return text;
+}
+
+// A data-extraction object that accepts every call.
+struct QuietSink final : IDispatch {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        *out = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return S_OK;
+    }
+};
+
+// The case opened through the interface (a stream with its phase settings
+// feeding a block with its options, so that nothing falls back to a default
+// with a warning), and the library's own entry points.
+struct Session {
+    QuietSink sink;
+    qv::ComPtr<qvarnex::IQueryVireo> object;
+    QvFlCurveFn flcurve = nullptr;
+    QvHCalculateFn hcalculate = nullptr;
+    QvInt optionIndices[6] = {};
+    bool ready = false;
+
+    Session()
+    {
+        const fs::path folder = fs::temp_directory_path() / "qv-props-bench";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        qv::sys::SetEnv("TMPDIR", folder.string());
+        qv::sys::SetEnv("QVARNEX_DATA", std::string(QV_STAGE_DIR) + "/data");
+        qv::sys::SetEnv("QVARNEX_REGISTRY", (folder / "registry.reg").string());
+        qv::sys::ReloadRegistry();
+        qv::sys::SetMessageBoxHandler([](const qv::sys::MessageBoxRequest& r) {
+            std::fprintf(stderr, "message: %s\n", r.text.c_str());
+            return qv::sys::MessageAnswer::Ok;
+        });
+        HKEY key = nullptr;
+        const std::string stage = QV_STAGE_DIR;
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvan\\Varnex\\38.0\\varnex", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr);
+        RegSetValueExA(key, "vxtop", 0, REG_SZ, reinterpret_cast<const BYTE*>(stage.c_str()),
+                       static_cast<DWORD>(stage.size() + 1));
+        RegCloseKey(key);
+        HMODULE simulator = qv::sys::LoadModule(QV_SIMULATOR_MODULE);
+        auto registerServer = reinterpret_cast<HRESULT (*)()>(qv::sys::ModuleSymbol(simulator, "DllRegisterServer"));
+        if (!registerServer || FAILED(registerServer())) return;
+
+        const std::string casePath = (folder / "bench.vxw").string();
+        std::ofstream(casePath) << CaseText();
+        qv::server::CreateQueryVireo(nullptr, qvarnex::IID_IQueryVireo, object.ReceiveVoid());
+        BSTR path = qv::sys::ToBstr(casePath);
+        const HRESULT opened = object->InitQueryVireo(path, 0, &sink);
+        SysFreeString(path);
+        if (FAILED(opened)) return;
+
+        double state[4] = {kFlashT, kPressure, 0, 0};
+        if (FlashStream(state) != S_OK) return;  // starts the library run
+        HMODULE library = qv::sys::LoadModule(stage + "/xeq/tarselintpropcomp.so");
+        flcurve = reinterpret_cast<QvFlCurveFn>(qv::sys::ModuleSymbol(library, "FLCURVE"));
+        hcalculate = reinterpret_cast<QvHCalculateFn>(qv::sys::ModuleSymbol(library, "HCALCULATE"));
+        auto options = reinterpret_cast<QvPropOptionsFn>(qv::sys::ModuleSymbol(library, "PROPOPTIONS"));
+        const char blanks[] = "        ";
+        const QvInt zero = 0, mode = 0;
+        QvInt status = 0;
+        if (options) options(optionIndices, blanks, blanks, blanks, blanks, &zero, &zero, &mode, &status, 8, 8, 8, 8);
+        ready = flcurve && hcalculate;
+    }
+
+    HRESULT FlashStream(double state[4])
+    {
+        BSTR id = qv::sys::ToBstr("S1");
+        HRESULT hr = object->FlashStream(id, &state[0], &state[1], &state[2], &state[3], 0.0, 2);
+        SysFreeString(id);
+        return hr;
+    }
+};
+
+Session& TheSession()
+{
+    static Session session;
+    return session;
+}
+
+SAFEARRAY* NoProperties()
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 1, 5);  // zero-filled
+    return array;
+}
+
+void InterfaceCurve(benchmark::State& state)
+{
+    Session& s = TheSession();
+    if (!s.ready) return state.SkipWithError("the case or the property library could not be opened");
+    SAFEARRAY* selectors = NoProperties();
+    BSTR id = qv::sys::ToBstr("S1");
+    for (auto _ : state) {
+        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
+        const HRESULT hr = s.object->ComputeStreamProp(id, kT1, kT2, kPressure, kPressure, 0, 0.0, 0, 0.0, kPoints, &t,
+                                                       &p, &v, &h, &selectors, &props);
+        if (hr != S_OK) state.SkipWithError("ComputeStreamProp failed");
+        for (SAFEARRAY* a : {t, p, v, h, props})
+            if (a) SafeArrayDestroy(a);
+    }
+    SysFreeString(id);
+    SafeArrayDestroy(selectors);
+}
+
+struct BareFluid {
+    QvInt n = static_cast<QvInt>(std::size(kComponents));
+    std::vector<double> flows{std::begin(kFlows), std::end(kFlows)};
+    double massFlow = 1.0;
+    QvInt one = 1, phaseCode = 2, singlePhase = 2, maxIterations = 30;
+    double tolerance = 1e-5;
+};
+
+void LibraryCurve(benchmark::State& state)
+{
+    Session& s = TheSession();
+    if (!s.ready) return state.SkipWithError("the case or the property library could not be opened");
+    BareFluid f;
+    const double t1 = kT1, t2 = kT2, p = kPressure, fraction = 0.0;
+    const QvInt flag = 0, columns = 0;
+    const QvInt selectors[5] = {};
+    std::vector<double> tt(kPoints + 10), pp(kPoints + 10), vv(kPoints + 10), hh(kPoints + 10), props(1, 1e35);
+    for (auto _ : state) {
+        QvInt points = kPoints, status = 0;
+        s.flcurve(&f.n, f.flows.data(), &f.massFlow, &f.one, &f.one, &f.one, &f.phaseCode, &f.singlePhase,
+                  s.optionIndices, &t1, &t2, &p, &p, &flag, &fraction, &flag, &fraction, &points, &f.maxIterations,
+                  &f.tolerance, tt.data(), pp.data(), vv.data(), hh.data(), selectors, &columns, props.data(), &status);
+        if (status < 0) state.SkipWithError("FLCURVE failed");
+        benchmark::DoNotOptimize(hh.data());
+    }
+}
+
+void InterfaceFlash(benchmark::State& state)
+{
+    Session& s = TheSession();
+    if (!s.ready) return state.SkipWithError("the case or the property library could not be opened");
+    for (auto _ : state) {
+        double values[4] = {kFlashT, kPressure, 0, 0};
+        if (s.FlashStream(values) != S_OK) state.SkipWithError("FlashStream failed");
+        benchmark::DoNotOptimize(values[3]);
+    }
+}
+
+void LibraryFlash(benchmark::State& state)
+{
+    Session& s = TheSession();
+    if (!s.ready) return state.SkipWithError("the case or the property library could not be opened");
+    BareFluid f;
+    const QvInt code = 2;
+    const double t = kFlashT, p = kPressure, inlet = 0.0;
+    for (auto _ : state) {
+        double v = 0, h = 0;
+        QvInt status = 0;
+        s.hcalculate(&f.n, f.flows.data(), &f.one, &f.one, &f.one, &code, &f.phaseCode, &f.singlePhase,
+                     s.optionIndices, &t, &p, &v, &h, &inlet, &f.one, &f.maxIterations, &f.tolerance, &status);
+        if (status < 0) state.SkipWithError("HCALCULATE failed");
+        benchmark::DoNotOptimize(h);
+    }
+}
+
+BENCHMARK(InterfaceCurve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibraryCurve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InterfaceFlash)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibraryFlash)->Unit(benchmark::kMicrosecond);
+
+// The console report, keeping each benchmark's time per iteration (us): its
+// run, or the median of its repetitions (reported after them).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> microseconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.aggregate_name.empty() || run.aggregate_name == "median"))
+                microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& us = reporter.microseconds;
+    if (us.count("InterfaceCurve") && us.count("LibraryCurve")) {
+        const double share = 100.0 * (us["InterfaceCurve"] / us["LibraryCurve"] - 1.0);
+        std::printf("curve: interface %.1f us, library %.1f us, interface adds %.1f %% (target at most 20 %%)\n",
+                    us["InterfaceCurve"], us["LibraryCurve"], share);
+    }
+    if (us.count("InterfaceFlash") && us.count("LibraryFlash"))
+        std::printf("flash: interface %.1f us, library %.1f us, interface adds %.1f us (target at most 30 us)\n",
+                    us["InterfaceFlash"], us["LibraryFlash"], us["InterfaceFlash"] - us["LibraryFlash"]);
+    TheSession().object.Reset();
+    benchmark::Shutdown();
+    return 0;
+}
