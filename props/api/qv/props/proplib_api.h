@@ -77,7 +77,8 @@ using QvCallAbortProc = void QV_PROPLIB_CALL();
 
 // "CALLSETJMP": starts a run on a problem definition file. runName, pdfPath and
 // workFolder are NUL-terminated; the run files <workFolder>/<runName>.his, .rep
-// and .trm are written. `term`/`abort` are the library's own CALLTERM/CALLABORT
+// and .trm are written (a folder part of runName is ignored, so the run files
+// stay in the work folder). `term`/`abort` are the library's own CALLTERM/CALLABORT
 // (may be null), `print` the print routine (may be null), `versionCode` the
 // simulator version (recorded in the history). Status: QvRunStatus. A run already
 // active is closed first.
@@ -173,7 +174,8 @@ using QvFillStrInfoProc = void QV_PROPLIB_CALL(
 // "MIXSTREAMS": adiabatic mix of kept streams (table of streamCount rows of
 // wordCount words) at pressure P with specific enthalpy H (J/kg); returns the
 // vapour fraction, the temperature and the mole fractions (nComponents of the
-// file). Status kQvUnknownStream when an id was not kept.
+// file), with the global option set. Status kQvUnknownStream when an id was not
+// kept. Each call consumes the kept streams: the next mix starts empty.
 using QvMixStreamsProc = void QV_PROPLIB_CALL(
     const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, const double* h,
     const double* p, double* v, double* t, const QvInt* fixed1, const QvInt* fixed2,
@@ -182,7 +184,8 @@ using QvMixStreamsProc = void QV_PROPLIB_CALL(
 
 // "MIXSTREAMBYID": adiabatic mix of the file's streams at the lowest of their
 // pressures; returns T, P, V, the total mass flow (kg/s), H (J/kg) and the mole
-// fractions. Status kQvUnknownStream when an id is not in the file.
+// fractions, with the global option set. Status kQvUnknownStream when an id is
+// not in the file.
 using QvMixStreamByIdProc = void QV_PROPLIB_CALL(
     const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, double* t, double* p,
     double* v, double* flow, double* h, double* moleFractions, const QvInt* phaseCode,
