@@ -117,6 +117,9 @@ TEST_F(M5Flash, PureComponentSplitsAtItsSaturationTemperature) {
     ASSERT_EQ(FlashPH(fluid, propane, 1e6, hMid, options, mid), FlashStatus::Ok);
     EXPECT_NEAR(mid.t, bubble.t, 1e-6);
     EXPECT_NEAR(mid.vapourFraction, 0.5, 1e-9);
+    ASSERT_EQ(FlashTH(fluid, propane, bubble.t, hMid, options, mid), FlashStatus::Ok);
+    EXPECT_NEAR(mid.p, 1e6, 1e-6 * 1e6);
+    EXPECT_NEAR(mid.vapourFraction, 0.5, 1e-9);
 }
 
 }  // namespace

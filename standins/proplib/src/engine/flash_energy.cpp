@@ -92,12 +92,18 @@ FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(d
     return closest.converged() ? FlashStatus::Ok : FlashStatus::NoSolution;
 }
 
-// Lever rule at the saturation temperature of a pure component.
-bool PureTwoPhase(const Fluid& f, std::span<const double> z, double p, double h,
-                  const FlashOptions& o, FlashState& out) {
-    FlashState liquid, vapour;
-    if (FlashPV(f, z, p, 0.0, o, liquid) != FlashStatus::Ok) return false;
-    const double t = liquid.t;
+// Lever rule at the saturation point of a pure component (found at the given
+// pressure or temperature by `saturate`): true when h lies between the
+// saturated liquid and vapour enthalpies.
+bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const FlashOptions& o,
+                  FlashState& out,
+                  FlashStatus (*saturate)(const Fluid&, std::span<const double>, double, double,
+                                          const FlashOptions&, FlashState&, double),
+                  double given) {
+    if (NonZeroCount(z) != 1 || o.phases != PhaseRule::VapourLiquid) return false;
+    FlashState saturated;
+    if (saturate(f, z, given, 0.0, o, saturated, 0.0) != FlashStatus::Ok) return false;
+    const double t = saturated.t, p = saturated.p;
     const double hl = PhaseEnthalpy(f, z, t, p, PhaseKind::Liquid);
     const double hv = PhaseEnthalpy(f, z, t, p, PhaseKind::Vapour);
     if (!(h >= hl && h <= hv) || hv <= hl) return false;
@@ -113,8 +119,7 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
                     const FlashOptions& o, FlashState& out, double tGuess) {
     if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.size())
         return FlashStatus::BadInput;
-    const bool pure = NonZeroCount(z) == 1 && o.phases == PhaseRule::VapourLiquid;
-    if (pure && PureTwoPhase(f, z, p, h, o, out)) return FlashStatus::Ok;
+    if (PureTwoPhase(f, z, h, o, out, FlashPV, p)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     auto g = [&](double t) { return closest.residual(t, p); };
     const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
@@ -127,6 +132,7 @@ FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double 
                     const FlashOptions& o, FlashState& out, double pGuess) {
     if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.size())
         return FlashStatus::BadInput;
+    if (PureTwoPhase(f, z, h, o, out, FlashTV, t)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     // In ln P the enthalpy falls; g = h - H(ln P) rises.
     auto g = [&](double lnP) { return -closest.residual(t, std::exp(lnP)); };
