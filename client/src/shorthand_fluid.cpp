@@ -2,12 +2,9 @@
 
 namespace qvclient {
 
-const std::vector<FlagSpec> kStageFlags = {{"block", true},  {"column", true}, {"stage", true},     {"liquid", false},
-                                           {"vapour", false}, {"ic", true},     {"pumparound", true}};
-
 std::vector<FlagSpec> WithStageFlags(std::vector<FlagSpec> own)
 {
-    own.insert(own.end(), kStageFlags.begin(), kStageFlags.end());
+    own.insert(own.end(), std::begin(kStageFlags), std::end(kStageFlags));
     return own;
 }
 

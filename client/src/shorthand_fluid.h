@@ -12,7 +12,8 @@
 namespace qvclient {
 
 // --block ID [--column N] [--stage N] [--liquid | --vapour] [--ic N] [--pumparound ID]
-extern const std::vector<FlagSpec> kStageFlags;
+inline constexpr FlagSpec kStageFlags[] = {{"block", true},   {"column", true}, {"stage", true},     {"liquid", false},
+                                           {"vapour", false}, {"ic", true},     {"pumparound", true}};
 
 // `own` with the stage flags added.
 std::vector<FlagSpec> WithStageFlags(std::vector<FlagSpec> own);

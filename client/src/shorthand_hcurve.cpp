@@ -31,7 +31,6 @@ void PrintColumns(LONG curve, const std::vector<CurveColumn>& columns)
     const std::size_t points = columns.empty() ? 0 : columns.front().values.size();
     for (std::size_t i = 0; i < points; ++i) {
         std::vector<std::string> row = {std::to_string(i + 1)};
-        // An empty column (the simulator has none of it) shows as "-".
         for (const CurveColumn& c : columns) row.push_back(i < c.values.size() ? ShortNumber(c.values[i]) : "-");
         table.Row(std::move(row));
     }
@@ -66,7 +65,9 @@ int RunHcurve(const std::vector<std::string>& args)
             if (ShorthandRun::Succeeded(enthalpy))
                 for (const auto& [heading, name] : {std::pair{"H total (J/kg)", "saHTotal"},
                                                     std::pair{"H liquid", "saHLiq"}, std::pair{"H vapour", "saHVap"}})
-                    columns.push_back({heading, ResultArray(enthalpy["out"][name])});
+                    // A column the simulator does not hold comes back empty and is not shown.
+                    if (std::vector<double> values = ResultArray(enthalpy["out"][name]); !values.empty())
+                        columns.push_back({heading, std::move(values)});
             for (const std::string& property : line.flags.count("property") ? line.flags.at("property")
                                                                             : std::vector<std::string>{}) {
                 Json propertyArgs = curveArgs;

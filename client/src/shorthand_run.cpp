@@ -1,5 +1,6 @@
 #include "shorthand_run.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "commands.h"
@@ -69,7 +70,10 @@ Json ShorthandRun::Request(const std::string& call, Json args, Json folders)
 
 bool ShorthandRun::Open()
 {
-    const std::string casePath = line_.positional[0];
+    // The server places the files it writes beside the case (the problem
+    // definition, curve files) by the folder of the path it is given; a bare
+    // file name would put them at the root.
+    const std::string casePath = std::filesystem::absolute(line_.positional[0]).string();
     const int fromTubewise = line_.Has("from-tubewise") ? 1 : 0;
     Json folders = Json::array();
     if (line_.Has("working-folder")) folders.push_back(line_.Value("working-folder"));
