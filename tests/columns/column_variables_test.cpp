@@ -1,4 +1,4 @@
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "columns/column_common.h"
 
 #include "columns/text_compare.h"
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
 

@@ -10,7 +10,7 @@
 #include "columns/column_common.h"
 #include "columns/decimal.h"
 #include "columns/text_compare.h"
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 #include "qv/extract/sink.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include "props_text.h"
 #include "qv/platform/system.h"
 #include "qv/props/property_computation.h"
-#include "qv/server/environment.h"
+#include "qv/tree/file_tests.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 

@@ -1,6 +1,6 @@
 // The state and component flows of a stage stream as the simulator reports them.
 #include "props_text.h"
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"

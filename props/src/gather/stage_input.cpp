@@ -4,7 +4,7 @@
 // stage profiles.
 #include "composition_basis.h"
 #include "props_text.h"
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"

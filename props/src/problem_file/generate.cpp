@@ -7,7 +7,8 @@
 #include "qv/platform/system.h"
 #include "qv/extract/flowsheet.h"
 #include "qv/props/problem_file.h"
-#include "qv/server/environment.h"
+#include "qv/tree/file_tests.h"
+#include "qv/tree/running_session.h"
 #include "qv/tree/session.h"
 
 namespace qv {

@@ -44,21 +44,4 @@ bool ChooseWorkingFolder(std::string& folder, int isCompoundFile)
     }
 }
 
-bool FileUsable(const std::string& path, bool filesOnly)
-{
-    if (path.empty() || !sys::PathExists(path)) return false;
-    if (sys::IsFolder(path)) return !filesOnly;
-    return sys::FileSize(path) > 0;
-}
-
-bool FileInUse(const std::string& path)
-{
-    return sys::TryOpenExclusiveRead(path) == sys::OpenResult::SharingViolation;
-}
-
-bool FileWritable(const std::string& path)
-{
-    return sys::TryOpenWrite(path) != sys::OpenResult::AccessDenied;
-}
-
 }  // namespace qv

@@ -9,6 +9,8 @@
 
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
+#include "qv/tree/file_tests.h"
+#include "qv/tree/running_session.h"
 
 namespace qv {
 
@@ -33,18 +35,5 @@ bool InsideInstallation(const std::string& folder);
 // True when `folder` (possibly replaced by the user's choice) is writable and
 // outside the installation; false when the user gave up.
 bool ChooseWorkingFolder(std::string& folder, int isCompoundFile);
-// A running simulator in the running object table whose display name equals
-// `path` (ignoring case) and whose release equals `version` (ignoring case).
-bool FindRunningSession(const std::string& path, const std::string& version, ComPtr<IUnknown>& object);
-// The working folder a simulator object reports.
-bool SessionWorkingFolder(IUnknown* object, std::string& folder);
-
-// False when the path is empty or unreadable, a file of size 0, or a folder
-// while `filesOnly` is true.
-bool FileUsable(const std::string& path, bool filesOnly);
-// True only when another holder keeps the file open without sharing.
-bool FileInUse(const std::string& path);
-// False only when the existing file cannot be opened for writing (access denied).
-bool FileWritable(const std::string& path);
 
 }  // namespace qv

@@ -1,9 +1,9 @@
-#include "qv/extract/columns/column_variables.h"
+#include "qv/tree/column_variables.h"
 
 #include <array>
 #include <cstddef>
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 
 namespace qv {
 namespace {

@@ -1,10 +1,11 @@
 // A simulator that already runs: found in the running object table by the
 // display name of the case it holds, and asked for its release and working
 // folder through its connection-info object.
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
-#include "qv/server/environment.h"
+#include "qv/tree/running_session.h"
 #include "qv/tree/sim_api.h"
-#include "text.h"
+#include "sim_values.h"
 
 namespace qv {
 
@@ -18,7 +19,7 @@ ComPtr<ISimConnectInfo> ConnectInfoOf(IUnknown* object)
     if (!object) return {};
     auto directory = ComPtr<IUnknown>::Share(object).As<ISimSessionDirectory>(IID_ISimSessionDirectory);
     if (!directory) return {};
-    server::OwnedBstr name("SimhostConnectInfo");
+    tree_detail::ScopedBstr name("SimhostConnectInfo");
     ComPtr<IUnknown> named;
     if (FAILED(directory->GetNamedObject(name.Get(), named.Receive())) || !named) return {};
     return named.As<ISimConnectInfo>(IID_ISimConnectInfo);
@@ -27,7 +28,7 @@ ComPtr<ISimConnectInfo> ConnectInfoOf(IUnknown* object)
 bool ReadVersion(IUnknown* object, std::string& version)
 {
     ComPtr<ISimConnectInfo> info = ConnectInfoOf(object);
-    server::OwnedBstr text;
+    tree_detail::ScopedBstr text;
     if (!info || FAILED(info->GetVersion(text.Receive()))) return false;
     version = text.Text();
     return true;
@@ -55,11 +56,11 @@ bool FindRunningSession(const std::string& path, const std::string& version, Com
     if (FAILED(CreateBindCtx(0, context.Receive())) || !context) return false;
     ComPtr<IMoniker> moniker;
     while (entries->Next(1, moniker.Receive(), nullptr) == S_OK && moniker) {
-        if (!server::EqualsNoCase(DisplayName(moniker.Get(), context.Get()), path)) continue;
+        if (!EqualsNoCase(DisplayName(moniker.Get(), context.Get()), path)) continue;
         ComPtr<IUnknown> candidate;
         if (table->GetObject(moniker.Get(), candidate.Receive()) != S_OK || !candidate) continue;
         std::string running;
-        if (ReadVersion(candidate.Get(), running) && server::EqualsNoCase(running, version)) {
+        if (ReadVersion(candidate.Get(), running) && EqualsNoCase(running, version)) {
             object = std::move(candidate);
             return true;
         }
@@ -70,7 +71,7 @@ bool FindRunningSession(const std::string& path, const std::string& version, Com
 bool SessionWorkingFolder(IUnknown* object, std::string& folder)
 {
     ComPtr<ISimConnectInfo> info = ConnectInfoOf(object);
-    server::OwnedBstr text;
+    tree_detail::ScopedBstr text;
     if (!info || FAILED(info->GetWorkingFolder(text.Receive()))) return false;
     std::string reported = text.Text();
     if (reported.empty()) return false;

@@ -1,0 +1,31 @@
+// Comparisons of the simulator's and the system's ASCII codes (block types,
+// option names, file extensions, ProgIDs) without regard to letter case.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+inline char UpperAscii(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+inline std::string ToUpper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), UpperAscii);
+    return text;
+}
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+inline bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace qv
