@@ -83,6 +83,11 @@ Data\Streams\S1\Output\STR_MAIN\MASSFRAC\MIXED\WATER = 0.5
 Data\Streams\S1\Output\STR_MAIN\MASSFRAC\MIXED\C1 = 0.5
 Data\Streams\S2 @type=MATERIAL
 Data\Streams\S2\Output\STR_MAIN\TEMP\MIXED = 300.0
+Data\Blocks\H1 @type=HIERARCHY
+Data\Blocks\H1\Data\Streams\S3 @type=MATERIAL
+Data\Blocks\H1\Data\Streams\S3\Output\STR_MAIN\TEMP\MIXED = 280.0
+Data\Blocks\H1\Data\Streams\S3\Output\STR_MAIN\PRES\MIXED = 2e5
+Data\Blocks\H1\Data\Streams\S3\Output\STR_MAIN\MOLEFLOW\MIXED\CO2 = 0.25
 )";
     sim::ParseResult parsed = sim::ParseCase(text, "case.vxw");
     ASSERT_TRUE(parsed.ok()) << parsed.ErrorText();
@@ -108,8 +113,10 @@ Data\Streams\S2\Output\STR_MAIN\TEMP\MIXED = 300.0
     }
     EXPECT_TRUE(caseKij);
     EXPECT_TRUE(databankKij);
-    ASSERT_EQ(p.streams.size(), 1u);  // S2 has no pressure or composition
+    ASSERT_EQ(p.streams.size(), 2u);  // S2 has no pressure or composition
     EXPECT_NEAR(p.streams[0].moleFlows[0], 1.0 / p.components[0].constant("MW"), 1e-15);
+    EXPECT_EQ(p.streams[1].id, "H1.S3");  // inside a hierarchy block, by its dotted id
+    EXPECT_EQ(p.streams[1].moleFlows[2], 0.25);
 
     sim::ParseResult unknown = sim::ParseCase(
         "% qvcase 1\nData\\Components\\Specifications\\Input\\TYPE\\UNOBTAINIUM = \"CONV\"\n", "bad.vxw");

@@ -132,18 +132,20 @@ bool StreamFlows(const CaseReader& r, NodeId main, const std::vector<pdf::CaseCo
     return false;
 }
 
-// The case's material streams with temperature, pressure and composition.
-void Streams(const CaseReader& r, const pdf::ProblemDefinition& resolved, pdf::CaseDescription& d) {
-    std::vector<double> mw;
-    for (const pdf::ComponentRecord& c : resolved.components) mw.push_back(c.constant("MW"));
-    for (NodeId s : r.children(r.find(r.root(), "Data\\Streams"))) {
+// The material streams with temperature, pressure and composition below `level`
+// (the case, or a hierarchy block's inside), with their dotted ids.
+void Streams(const CaseReader& r, NodeId level, const std::string& prefix, const std::vector<double>& mw,
+             pdf::CaseDescription& d) {
+    for (NodeId s : r.children(r.find(level, "Data\\Streams"))) {
         const NodeId main = r.find(s, "Output\\STR_MAIN");
-        pdf::StreamRecord record{r.name(s), 0.0, 0.0, {}};
+        pdf::StreamRecord record{prefix + r.name(s), 0.0, 0.0, {}};
         if (!r.number(r.find(main, "TEMP\\MIXED"), record.t) || !r.number(r.find(main, "PRES\\MIXED"), record.p) ||
             !StreamFlows(r, main, d.components, mw, record.moleFlows))
             continue;
         d.streams.push_back(std::move(record));
     }
+    for (NodeId block : r.children(r.find(level, "Data\\Blocks")))
+        if (r.find(block, "Data\\Streams") != kNoNode) Streams(r, block, prefix + r.name(block) + ".", mw, d);
 }
 
 }  // namespace
@@ -159,7 +161,9 @@ bool WriteProblemDefinitionFile(const CaseDocument& document, const std::string&
     // Resolve the components first: the streams' mass bases need their weights.
     pdf::ProblemDefinition problem;
     if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
-    Streams(reader, problem, description);
+    std::vector<double> mw;
+    for (const pdf::ComponentRecord& c : problem.components) mw.push_back(c.constant("MW"));
+    Streams(reader, reader.root(), "", mw, description);
     if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
     return pdf::WriteProblemDefinition(problem, path, error);
 }
