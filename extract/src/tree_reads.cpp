@@ -15,13 +15,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
 DottedName SplitAtLastDot(const std::string& name)
 {
     const std::size_t dot = name.rfind('.');

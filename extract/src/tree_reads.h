@@ -3,6 +3,8 @@
 // hierarchy, first-child port names and a child walk over a list fetched once.
 #pragma once
 
+#include "qv/platform/ascii.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,7 @@
 namespace qv::extract {
 
 std::string Upper(std::string text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
+using qv::EqualsNoCase;
 
 // "H1.H2.B3" -> {"H1.H2", "B3"}; a name without a full stop has no hierarchy path.
 struct DottedName {

@@ -4,18 +4,6 @@
 
 namespace qv::server {
 
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 bool EqualsNoCase(std::string_view a, const wchar_t* b)
 {
     return b && EqualsNoCase(a, sys::Narrow(std::wstring(b)));

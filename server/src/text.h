@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "qv/platform/ascii.h"
 #include "qv/platform/com.h"
 
 namespace qv::server {
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
+using qv::EqualsNoCase;
 bool EqualsNoCase(std::string_view a, const wchar_t* b);
 
 // A file path split at its last path separator: the folder (empty without a

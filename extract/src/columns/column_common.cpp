@@ -1,6 +1,6 @@
 #include "columns/column_common.h"
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "qv/tree/column_variables.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"

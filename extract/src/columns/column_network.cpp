@@ -9,7 +9,7 @@
 
 #include "columns/column_common.h"
 #include "columns/decimal.h"
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "qv/tree/column_variables.h"
 #include "qv/extract/sink.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "columns/decimal.h"
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "columns/tree_reading.h"
 #include "qv/platform/system.h"
 #include "qv/tree/session.h"

@@ -1,6 +1,6 @@
 #include "columns/tree_reading.h"
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 
 namespace qv {
 

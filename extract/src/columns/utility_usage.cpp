@@ -1,6 +1,6 @@
 #include "qv/extract/columns/utility_usage.h"
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "qv/tree/session.h"
 
 namespace qv {

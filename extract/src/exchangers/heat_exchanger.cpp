@@ -6,7 +6,7 @@
 // rigorous-exchanger handler as type TUBEXR.
 #include <vector>
 
-#include "columns/text_compare.h"
+#include "qv/platform/ascii.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
