@@ -1,13 +1,15 @@
 // The loadable module of the simulator stand-in: the class factory of
 // "Vxwn.Document" and its self-registration (ProgIDs, the class as a local
 // server at this module's path, and the case-file extensions, so that a file
-// moniker binds a case file).
+// moniker binds a case file), plus the process-wide view of every stand-in it
+// made (qv/simulator/module_view.h).
 #include <string>
 #include <utility>
 
 #include "qv/platform/com.h"
 #include "qv/platform/registry.h"
 #include "qv/platform/system.h"
+#include "qv/simulator/module_view.h"
 #include "qv/simulator/standin.h"
 
 namespace {
@@ -128,3 +130,13 @@ STDAPI DllUnregisterServer()
         return E_UNEXPECTED;
     }
 }
+
+STDAPI_(LONG) VxwnLiveReferences() { return qv::sim::LiveReferences(); }
+
+STDAPI_(LONG) VxwnLiveSimulators() { return qv::sim::LiveSimulators(); }
+
+STDAPI VxwnTakeRecordedCalls(BSTR* jsonLines) { return qv::sim::TakeAllRecordedCalls(jsonLines); }
+
+STDAPI VxwnSimulatorStates(BSTR* jsonLines) { return qv::sim::SimulatorStates(jsonLines); }
+
+STDAPI VxwnSimulatorNumber(IUnknown* object, LONG* number) { return qv::sim::SimulatorNumber(object, number); }

@@ -143,7 +143,7 @@ public:
     {
         return Guarded([&] {
             const std::string path = h_.doc().PathOf(h_.node());
-            h_.state().highlights.push_back(path);
+            h_.state().AddHighlight(path);
             h_.state().Record(RecordedCall("HighlightNode").Text("path", path));
             return S_OK;
         });
@@ -151,7 +151,7 @@ public:
     HRESULT STDMETHODCALLTYPE ClearHighlights() override
     {
         return Guarded([&] {
-            h_.state().highlights.clear();
+            h_.state().ClearHighlights();
             h_.state().Record(RecordedCall("ClearHighlights"));
             return S_OK;
         });

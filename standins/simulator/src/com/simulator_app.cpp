@@ -30,8 +30,16 @@ BSTR Bstr(const std::string& text) { return qv::sys::ToBstr(text); }
 class SimulatorApp final
     : public DispatchObject<ISimhost, ISimEngine, ISimSessionDirectory, IPersistFile, IVxwnStandIn> {
 public:
-    SimulatorApp() : state_(std::make_shared<SimulatorState>()) { ++LiveServerCount(); }
-    ~SimulatorApp() override { --LiveServerCount(); }
+    SimulatorApp() : state_(std::make_shared<SimulatorState>())
+    {
+        ++LiveServerCount();
+        EnterSimulator(static_cast<ISimhost*>(this), state_.get());
+    }
+    ~SimulatorApp() override
+    {
+        RemoveSimulator(state_.get());
+        --LiveServerCount();
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -52,8 +60,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetVisible(VARIANT_BOOL visible) override
     {
         return Guarded([&] {
-            state_->visible = visible != VARIANT_FALSE;
-            state_->Record(RecordedCall("SetVisible").Bool("visible", state_->visible));
+            state_->SetVisible(visible != VARIANT_FALSE);
+            state_->Record(RecordedCall("SetVisible").Bool("visible", visible != VARIANT_FALSE));
             return S_OK;
         });
     }
@@ -81,7 +89,7 @@ public:
             if (state_->loaded.document->directives().closeFails) return E_FAIL;
             DiscardCase(state_->loaded);
             state_->loaded = LoadedCase{};
-            state_->highlights.clear();
+            state_->ClearHighlights();
             return S_OK;
         });
     }
@@ -191,18 +199,16 @@ public:
     HRESULT STDMETHODCALLTYPE IsVisible(VARIANT_BOOL* visible) override
     {
         if (!visible) return E_POINTER;
-        *visible = state_->visible ? VARIANT_TRUE : VARIANT_FALSE;
+        *visible = state_->Visible() ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Highlights(BSTR* paths) override
     {
-        return TextResult(paths, [&] { return JoinLines(state_->highlights); });
+        return TextResult(paths, [&] { return JoinLines(state_->Highlights()); });
     }
     HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) override
     {
-        const HRESULT hr = TextResult(jsonLines, [&] { return JoinLines(state_->recorded); });
-        if (SUCCEEDED(hr)) state_->recorded.clear();
-        return hr;
+        return TextResult(jsonLines, [&] { return TakeJournalOf(state_->number); });
     }
     HRESULT STDMETHODCALLTYPE WorkingFolder(BSTR* folder) override
     {

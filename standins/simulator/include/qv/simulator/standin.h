@@ -47,8 +47,9 @@ struct IVxwnStandIn : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE IsVisible(VARIANT_BOOL* visible) = 0;
     // The highlighted node paths, one per line (LF), in the order highlighted.
     virtual HRESULT STDMETHODCALLTYPE Highlights(BSTR* paths) = 0;
-    // The state-changing calls received since the last take, one JSON object
-    // per line (LF-terminated), e.g. {"call":"SetVisible","visible":false}.
+    // The state-changing calls of this stand-in not taken yet (by this or by
+    // TakeAllRecordedCalls), one JSON object per line (LF-terminated), e.g.
+    // {"call":"SetVisible","visible":false}.
     virtual HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) = 0;
     // The working folder GetWorkingFolder reports; S_FALSE and empty text when
     // it reports none.
@@ -72,5 +73,26 @@ HRESULT GetSimulatorClassFactory(REFIID iid, void** out);
 LONG LiveReferences();
 // Application objects and class-factory locks alive (DllCanUnloadNow).
 LONG LiveServerObjects();
+
+// The process-wide view of every stand-in (the module exports it as plain C
+// functions, see qv/simulator/module_view.h). Each application object has a
+// number that no other one in the process shares; the view knows the live
+// ones without holding a reference to them.
+//
+// Application objects alive.
+LONG LiveSimulators();
+// The state-changing calls of every stand-in since the last take, in the
+// order received, one JSON object per line (LF-terminated) with the member
+// "simulator": the stand-in's number, e.g.
+// {"call":"RunCase","simulator":2}. Calls of stand-ins already gone are
+// included. The calls taken are no longer returned by any take, neither this
+// one nor IVxwnStandIn::TakeRecordedCalls (which takes one stand-in's calls).
+HRESULT TakeAllRecordedCalls(BSTR* jsonLines);
+// One JSON object per line per live application object, in the order made:
+// {"simulator":N,"visible":false,"highlights":["Data\\Blocks\\B1"]}.
+HRESULT SimulatorStates(BSTR* jsonLines);
+// The number of the live application object `object` belongs to; S_FALSE and
+// 0 when it is none.
+HRESULT SimulatorNumber(IUnknown* object, LONG* number);
 
 }  // namespace qv::sim
