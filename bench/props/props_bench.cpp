@@ -18,6 +18,7 @@
 #include "qv/props/proplib_api.h"
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
+#include "recording_sink.h"
 
 namespace {
 
@@ -51,33 +52,11 @@ std::string CaseText()
     return text;
 }
 
-// A data-extraction object that accepts every call.
-struct QuietSink final : IDispatch {
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
-    {
-        *out = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return S_OK;
-    }
-};
-
 // The case opened through the interface (a stream with its phase settings
 // feeding a block with its options, so that nothing falls back to a default
 // with a warning), and the library's own entry points.
 struct Session {
-    QuietSink sink;
+    qv::test::RecordingSink sink;
     qv::ComPtr<qvarnex::IQueryVireo> object;
     QvFlCurveFn flcurve = nullptr;
     QvHCalculateFn hcalculate = nullptr;
@@ -108,6 +87,7 @@ struct Session {
         auto registerServer = reinterpret_cast<HRESULT (*)()>(qv::sys::ModuleSymbol(simulator, "DllRegisterServer"));
         if (!registerServer || FAILED(registerServer())) return;
 
+        sink.SetCountOnly(true);
         const std::string casePath = (folder / "bench.vxw").string();
         std::ofstream(casePath) << CaseText();
         qv::server::CreateQueryVireo(nullptr, qvarnex::IID_IQueryVireo, object.ReceiveVoid());

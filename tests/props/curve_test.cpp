@@ -6,10 +6,7 @@
 namespace qv::test {
 namespace {
 
-const std::string kStream =
-    "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n"
+const std::string kStream = StreamS1() +
     "Data\\Streams\\S1\\Output\\STR_MAIN\\MASSFLMX\\MIXED = 1.06\n"
     "Data\\Streams\\S2 @type=MATERIAL\n"
     "Data\\Streams\\S2\\Input\\TEMP\\MIXED = 300.0\n"
@@ -83,14 +80,7 @@ TEST_F(Curves, PropertyColumnsPerSelector)
 TEST_F(Curves, LimitsAndEndFlagsReachTheLibraryInOrder)
 {
     OpenCase(kStream);
-    Array propCalc(std::vector<int>{0, 0, 0, 0, 0});
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-    BSTR id = sys::ToBstr("S1");
-    ASSERT_EQ(object->ComputeStreamProp(id, 310.0, 390.0, 2e5, 1e5, 5, 0.25, 0, 0.75, 8, &t, &p, &v, &h,
-                                        propCalc.in(), &props),
-              S_OK);
-    SysFreeString(id);
-    for (SAFEARRAY* a : {t, p, v, h, props}) SafeArrayDestroy(a);
+    ASSERT_EQ(StreamCurve("S1", {0, 0, 0, 0, 0}, 8, nullptr, {310.0, 390.0, 2e5, 1e5, 5, 0.25, 0, 0.75}), S_OK);
     const FakeLibraryScript::Curve& call = fake->curves.back();
     EXPECT_EQ(std::vector<double>({call.t1, call.t2, call.p1, call.p2}), std::vector<double>({310, 390, 2e5, 1e5}));
     EXPECT_EQ(call.lowFlag, 1) << "any non-zero flag reaches the library as 1";

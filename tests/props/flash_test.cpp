@@ -6,10 +6,7 @@
 namespace qv::test {
 namespace {
 
-const std::string kStream =
-    "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n"
+const std::string kStream = StreamS1() +
     "Data\\Streams\\Q1 @type=HEAT\n";
 
 class Flash : public PropsTest {

@@ -11,20 +11,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LibraryRun : public PropsTest {
-protected:
-    HRESULT Flash()
-    {
-        double state[4] = {300.0, 1e5, 0.0, 0.0};
-        return FlashFractions({0.5, 0.5}, state);
-    }
-};
+class LibraryRun : public PropsTest {};
 
 TEST_F(LibraryRun, StartsOnceForTwoCalculations)
 {
     OpenCase("");
-    EXPECT_EQ(Flash(), S_OK);
-    EXPECT_EQ(Flash(), S_OK);
+    EXPECT_EQ(AnyCalculation(), S_OK);
+    EXPECT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->calls["CALLSETJMP"], 1);
     EXPECT_EQ(fake->calls["HCALCULATE"], 2);
 }
@@ -33,13 +26,13 @@ TEST_F(LibraryRun, AFailedStartIsReportedOnceThenRefused)
 {
     fake->runStatus = -2;
     OpenCase("");
-    EXPECT_EQ(Flash(), HRESULT{-104});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-104});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "Thermyx Failure");
     EXPECT_EQ(dialogs.shown[0].icon, sys::MessageIcon::Warning);
     EXPECT_TRUE(Logged("WARNING  : Error in calling Vxint.  Check the history file for details"));
 
-    EXPECT_EQ(Flash(), HRESULT{-100});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-100});
     EXPECT_EQ(Messages().size(), 1u) << "the failure is shown once";
     EXPECT_TRUE(Logged("ERROR    : Error in calling Vxint!!"));
     EXPECT_EQ(fake->calls["CALLSETJMP"], 1);
@@ -50,17 +43,17 @@ TEST_F(LibraryRun, AnyOtherFailedStartIsUnusable)
 {
     fake->runStatus = -1;
     OpenCase("");
-    EXPECT_EQ(Flash(), HRESULT{-100});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-100});
     EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(LibraryRun, CallVXCloseEndsTheRunAndTheNextCalculationStartsANewOne)
 {
     OpenCase("");
-    EXPECT_EQ(Flash(), S_OK);
+    EXPECT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(object->CallVXClose(), S_OK);
     EXPECT_EQ(fake->calls["CLOSEPDF"], 1);
-    EXPECT_EQ(Flash(), S_OK);
+    EXPECT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->calls["CALLSETJMP"], 2);
 }
 
@@ -68,9 +61,9 @@ TEST_F(LibraryRun, ALibraryWithoutPropertyOptionsStartsButFailsTheFirstCall)
 {
     Use(Library::FakeWithoutOptions);
     OpenCase("");
-    EXPECT_EQ(Flash(), HRESULT{-100});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-100});
     EXPECT_TRUE(Logged("Could not call PROPOPTIONS "));
-    EXPECT_EQ(Flash(), S_OK) << "later calls proceed without option indices";
+    EXPECT_EQ(AnyCalculation(), S_OK) << "later calls proceed without option indices";
     EXPECT_EQ(fake->calls["CALLSETJMP"], 1);
     EXPECT_EQ(fake->calls["HCALCULATE"], 1);
 }
@@ -79,7 +72,7 @@ TEST_F(LibraryRun, StartsInTheProblemFileFolderWithTheEngineFolderOnThePath)
 {
     const std::string before = sys::CurrentDirectory();
     OpenCase("");
-    ASSERT_EQ(Flash(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->run.runName, "plant");
     EXPECT_EQ(fake->run.pdfPath, Path("plant.vxpdf"));
     EXPECT_EQ(fake->run.workFolder, tempFolder);
@@ -98,7 +91,7 @@ TEST_F(LibraryRun, HeldRunFilesMoveTheRunToTheNextNumberedName)
     sys::ExclusiveHold trm(tempFolder + "plant_1.trm");
     ASSERT_TRUE(his.held() && trm.held());
     OpenCase("");
-    ASSERT_EQ(Flash(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->run.runName, "plant_2");
 }
 
@@ -113,7 +106,7 @@ TEST_F(LibraryRun, CopiesTheRunInputUnderItsShortName)
         SCOPED_TRACE(name);
         WriteTextFile(Path(std::string(name) + ".for"), "run input");
         OpenCase("", std::string(name) + ".vxw");
-        ASSERT_EQ(Flash(), S_OK);
+        ASSERT_EQ(AnyCalculation(), S_OK);
         EXPECT_TRUE(fs::exists(tempFolder + shortName + ".for"));
         object.Reset();  // a new session starts a new run
     }
@@ -123,7 +116,7 @@ TEST_F(LibraryRun, AnEmptyRunInputIsNotCopied)
 {
     WriteTextFile(Path("plant.for"), "");
     OpenCase("");
-    ASSERT_EQ(Flash(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_FALSE(fs::exists(tempFolder + "plant.for"));
 }
 

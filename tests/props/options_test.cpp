@@ -110,11 +110,6 @@ protected:
         SysFreeString(b);
         return hr;
     }
-    HRESULT FlashFluid()
-    {
-        double state[4] = {300.0, 1e5, 0.0, 0.0};
-        return FlashFractions({0.5, 0.5}, state);
-    }
 };
 
 TEST_F(PropertyOptions, AnOrdinaryBlockReportsItsSixItemsAndValidPhases)
@@ -251,7 +246,7 @@ TEST_F(PropertyOptions, EachValidPhaseCodeSetsThePhaseArguments)
     OpenCase("");
     for (const auto& [code, phaseCode, singlePhase] : cases) {
         Impose("PR", code);
-        ASSERT_EQ(FlashFluid(), S_OK) << code;
+        ASSERT_EQ(AnyCalculation(), S_OK) << code;
         EXPECT_EQ(fake->flashCalls.back().fluid.phaseCode, phaseCode) << code;
         EXPECT_EQ(fake->flashCalls.back().fluid.singlePhase, singlePhase) << code;
     }
@@ -261,7 +256,7 @@ TEST_F(PropertyOptions, ImposedOptionsGovernOnlyTheNextCalculation)
 {
     OpenCase("");
     Impose("ABCDEFGHIJ");
-    ASSERT_EQ(FlashFluid(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     const FakeLibraryScript::Options& imposed = fake->options.back();
     EXPECT_EQ(imposed.mode, 2);
     EXPECT_EQ(imposed.optionSet, "ABCDEFGH");
@@ -272,7 +267,7 @@ TEST_F(PropertyOptions, ImposedOptionsGovernOnlyTheNextCalculation)
     EXPECT_EQ(imposed.solubility, 3);
     EXPECT_EQ(fake->flashCalls.back().fluid.optionIndex, 2) << "the indices of the options set are passed";
 
-    ASSERT_EQ(FlashFluid(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->options.back().mode, 0);
     EXPECT_EQ(fake->flashCalls.back().fluid.optionIndex, 1);
     EXPECT_TRUE(Logged("Using global property options"));
@@ -284,7 +279,7 @@ TEST_F(PropertyOptions, ImposedOptionsAreClearedByAFailedCalculation)
     Impose("PR");
     double state[4] = {300.0, 1e5, 0.0, 0.0};
     EXPECT_EQ(FlashFractions({0.5, 0.5}, state, 6), E_FAIL);
-    ASSERT_EQ(FlashFluid(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(fake->options.back().mode, 0);
 }
 

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 class ProblemFile : public PropsTest {
 protected:
-    HRESULT Calculate()
-    {
-        double state[4] = {300.0, 1e5, 0.0, 0.0};
-        return FlashFractions({0.5, 0.5}, state);
-    }
     std::string ProblemFilePath()
     {
         BSTR path = nullptr;
@@ -56,12 +51,12 @@ TEST_F(ProblemFile, IsExportedBesideTheCaseOncePerSession)
     EXPECT_EQ(ProblemFilePath(), "") << "nothing before the first calculation";
     WriteTextFile(Path("plant.FOR"), "side");
     WriteTextFile(Path("plant.HIS"), "side");
-    ASSERT_EQ(Calculate(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
     EXPECT_GT(fs::file_size(Path("plant.vxpdf")), 0u);
     EXPECT_FALSE(fs::exists(Path("plant.FOR")));
     EXPECT_FALSE(fs::exists(Path("plant.HIS")));
-    ASSERT_EQ(Calculate(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(Exports(), 1);
 }
 
@@ -69,7 +64,7 @@ TEST_F(ProblemFile, AnExistingFreeFileIsReplaced)
 {
     WriteTextFile(Path("plant.vxpdf"), "stale");
     OpenWith("");
-    ASSERT_EQ(Calculate(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
     std::ifstream in(Path("plant.vxpdf"));
     std::string first;
@@ -83,7 +78,7 @@ TEST_F(ProblemFile, AHeldFileMovesTheExportToTheNextNumberedName)
     sys::ExclusiveHold first(Path("plant.vxpdf"));
     sys::ExclusiveHold second(Path("plant_0.vxpdf"));
     OpenWith("");
-    ASSERT_EQ(Calculate(), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(ProblemFilePath(), Path("plant_1.vxpdf"));
     EXPECT_EQ(fake->run.pdfPath, Path("plant_1.vxpdf"));
     EXPECT_EQ(fake->run.runName, "plant_1");
@@ -92,12 +87,12 @@ TEST_F(ProblemFile, AHeldFileMovesTheExportToTheNextNumberedName)
 TEST_F(ProblemFile, AnEmptyExportFailsTheCallAndTheNextCallTriesAgain)
 {
     OpenWith("% export empty\n");
-    EXPECT_EQ(Calculate(), HRESULT{-102});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Failed to generate Varnex VXPDF file required for properties calculations.  No "
                              "heating/cooling curve data calculated.");
     EXPECT_EQ(dialogs.shown[0].caption, "Errors during property calculations");
-    EXPECT_EQ(Calculate(), HRESULT{-102});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102});
     EXPECT_EQ(Exports(), 2);
     EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
 }
@@ -105,7 +100,7 @@ TEST_F(ProblemFile, AnEmptyExportFailsTheCallAndTheNextCallTriesAgain)
 TEST_F(ProblemFile, ARefusedExportForTheExchangerDesignClientNamesTheFolder)
 {
     OpenWith("% export fail\n", 1);
-    EXPECT_EQ(Calculate(), HRESULT{-102});
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Failed to generate Varnex VXPDF file required for properties calculations.\nCheck the "
                              "write permission for " + folder + "/");
@@ -114,7 +109,7 @@ TEST_F(ProblemFile, ARefusedExportForTheExchangerDesignClientNamesTheFolder)
 TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
 {
     object = NewQueryVireo();
-    EXPECT_EQ(Calculate(), HRESULT{-102}) << "no simulator to export the file";
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102}) << "no simulator to export the file";
     EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
     LONG isChanged = 7;
     double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;

@@ -89,6 +89,13 @@ std::string ComponentLines()
            "Data\\Components\\Specifications\\Input\\TYPE\\C2H6 = \"CONV\"\n";
 }
 
+std::string StreamS1()
+{
+    return "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
+           "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
+           "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n";
+}
+
 void PropsTest::SetUp()
 {
     ServerTest::SetUp();
@@ -146,13 +153,13 @@ std::vector<std::string> PropsTest::Messages() const
 }
 
 HRESULT PropsTest::StreamCurve(const std::string& streamId, const std::vector<int>& selectors, LONG nPoints,
-                               std::vector<std::vector<double>>* arrays)
+                               std::vector<std::vector<double>>* arrays, const CurveEnds& e)
 {
     Array propCalc(selectors);
     SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
     BSTR id = sys::ToBstr(streamId);
-    HRESULT hr = object->ComputeStreamProp(id, 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, nPoints, &t, &p, &v, &h,
-                                           propCalc.in(), &props);
+    HRESULT hr = object->ComputeStreamProp(id, e.t1, e.t2, e.p1, e.p2, e.lowFlag, e.lowFraction, e.highFlag,
+                                           e.highFraction, nPoints, &t, &p, &v, &h, propCalc.in(), &props);
     SysFreeString(id);
     for (SAFEARRAY* out : {t, p, v, h, props}) {
         if (arrays && out) arrays->push_back(Doubles(out));
@@ -165,6 +172,12 @@ HRESULT PropsTest::FlashFractions(const std::vector<double>& fractions, double s
 {
     Array in(fractions);
     return object->FlashWithMoleFrac(in.in(), &state[0], &state[1], &state[2], &state[3], q, code);
+}
+
+HRESULT PropsTest::AnyCalculation()
+{
+    double state[4] = {300.0, 1e5, 0.0, 0.0};
+    return FlashFractions({0.5, 0.5}, state);
 }
 
 }  // namespace qv::test

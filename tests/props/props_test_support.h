@@ -31,6 +31,15 @@ std::vector<double> Doubles(SAFEARRAY* array);
 // real one.
 enum class Library { Fake, FakeWithoutOptions, Real };
 
+// The ends of a curve: from 300 to 400 K at 1 bar unless told otherwise.
+struct CurveEnds {
+    double t1 = 300.0, t2 = 400.0, p1 = 1e5, p2 = 1e5;
+    LONG lowFlag = 0;
+    double lowFraction = 0.0;
+    LONG highFlag = 0;
+    double highFraction = 0.0;
+};
+
 class PropsTest : public ServerTest {
 protected:
     void SetUp() override;
@@ -46,11 +55,15 @@ protected:
     // The texts of the message boxes shown so far.
     std::vector<std::string> Messages() const;
 
-    // A curve of stream S1 from 300 to 400 K at 1 bar with `selectors`.
+    // ComputeStreamProp of a stream with `selectors`; `arrays` receives T, P, V,
+    // H and the properties when given.
     HRESULT StreamCurve(const std::string& streamId, const std::vector<int>& selectors, LONG nPoints,
-                        std::vector<std::vector<double>>* arrays = nullptr);
+                        std::vector<std::vector<double>>* arrays = nullptr, const CurveEnds& ends = {});
     // A T-P flash of given mole fractions; the four state values in/out.
     HRESULT FlashFractions(const std::vector<double>& fractions, double state[4], LONG code = 2, double q = 0.0);
+    // A calculation that needs nothing from the case: a T-P flash of an
+    // equimolar fluid at 300 K and 1 bar.
+    HRESULT AnyCalculation();
 
     std::string tempFolder;
     FakeLibraryScript* fake = nullptr;
@@ -60,8 +73,9 @@ private:
     std::string savedTmpdir_;
 };
 
-// The base case: two components A and B (data rows CH4 and C2H6) and the
-// simulation options.
+// The base case's components CH4 and C2H6.
 std::string ComponentLines();
+// Stream S1 of the base case with its mole flows 0.01 and 0.03 kmol/s.
+std::string StreamS1();
 
 }  // namespace qv::test

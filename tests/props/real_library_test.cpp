@@ -77,15 +77,9 @@ TEST_F(RealLibrary, TheVapourFractionFlashReturnsTheTemperatureOfTheReferenceSta
 TEST_F(RealLibrary, ACurveThroughTheReferenceStatePassesItsVapourFraction)
 {
     std::vector<std::vector<double>> out;
-    Array propCalc(std::vector<int>{0, 0, 0, 0, 0});
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-    BSTR id = sys::ToBstr("F1");
-    ASSERT_EQ(object->ComputeStreamProp(id, 200.0, 300.0, 2e6, 2e6, 0, 0.0, 0, 0.0, 21, &t, &p, &v, &h,
-                                        propCalc.in(), &props),
-              S_OK);
-    SysFreeString(id);
-    const std::vector<double> temperatures = Doubles(t), fractions = Doubles(v);
-    for (SAFEARRAY* a : {t, p, v, h, props}) SafeArrayDestroy(a);
+    ASSERT_EQ(StreamCurve("F1", {0, 0, 0, 0, 0}, 21, &out, {200.0, 300.0, 2e6, 2e6}), S_OK);
+    const std::vector<double>& temperatures = out[0];
+    const std::vector<double>& fractions = out[2];
     bool found = false;
     for (std::size_t i = 0; i < temperatures.size(); ++i)
         if (std::abs(temperatures[i] - 250.0) < 1e-9) {
@@ -93,6 +87,31 @@ TEST_F(RealLibrary, ACurveThroughTheReferenceStatePassesItsVapourFraction)
             found = true;
         }
     EXPECT_TRUE(found) << "250 K is a point of an equally spaced 21-point curve from 200 to 300 K";
+}
+
+class ExampleCase : public PropsTest {
+protected:
+    void SetUp() override
+    {
+        PropsTest::SetUp();
+        Use(Library::Real);
+    }
+};
+
+TEST_F(ExampleCase, TheReferenceFluidExampleGivesItsCurveAndItsSimulatorCurve)
+{
+    ASSERT_EQ(Open(QV_SOURCE_DIR "/examples/props/reference_fluid.vxw"), S_OK);
+    std::vector<std::vector<double>> out;
+    ASSERT_EQ(StreamCurve("F1", {0, 0, 0, 0, 0}, 21, &out, {200.0, 300.0, 2e6, 2e6}), S_OK);
+    EXPECT_NEAR(out[2][10], 0.4062845719, 1e-8) << "the middle point is 250 K";
+    LONG curveNo = 0, points = 0;
+    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *m = nullptr;
+    BSTR block = sys::ToBstr("C1");
+    EXPECT_EQ(object->GetHCurve(block, 1, 1, 0, &curveNo, &points, &t, &p, &v, &m), S_OK);
+    EXPECT_EQ(points, 3);
+    SysFreeString(block);
+    for (SAFEARRAY* a : {t, p, v, m})
+        if (a) SafeArrayDestroy(a);
 }
 
 }  // namespace
