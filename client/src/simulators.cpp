@@ -1,8 +1,10 @@
 #include "simulators.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "qv/platform/system.h"
+#include "qv/simulator/standin.h"
+#include "standin_view.h"
 #include "variant_json.h"
 
 namespace qvclient {
@@ -41,29 +43,14 @@ HRESULT EnterInRunningObjectTable(IUnknown* object, const std::string& name, DWO
     return hr;
 }
 
-Json Lines(const std::string& text, int simulator)
-{
-    Json records = Json::array();
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        Json record = Json::parse(line, nullptr, false);
-        if (!record.is_object()) record = Json{{"text", line}};
-        record["simulator"] = simulator;
-        records.push_back(std::move(record));
-    }
-    return records;
-}
-
 }  // namespace
 
 SimulatorSet::~SimulatorSet()
 {
     ComPtr<IRunningObjectTable> table;
     if (FAILED(GetRunningObjectTable(0, table.Receive()))) return;
-    for (const Known& k : known_)
-        if (k.rotCookie) table->Revoke(k.rotCookie);
+    for (const Started& s : started_)
+        if (s.rotCookie) table->Revoke(s.rotCookie);
 }
 
 HRESULT SimulatorSet::Start(const SimulatorStart& start, std::string& error)
@@ -89,27 +76,20 @@ HRESULT SimulatorSet::Start(const SimulatorStart& start, std::string& error)
         return hr;
     }
     if (!start.version.empty()) control->SetVersion(BstrArg(start.version).text);
-    Known known{Identity(object.Get()), control, "started"};
+    Started started{Identity(object.Get()), StandInNumber(object.Get())};
     if (!start.rotName.empty()) {
-        hr = EnterInRunningObjectTable(known.identity.Get(), start.rotName, known.rotCookie);
+        hr = EnterInRunningObjectTable(started.identity.Get(), start.rotName, started.rotCookie);
         if (FAILED(hr)) {
             error = "the simulator could not be entered in the running object table: " + HresultHex(hr);
             return hr;
         }
     }
-    started_ = object.As<IDispatch>(IID_IDispatch);
-    known_.push_back(std::move(known));
+    lastStarted_ = object.As<IDispatch>(IID_IDispatch);
+    started_.push_back(std::move(started));
     return S_OK;
 }
 
-IDispatch* SimulatorSet::started() const { return started_.Get(); }
-
-bool SimulatorSet::IsKnown(IUnknown* identity) const
-{
-    for (const Known& k : known_)
-        if (k.identity.Get() == identity) return true;
-    return false;
-}
+IDispatch* SimulatorSet::started() const { return lastStarted_.Get(); }
 
 void SimulatorSet::Discover()
 {
@@ -120,46 +100,36 @@ void SimulatorSet::Discover()
     while (entries->Next(1, moniker.Receive(), nullptr) == S_OK) {
         ComPtr<IUnknown> object;
         if (FAILED(table->GetObject(moniker.Get(), object.Receive()))) continue;
-        ComPtr<IUnknown> identity = Identity(object.Get());
-        auto control = object.As<IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
-        if (control && identity && !IsKnown(identity.Get())) known_.push_back({identity, control, "found"});
+        const LONG number = StandInNumber(object.Get());
+        if (number && std::string(OriginOf(number)) == "server") found_.insert(number);
     }
+}
+
+const char* SimulatorSet::OriginOf(LONG number) const
+{
+    if (std::any_of(started_.begin(), started_.end(), [&](const Started& s) { return s.number == number; }))
+        return "started";
+    return found_.contains(number) ? "found" : "server";
 }
 
 Json SimulatorSet::TakeRecordedCalls()
 {
     Discover();
-    Json calls = Json::array();
-    for (std::size_t i = 0; i < known_.size(); ++i) {
-        BstrResult lines;
-        known_[i].control->TakeRecordedCalls(&lines.text);
-        for (Json& record : Lines(lines.str(), static_cast<int>(i) + 1)) calls.push_back(std::move(record));
-    }
-    return calls;
+    return TakeStandInCalls();
 }
 
 Json SimulatorSet::State()
 {
     Discover();
-    LONG live = 0;
     Json simulators = Json::array();
-    for (std::size_t i = 0; i < known_.size(); ++i) {
-        IVxwnStandIn* control = known_[i].control.Get();
-        VARIANT_BOOL visible = VARIANT_FALSE;
-        BstrResult highlights;
-        control->LiveReferences(&live);
-        control->IsVisible(&visible);
-        control->Highlights(&highlights.text);
-        Json paths = Json::array();
-        std::istringstream in(highlights.str());
-        for (std::string path; std::getline(in, path);)
-            if (!path.empty()) paths.push_back(path);
-        simulators.push_back(Json{{"simulator", static_cast<int>(i) + 1},
-                                  {"origin", known_[i].origin},
-                                  {"visible", visible != VARIANT_FALSE},
-                                  {"highlights", std::move(paths)}});
+    for (const Json& state : StandInStates()) {
+        const LONG number = state.value("simulator", 0);
+        simulators.push_back(Json{{"simulator", number},
+                                  {"origin", OriginOf(number)},
+                                  {"visible", state.value("visible", false)},
+                                  {"highlights", state.value("highlights", Json::array())}});
     }
-    return Json{{"live_references", live}, {"simulators", std::move(simulators)}};
+    return Json{{"live_references", StandInLiveReferences()}, {"simulators", std::move(simulators)}};
 }
 
 }  // namespace qvclient

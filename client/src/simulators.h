@@ -1,16 +1,17 @@
-// The simulator stand-ins a session knows: those it started itself
-// ($simulator.start, optionally entered in the running object table) and those
-// found in the running object table, such as one the server opened. Through
-// the stand-in's control interface it takes their recorded state-changing
-// calls and reports their state.
+// The simulator stand-ins a session sees: every stand-in in the process,
+// through the module's process-wide view (standin_view.h), whether the session
+// started it itself ($simulator.start, optionally entered in the running
+// object table), found it in the running object table, or the server created
+// it for a case it opened. The session holds references only to those it
+// started, as a user who has them open would.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "json_text.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/simulator/standin.h"
 
 namespace qvclient {
 
@@ -33,25 +34,28 @@ public:
     // The last started stand-in as IDispatch (not an added reference), or null.
     IDispatch* started() const;
 
-    // The recorded calls of every stand-in known, in the order they were
-    // known; each record gains "simulator": its number in the session.
+    // The recorded calls of every stand-in in the process since the last
+    // take, in the order received; each record carries "simulator": the
+    // stand-in's number.
     Json TakeRecordedCalls();
-    // {"live_references", "simulators": [{"simulator", "origin", "visible", "highlights"}]}.
+    // {"live_references", "simulators": [{"simulator", "origin", "visible",
+    // "highlights"}]} of every stand-in alive in the process.
     Json State();
 
 private:
-    struct Known {
+    struct Started {
         qv::ComPtr<IUnknown> identity;
-        qv::ComPtr<qv::sim::IVxwnStandIn> control;
-        const char* origin;
+        LONG number = 0;
         DWORD rotCookie = 0;
     };
-    // Adds the stand-ins of the running object table not known yet.
+    // Notes the stand-ins the running object table holds that were not started here.
     void Discover();
-    bool IsKnown(IUnknown* identity) const;
+    // "started", "found" (in the running object table) or "server".
+    const char* OriginOf(LONG number) const;
 
-    std::vector<Known> known_;
-    qv::ComPtr<IDispatch> started_;
+    std::vector<Started> started_;
+    std::set<LONG> found_;
+    qv::ComPtr<IDispatch> lastStarted_;
 };
 
 }  // namespace qvclient

@@ -147,6 +147,43 @@ TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedRefe
     EXPECT_EQ(r[7]["out"]["live_references"], 0) << r[7];
 }
 
+TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndReleasedNoNodeLeft)
+{
+    const std::string requests =
+        R"({"call":"$simulator.start","args":{"path":")" + kHeater + R"("}})" "\n"
+        R"({"call":"InitQueryVireo","args":{"bFileName":")" + kHeater + R"(","isFromTubewise":0}})" "\n"
+        R"({"call":"GetFlowSheetData"})" "\n"
+        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})" "\n"
+        R"({"call":"$state"})" "\n"
+        R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})" "\n"
+        R"({"call":"$state"})" "\n";
+    ASSERT_EQ(Run("session --registry " + registry, requests), 0);
+    const std::vector<Json> r = Responses();
+    ASSERT_EQ(r.size(), 7u) << output;
+    ASSERT_EQ(r[1]["hr"], 0) << r[1];
+
+    // The started simulator is number 1; the server opened the case in one of its own.
+    const Json opened = r[4]["out"]["simulators"];
+    ASSERT_EQ(opened.size(), 2u) << r[4];
+    EXPECT_EQ(opened[0]["origin"], "started");
+    EXPECT_EQ(opened[0]["highlights"], Json::array());
+    const Json& server = opened[1];
+    EXPECT_EQ(server["origin"], "server");
+    EXPECT_EQ(server["highlights"], Json{"Data\\Blocks\\B1"});
+    EXPECT_GT(r[4]["out"]["live_references"], 0) << "the server holds the tree root";
+
+    const Json number = server["simulator"];
+    EXPECT_EQ(r[2]["simulator"], Json::parse(R"([{"call":"RunCase","simulator":)" + number.dump() + "}]"));
+    EXPECT_EQ(r[3]["simulator"],
+              Json::parse(R"([{"call":"HighlightNode","path":"Data\\Blocks\\B1","simulator":)" + number.dump() + "}]"));
+    EXPECT_EQ(r[5]["simulator"], Json::parse(R"([{"call":"SetVisible","visible":false,"simulator":)" + number.dump() +
+                                             R"(},{"call":"CloseCase","save":false,"simulator":)" + number.dump() + "}]"))
+        << "recorded though the server released the simulator in the same request";
+
+    EXPECT_EQ(r[6]["out"]["live_references"], 0) << r[6];
+    EXPECT_EQ(r[6]["out"]["simulators"].size(), 1u) << "only the started simulator is left: " << r[6];
+}
+
 TEST_F(EndToEndTest, ExtractWritesTheFlowsheetOfTheExampleWithEveryObjectOnce)
 {
     const std::string calls = folder + "/calls.jsonl";
