@@ -129,5 +129,16 @@ TEST_F(Mixing, AFailedMixKeepsTheTotalsOfTheFlowMode)
     EXPECT_TRUE(Logged("Error while performing FLASH calculations for stream S1 in MixStreams routine"));
 }
 
+TEST_F(Mixing, FractionsForMoreComponentsThanTheStreamsListStayInsideTheBuffer)
+{
+    // The case specifies a third component that no stream lists: the session
+    // knows two, the library's problem file three.
+    fake->mixFractions = {0.3, 0.6, 0.1};
+    OpenCase(Streams() + "Data\\Components\\Specifications\\Input\\TYPE\\C3H8 = \"CONV\"\n");
+    const MixOut out = Mix({"S1", "FEED2"}, {}, {}, {}, 1);
+    ASSERT_EQ(out.hr, S_OK);
+    EXPECT_EQ(out.fractions, (std::vector<double>{0.3, 0.6}));
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -54,6 +54,15 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
     }
 }
 
+// The library writes one mole fraction per component of its problem file, which
+// holds every component the case specifies; the session's list (read from a
+// stream's composition) may name fewer, so the buffer has room for both.
+std::size_t MixtureBufferSize(const CQueryVireo& session)
+{
+    ComPtr<ISimNode> specified = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
+    return static_cast<std::size_t>(std::max(session.componentCount, session.ChildCount(specified.Get())));
+}
+
 int Unavailable(CPropertyComputation& b)
 {
     WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
@@ -194,8 +203,9 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
     if (!PackIds(b, streams)) return E_FAIL;
     b.phaseCode = 2;
     b.singlePhase = 1;
-    result.moleFractions.assign(static_cast<std::size_t>(std::max(session.componentCount, 0)), 0.0);
+    result.moleFractions.assign(MixtureBufferSize(session), 0.0);
     const int core = input.byId ? MixById(b, streams, result) : MixByFlow(b, streams, result);
+    result.moleFractions.resize(static_cast<std::size_t>(session.componentCount));
     if (core == 0) return S_OK;
     return core == kCalculationFailed ? core : E_FAIL;
 }
