@@ -39,13 +39,9 @@ int RunCritical(const std::vector<std::string>& args)
     callArgs["bPropName"] = flags.Text("property");
     if (!flags.ok()) return UsageError("critical", flags.error());
 
-    ShorthandRun run("critical", line);
-    if (run.Open()) {
-        const Json response = run.Call(method, callArgs);
-        if (ShorthandRun::Succeeded(response) && run.Tables())
-            PrintResults(std::cout, response["out"], {{flags.Text("property"), "PropValue"}});
-    }
-    return run.Finish();
+    const std::string property = flags.Text("property");
+    return RunCalculation("critical", line, method, callArgs,
+                          [&](const Json& out) { PrintResults(std::cout, out, {{property, "PropValue"}}); });
 }
 
 int RunMolefrac(const std::vector<std::string>& args)

@@ -40,27 +40,21 @@ LONG FlagReader::Integer(const char* flag, LONG fallback)
     return value;
 }
 
-std::vector<double> FlagReader::Numbers(const char* flag)
+template <typename T>
+std::vector<T> FlagReader::ListOf(const char* flag, bool (*parse)(const std::string&, T&), const char* what)
 {
-    std::vector<double> values;
+    std::vector<T> values;
     for (const std::string& item : line_.List(flag)) {
-        double value = 0.0;
-        if (!ParseNumber(item, value)) Fail(std::string("--") + flag + " needs numbers separated by commas");
+        T value{};
+        if (!parse(item, value)) Fail(std::string("--") + flag + " needs " + what + " separated by commas");
         values.push_back(value);
     }
     return values;
 }
 
-std::vector<LONG> FlagReader::Integers(const char* flag)
-{
-    std::vector<LONG> values;
-    for (const std::string& item : line_.List(flag)) {
-        LONG value = 0;
-        if (!ParseInteger(item, value)) Fail(std::string("--") + flag + " needs integers separated by commas");
-        values.push_back(value);
-    }
-    return values;
-}
+std::vector<double> FlagReader::Numbers(const char* flag) { return ListOf<double>(flag, ParseNumber, "numbers"); }
+
+std::vector<LONG> FlagReader::Integers(const char* flag) { return ListOf<LONG>(flag, ParseInteger, "integers"); }
 
 std::string FlagReader::OneOf(std::initializer_list<const char*> flags)
 {

@@ -31,6 +31,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    template <typename T>
+    std::vector<T> ListOf(const char* flag, bool (*parse)(const std::string&, T&), const char* what);
+
     const CommandLine& line_;
     std::string error_;
 };

@@ -57,17 +57,13 @@ int RunFlash(const std::vector<std::string>& args)
     callArgs["nFlashCode"] = code;
     if (!flags.ok()) return UsageError("flash", flags.error());
 
-    ShorthandRun run("flash", line);
-    if (run.Open()) {
-        const Json response = run.Call(byStream ? "FlashStream" : "FlashWithMoleFrac", callArgs);
-        if (ShorthandRun::Succeeded(response) && run.Tables())
-            PrintResults(std::cout, response["out"],
-                         {{"temperature (K)", "dbTemp"},
-                          {"pressure (Pa)", "dbPres"},
-                          {"vapour fraction", "dbVfrac"},
-                          {"enthalpy (J/kg)", "dbHCalc"}});
-    }
-    return run.Finish();
+    return RunCalculation("flash", line, byStream ? "FlashStream" : "FlashWithMoleFrac", callArgs, [](const Json& out) {
+        PrintResults(std::cout, out,
+                     {{"temperature (K)", "dbTemp"},
+                      {"pressure (Pa)", "dbPres"},
+                      {"vapour fraction", "dbVfrac"},
+                      {"enthalpy (J/kg)", "dbHCalc"}});
+    });
 }
 
 }  // namespace qvclient

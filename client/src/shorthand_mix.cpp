@@ -50,21 +50,15 @@ int RunMix(const std::vector<std::string>& args)
     const Json callArgs = MixArgs(flags);
     if (!flags.ok()) return UsageError("mix", flags.error());
 
-    ShorthandRun run("mix", line);
-    if (run.Open()) {
-        const Json response = run.Call("MixStreams", callArgs);
-        if (ShorthandRun::Succeeded(response) && run.Tables()) {
-            const Json& out = response["out"];
-            PrintResults(std::cout, out,
-                         {{"temperature (K)", "dbTmix"},
-                          {"pressure (Pa)", "dbPmix"},
-                          {"vapour fraction", "dbVfracmix"},
-                          {"flow (kg/s)", "dbFlowratemix"},
-                          {"enthalpy (J/kg)", "dbHmix"}});
-            PrintFractions(std::cout, ResultArray(out["saMolefracmix"]));
-        }
-    }
-    return run.Finish();
+    return RunCalculation("mix", line, "MixStreams", callArgs, [](const Json& out) {
+        PrintResults(std::cout, out,
+                     {{"temperature (K)", "dbTmix"},
+                      {"pressure (Pa)", "dbPmix"},
+                      {"vapour fraction", "dbVfracmix"},
+                      {"flow (kg/s)", "dbFlowratemix"},
+                      {"enthalpy (J/kg)", "dbHmix"}});
+        PrintFractions(std::cout, ResultArray(out["saMolefracmix"]));
+    });
 }
 
 }  // namespace qvclient

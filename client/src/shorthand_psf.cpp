@@ -78,13 +78,8 @@ int RunPsf(const std::vector<std::string>& args)
     const Json callArgs = PsfArgs(flags);
     if (!flags.ok()) return UsageError("psf", flags.error());
 
-    ShorthandRun run("psf", line);
-    if (run.Open()) {
-        const Json response = run.Call("doCurve", callArgs);
-        if (ShorthandRun::Succeeded(response) && run.Tables())
-            std::cout << "file: " << response["out"].value("fileName", "") << "\n";
-    }
-    return run.Finish();
+    return RunCalculation("psf", line, "doCurve", callArgs,
+                          [](const Json& out) { std::cout << "file: " << out.value("fileName", "") << "\n"; });
 }
 
 }  // namespace qvclient

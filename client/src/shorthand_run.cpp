@@ -111,6 +111,17 @@ int ShorthandRun::Finish()
 
 namespace qvclient {
 
+int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
+                   const std::function<void(const Json& out)>& print)
+{
+    ShorthandRun run(command, line);
+    if (run.Open()) {
+        const Json response = run.Call(method, args);
+        if (ShorthandRun::Succeeded(response) && run.Tables()) print(response["out"]);
+    }
+    return run.Finish();
+}
+
 int UsageError(const std::string& command, const std::string& message)
 {
     std::cerr << "qvarnex " << command << ": " << message << "\n";

@@ -4,6 +4,7 @@
 // client's session, and the case ended and released at the close.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
 }  // namespace qvclient
 
 namespace qvclient {
+
+// Opens the case, makes one calculation request and, when it returned S_OK
+// and tables are wanted, hands its results ("out") to `print`; the exit status.
+int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
+                   const std::function<void(const Json& out)>& print);
 
 // Reports a bad command line on stderr; the exit status 2.
 int UsageError(const std::string& command, const std::string& message);
