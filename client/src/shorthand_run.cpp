@@ -107,10 +107,6 @@ int ShorthandRun::Finish()
     return failed_ ? 1 : 0;
 }
 
-}  // namespace qvclient
-
-namespace qvclient {
-
 int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
                    const std::function<void(const Json& out)>& print)
 {

@@ -55,10 +55,6 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace qvclient
-
-namespace qvclient {
-
 // Opens the case, makes one calculation request and, when it returned S_OK
 // and tables are wanted, hands its results ("out") to `print`; the exit status.
 int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
