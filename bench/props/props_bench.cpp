@@ -2,9 +2,11 @@
 // points) and FlashStream (T, P) of a 10-component stream of a case opened
 // through IQueryVireo, against FLCURVE and HCALCULATE called directly with the
 // same fluid in the same library run. Targets: the curve at most 20 % over the
-// library, the flash at most 30 us over it.
+// library, the flash at most 30 us over it. Run with
+// --benchmark_report_aggregates_only=true for the summary alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -203,21 +205,28 @@ void LibraryFlash(benchmark::State& state)
     }
 }
 
-BENCHMARK(InterfaceCurve)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LibraryCurve)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InterfaceFlash)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LibraryFlash)->Unit(benchmark::kMicrosecond);
+// Other work on the machine only ever adds time, so the least CPU time of the
+// repetitions is the figure compared.
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-// The console report, keeping each benchmark's time per iteration (us): its
-// run, or the median of its repetitions (reported after them).
+#define QV_PROPS_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ComputeStatistics("least", Least)
+
+QV_PROPS_BENCHMARK(InterfaceCurve);
+QV_PROPS_BENCHMARK(LibraryCurve);
+QV_PROPS_BENCHMARK(InterfaceFlash);
+QV_PROPS_BENCHMARK(LibraryFlash);
+
+// The console report, keeping each benchmark's least CPU time per iteration
+// (us) over its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> microseconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred && (run.aggregate_name.empty() || run.aggregate_name == "median"))
-                microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.aggregate_name == "least")
+                microseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
