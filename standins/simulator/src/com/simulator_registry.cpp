@@ -1,11 +1,11 @@
 #include "com/simulator_registry.h"
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "com/object_base.h"
 #include "com/simulator_state.h"
+#include "com/spin_lock.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/simulator/standin.h"
 
@@ -24,12 +24,12 @@ struct JournalEntry {
 
 // Live application objects in the order they were made (so by number).
 struct Registry {
-    std::mutex lock;
+    SpinLock lock;
     std::vector<LiveSimulator> live;
 };
 
 struct Journal {
-    std::mutex lock;
+    SpinLock lock;
     std::vector<JournalEntry> entries;
 };
 
@@ -65,28 +65,28 @@ LONG NewSimulatorNumber()
 void EnterSimulator(const IUnknown* identity, const SimulatorState* state)
 {
     Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
+    std::lock_guard<SpinLock> guard(registry.lock);
     registry.live.push_back({identity, state});
 }
 
 void RemoveSimulator(const SimulatorState* state)
 {
     Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
+    std::lock_guard<SpinLock> guard(registry.lock);
     std::erase_if(registry.live, [&](const LiveSimulator& s) { return s.state == state; });
 }
 
 void JournalCall(LONG number, RecordedCall call)
 {
     Journal& journal = TheJournal();
-    std::lock_guard<std::mutex> guard(journal.lock);
+    std::lock_guard<SpinLock> guard(journal.lock);
     journal.entries.push_back({number, std::move(call)});
 }
 
 std::string TakeJournalOf(LONG number)
 {
     Journal& journal = TheJournal();
-    std::lock_guard<std::mutex> guard(journal.lock);
+    std::lock_guard<SpinLock> guard(journal.lock);
     std::string lines;
     for (const JournalEntry& entry : journal.entries)
         if (entry.number == number) lines += entry.call.Line() + "\n";
@@ -97,7 +97,7 @@ std::string TakeJournalOf(LONG number)
 LONG LiveSimulators()
 {
     Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
+    std::lock_guard<SpinLock> guard(registry.lock);
     return static_cast<LONG>(registry.live.size());
 }
 
@@ -107,7 +107,7 @@ HRESULT TakeAllRecordedCalls(BSTR* jsonLines)
         Journal& journal = TheJournal();
         std::vector<JournalEntry> taken;
         {
-            std::lock_guard<std::mutex> guard(journal.lock);
+            std::lock_guard<SpinLock> guard(journal.lock);
             taken.swap(journal.entries);
         }
         std::string lines;
@@ -120,7 +120,7 @@ HRESULT SimulatorStates(BSTR* jsonLines)
 {
     return TextResult(jsonLines, [] {
         Registry& registry = TheRegistry();
-        std::lock_guard<std::mutex> guard(registry.lock);
+        std::lock_guard<SpinLock> guard(registry.lock);
         std::string lines;
         for (const LiveSimulator& s : registry.live) lines += StateLine(*s.state);
         return lines;
@@ -136,7 +136,7 @@ HRESULT SimulatorNumber(IUnknown* object, LONG* number)
         ComPtr<IUnknown> identity;
         if (FAILED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid()))) return S_FALSE;
         Registry& registry = TheRegistry();
-        std::lock_guard<std::mutex> guard(registry.lock);
+        std::lock_guard<SpinLock> guard(registry.lock);
         for (const LiveSimulator& s : registry.live)
             if (s.identity == identity.Get()) *number = s.state->number;
         return *number ? S_OK : S_FALSE;

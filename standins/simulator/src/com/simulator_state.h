@@ -4,13 +4,13 @@
 // the process-wide view from any thread, so they are kept under a lock.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "com/case_loader.h"
 #include "com/recorded_call.h"
 #include "com/simulator_registry.h"
+#include "com/spin_lock.h"
 
 namespace qv::sim {
 
@@ -37,7 +37,7 @@ public:
     std::string lastError;
 
 private:
-    mutable std::mutex lock_;
+    mutable SpinLock lock_;
     bool visible_ = false;
     std::vector<std::string> highlights_;
 };
