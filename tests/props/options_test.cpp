@@ -41,7 +41,8 @@ std::string OptionCase()
            "Data\\Blocks\\X1 @type=xchg\n" +
            OptionItems("X1", kHot, "HOT-PR,HH,HC,HW,1,NO") + OptionItems("X1", kCold, "COLD-PR,CH,CC,CW,4,YES") +
            "Data\\Blocks\\X1\\Input\\BLKOPFREWAT = \"NO\"\n"
-           "Data\\Blocks\\X1\\Ports\\H(IN)\\S3\n"
+           "Data\\Blocks\\X1\\Ports\\H(IN)\\s3\n"
+           "Data\\Blocks\\X1\\Ports\\C(OUT)\\s8\n"
            "Data\\Blocks\\X1\\Ports\\C(IN)\\S2\n"
            "Data\\Blocks\\XN @type=XCHGN\n"
            "Data\\Blocks\\XN\\Input\\SOPSETNAME\\S4 = \"N-PR\"\n"
@@ -58,7 +59,11 @@ std::string OptionCase()
            "Data\\Streams\\S2\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.02\n"
            "Data\\Streams\\S4 @type=MATERIAL\n"
            "Data\\Streams\\S4\\Ports\\SOURCE\\XN\n"
-           "Data\\Streams\\S6 @type=MATERIAL\n";
+           "Data\\Streams\\S6 @type=MATERIAL\n"
+           "Data\\Streams\\S3 @type=MATERIAL\n"
+           "Data\\Streams\\S3\\Ports\\DEST\\X1\n"
+           "Data\\Streams\\S8 @type=MATERIAL\n"
+           "Data\\Streams\\S8\\Ports\\SOURCE\\X1\n";
 }
 
 class PropertyOptions : public PropsTest {
@@ -148,6 +153,20 @@ TEST_F(PropertyOptions, ATwoSidedExchangerReportsTheSideItIsAskedFor)
                                  "WARNING  : Block X1 not found.  Using global property options"});
 }
 
+TEST_F(PropertyOptions, EveryTwoSidedExchangerTypeKeepsOptionsPerSide)
+{
+    std::string lines;
+    for (const char* type : {"TUBEXR", "FanXr"})
+        lines += std::string("Data\\Blocks\\") + type + " @type=" + type + "\n" +
+                 OptionItems(type, kHot, "HOT-PR,HH,HC,HW,1,NO") + OptionItems(type, kCold, "COLD-PR,CH,CC,CW,4,YES");
+    OpenCase(lines);
+    for (const char* type : {"TUBEXR", "FanXr"}) {
+        EXPECT_EQ(Block(type, "HOT").opset, "HOT-PR") << type;
+        EXPECT_EQ(Block(type, "cold").opset, "COLD-PR") << type;
+        EXPECT_EQ(Block(type, "").hr, E_FAIL) << type;
+    }
+}
+
 TEST_F(PropertyOptions, AMultiStreamExchangerKeepsOptionsPerStream)
 {
     OpenCase(OptionCase());
@@ -191,6 +210,8 @@ TEST_F(PropertyOptions, StreamsTakeTheOptionsOfTheBlockTheyMeet)
     EXPECT_EQ(coldInlet.hr, S_OK);
     EXPECT_EQ(coldInlet.opset, "COLD-PR");
     EXPECT_EQ(coldInlet.validPhases, "L");
+    EXPECT_EQ(Stream("S3").opset, "HOT-PR") << "the hot inlet's stream is matched ignoring case";
+    EXPECT_EQ(Stream("S8").hr, E_FAIL) << "the other ports are matched exactly";
     EXPECT_EQ(Stream("S4").opset, "N-PR") << "source block, keyed by the stream";
     EXPECT_EQ(Stream("S6").hr, E_FAIL);
     EXPECT_TRUE(Logged("Stream S6 has no source or destination.  Using global property options"));
