@@ -171,5 +171,19 @@ TEST_F(CurveFiles, WithoutASimulatorNoFileIsWritten)
     EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
 }
 
+TEST_F(CurveFiles, ASessionWithoutCaseFolderWritesNoFile)
+{
+    ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
+    ASSERT_TRUE(LoadCase(simulator.Get(), CaseText(ComponentLines()), Path("plant.vxw")));
+    object = NewQueryVireo();
+    BSTR bareName = sys::ToBstr("plant.vxw");
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &answers, bareName, 0), S_OK);
+    SysFreeString(bareName);
+    EXPECT_EQ(Write({"E-101", "S1"}).hr, E_FAIL);
+    EXPECT_TRUE(Logged("No case folder to write the curve file E-101 into"));
+    EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
+    object.Reset();
+}
+
 }  // namespace
 }  // namespace qv::test

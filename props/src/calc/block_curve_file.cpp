@@ -162,6 +162,13 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
                       request.psfNames[0].c_str());
         return E_INVALIDARG;
     }
+    // A session attached under a bare case name knows no case folder: the file
+    // would land in the root folder.
+    if (session.caseFolder.empty()) {
+        WriteErrorLog(&session, kLogWarning, "No case folder to write the curve file %s into",
+                      request.psfNames[0].c_str());
+        return E_FAIL;
+    }
     const std::string base = session.caseFolder + sys::kPathSeparator + request.psfNames[0];
     CPropertyComputation bridge(session);
     if (bridge.EnsureLibraryReady() != kLibraryReady) return E_FAIL;
