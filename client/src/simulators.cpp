@@ -91,36 +91,17 @@ HRESULT SimulatorSet::Start(const SimulatorStart& start, std::string& error)
 
 IDispatch* SimulatorSet::started() const { return lastStarted_.Get(); }
 
-void SimulatorSet::Discover()
+bool SimulatorSet::IsStarted(LONG number) const
 {
-    ComPtr<IRunningObjectTable> table;
-    ComPtr<IEnumMoniker> entries;
-    if (FAILED(GetRunningObjectTable(0, table.Receive())) || FAILED(table->EnumRunning(entries.Receive()))) return;
-    ComPtr<IMoniker> moniker;
-    while (entries->Next(1, moniker.Receive(), nullptr) == S_OK) {
-        ComPtr<IUnknown> object;
-        if (FAILED(table->GetObject(moniker.Get(), object.Receive()))) continue;
-        const LONG number = StandInNumber(object.Get());
-        if (number && std::string(OriginOf(number)) == "server") found_.insert(number);
-    }
+    return std::any_of(started_.begin(), started_.end(), [&](const Started& s) { return s.number == number; });
 }
 
-const char* SimulatorSet::OriginOf(LONG number) const
-{
-    if (std::any_of(started_.begin(), started_.end(), [&](const Started& s) { return s.number == number; }))
-        return "started";
-    return found_.contains(number) ? "found" : "server";
-}
+const char* SimulatorSet::OriginOf(LONG number) const { return IsStarted(number) ? "started" : "server"; }
 
-Json SimulatorSet::TakeRecordedCalls()
-{
-    Discover();
-    return TakeStandInCalls();
-}
+Json SimulatorSet::TakeRecordedCalls() { return TakeStandInCalls(); }
 
 Json SimulatorSet::State()
 {
-    Discover();
     Json simulators = Json::array();
     for (const Json& state : StandInStates()) {
         const LONG number = state.value("simulator", 0);

@@ -1,12 +1,11 @@
 // The simulator stand-ins a session sees: every stand-in in the process,
 // through the module's process-wide view (standin_view.h), whether the session
 // started it itself ($simulator.start, optionally entered in the running
-// object table), found it in the running object table, or the server created
-// it for a case it opened. The session holds references only to those it
-// started, as a user who has them open would.
+// object table) or the server created it for a case it opened. The session
+// holds references only to those it started, as a user who has them open
+// would.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,13 +47,11 @@ private:
         LONG number = 0;
         DWORD rotCookie = 0;
     };
-    // Notes the stand-ins the running object table holds that were not started here.
-    void Discover();
-    // "started", "found" (in the running object table) or "server".
+    bool IsStarted(LONG number) const;
+    // "started" (by this session) or "server" (any other: the server made it).
     const char* OriginOf(LONG number) const;
 
     std::vector<Started> started_;
-    std::set<LONG> found_;
     qv::ComPtr<IDispatch> lastStarted_;
 };
 
