@@ -33,16 +33,18 @@ struct Journal {
     std::vector<JournalEntry> entries;
 };
 
+// Both are never destroyed: an application object that another static holds
+// is released during the exit, possibly after statics made later are gone.
 Registry& TheRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 Journal& TheJournal()
 {
-    static Journal journal;
-    return journal;
+    static Journal* journal = new Journal;
+    return *journal;
 }
 
 // One state as {"simulator":N,"visible":bool,"highlights":[...]}.
