@@ -37,6 +37,11 @@ TEST_F(LibraryRun, AFailedStartIsReportedOnceThenRefused)
     EXPECT_TRUE(Logged("ERROR    : Error in calling Vxint!!"));
     EXPECT_EQ(fake->calls["CALLSETJMP"], 1);
     EXPECT_EQ(fake->calls["HCALCULATE"], 0);
+
+    fake->runStatus = 0;
+    EXPECT_EQ(object->CallVXClose(), S_OK);
+    EXPECT_EQ(AnyCalculation(), S_OK) << "closing the run lets the next calculation start again";
+    EXPECT_EQ(fake->calls["CALLSETJMP"], 2);
 }
 
 TEST_F(LibraryRun, AnyOtherFailedStartIsUnusable)
