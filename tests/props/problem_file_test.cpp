@@ -60,6 +60,16 @@ TEST_F(ProblemFile, IsExportedBesideTheCaseOncePerSession)
     EXPECT_EQ(Exports(), 1);
 }
 
+TEST_F(ProblemFile, ACasePathRelativeToTheCurrentFolderGivesAFullPath)
+{
+    const std::string relative = fs::relative(WriteCase("plant.vxw", ComponentLines())).string();
+    ASSERT_NE(relative.front(), '/');
+    ASSERT_EQ(Open(relative), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
+    EXPECT_EQ(fake->run.pdfPath, Path("plant.vxpdf")) << "the run starts in the file's folder";
+}
+
 TEST_F(ProblemFile, AnExistingFreeFileIsReplaced)
 {
     WriteTextFile(Path("plant.vxpdf"), "stale");

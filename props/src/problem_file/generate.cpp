@@ -2,6 +2,7 @@
 // (or in the simulator's working folder), stepping around a locked file, asking
 // the simulator for the export and checking what it wrote.
 #include <cstdio>
+#include <filesystem>
 
 #include "problem_file_names.h"
 #include "qv/platform/system.h"
@@ -35,6 +36,18 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder + sys::kPathSeparator + name;
 }
 
+// The library run is started from the problem file's folder with the file's
+// path, so a case path relative to the current directory must not stay relative.
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error) return folder;
+    std::string full = absolute.lexically_normal().string();  // "a/./b/.." -> "a"; may end with a separator
+    if (full.size() > 1 && sys::IsPathSeparator(full.back())) full.pop_back();
+    return full;
+}
+
 // A session attached by context has no case file: the file goes into the
 // simulator's working folder under a fresh unique name.
 Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
@@ -58,7 +71,7 @@ Placement PlacementFor(const CQueryVireo& session, const std::string& path)
     Placement p;
     p.name = WithoutExtension(sep == std::string::npos ? path : path.substr(sep + 1));
     if (sep != std::string::npos) {
-        p.folder = path.substr(0, sep);
+        p.folder = AbsoluteFolder(path.substr(0, sep));
     } else if (p.name.empty()) {
         return UniquePlacementInWorkingFolder(session);
     } else {
