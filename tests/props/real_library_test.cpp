@@ -2,6 +2,8 @@
 // with numbers from its published reference case: methane to n-pentane
 // (0.4, 0.2, 0.2, 0.1, 0.1) with Peng-Robinson, no interaction parameters, at
 // 250 K and 2 MPa has vapour fraction 0.4062845719.
+#include <filesystem>
+
 #include "props_test_support.h"
 
 namespace qv::test {
@@ -100,7 +102,9 @@ protected:
 
 TEST_F(ExampleCase, TheReferenceFluidExampleGivesItsCurveAndItsSimulatorCurve)
 {
-    ASSERT_EQ(Open(QV_SOURCE_DIR "/examples/props/reference_fluid.vxw"), S_OK);
+    // A copy, so that the problem definition file is not written into the sources.
+    std::filesystem::copy_file(QV_SOURCE_DIR "/examples/props/reference_fluid.vxw", Path("reference_fluid.vxw"));
+    ASSERT_EQ(Open(Path("reference_fluid.vxw")), S_OK);
     std::vector<std::vector<double>> out;
     ASSERT_EQ(StreamCurve("F1", {0, 0, 0, 0, 0}, 21, &out, {200.0, 300.0, 2e6, 2e6}), S_OK);
     EXPECT_NEAR(out[2][10], 0.4062845719, 1e-8) << "the middle point is 250 K";
