@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <zip.h>
 
 #include "qv/platform/registry.h"
@@ -213,11 +215,18 @@ bool IsVisible(ISimhost* simulator)
 
 // ---- ServerTest -----------------------------------------------------------------
 
+// One base per test process, taken before TMPDIR changes: test programs run at
+// the same time, or by several people on one machine, never share a folder.
+static const fs::path& TestBase()
+{
+    static const fs::path base = fs::temp_directory_path() / ("qv-server-tests-" + std::to_string(::getpid()));
+    return base;
+}
+
 void ServerTest::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    static const fs::path base = fs::temp_directory_path() / "qv-server-tests";  // before TMPDIR changes
-    folder = (base / info->test_suite_name() / info->name()).string();
+    folder = (TestBase() / info->test_suite_name() / info->name()).string();
     fs::remove_all(folder);
     fs::create_directories(folder + "/temp");
     // A temporary folder of its own: the error log of this test is not shared
@@ -241,6 +250,8 @@ void ServerTest::TearDown()
     SpySimulator::Get().TakeLastCreated();  // the spy's own reference goes too
     EXPECT_EQ(SpySimulator::Get().LiveReferences(), 0) << "simulator nodes or lists left alive";
     EXPECT_EQ(sink.references, 1u) << "the session must hold no reference of its own to the sink";
+    std::error_code ignored;
+    fs::remove_all(TestBase(), ignored);
 }
 
 ComPtr<qvarnex::IQueryVireo> ServerTest::NewQueryVireo() const
