@@ -10,48 +10,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "support/case_harness.h"
+#include "harness/case_harness.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 std::string OptionValue(const std::string& caseText, const std::string& option)
 {
-    for (const std::string& line : Lines(caseText)) {
+    for (const std::string& line : SplitLines(caseText)) {
         const std::string prefix = "# qv-test: " + option;
         if (line.rfind(prefix, 0) == 0) return line.size() > prefix.size() ? line.substr(prefix.size() + 1) : "1";
     }
     return {};
-}
-
-std::vector<std::string> CaseNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(QV_COLUMNS_CASES))
-        if (entry.path().extension() == ".vxw") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class GoldenCase : public ::testing::TestWithParam<std::string> {};
@@ -59,7 +33,7 @@ class GoldenCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenCase, SendsTheExpectedCalls)
 {
     const fs::path folder = QV_COLUMNS_CASES;
-    const std::string caseText = ReadFile(folder / (GetParam() + ".vxw"));
+    const std::string caseText = ReadText(folder / (GetParam() + ".vxw"));
     std::vector<std::string> actual;
     {
         CaseHarness harness(caseText);
@@ -76,14 +50,14 @@ TEST_P(GoldenCase, SendsTheExpectedCalls)
         for (const std::string& line : actual) out << line << '\n';
         return;
     }
-    const std::vector<std::string> expected = Lines(ReadFile(expectedPath));
+    const std::vector<std::string> expected = ReadLines(expectedPath);
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
         EXPECT_EQ(i < actual.size() ? actual[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
             << GetParam() << " call " << i + 1;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(CaseNames(QV_COLUMNS_CASES)),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

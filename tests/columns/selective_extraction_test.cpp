@@ -3,7 +3,7 @@
 // exactly those afterwards.
 #include <gtest/gtest.h>
 
-#include "support/case_harness.h"
+#include "harness/case_harness.h"
 
 namespace qv::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/case_harness.h"
+#include "harness/case_harness.h"
 
 namespace qv::test {
 namespace {

@@ -1,7 +1,7 @@
 // The compressor example: a three-stage GASMACHN block sent as a plain unit
 // with its feed, product and work stream, then one record per stage with the
 // intercooler's state, duty and cooling-water usage.
-#include "staged_program.h"
+#include "example_cases.h"
 
 namespace qv::examples {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "staged_program.h"
+#include "example_cases.h"
 
 namespace qv::examples {
 namespace {
@@ -23,7 +23,7 @@ const ExampleExpectation kExamples[] = {
 
 void PrintTo(const ExampleExpectation& example, std::ostream* out) { *out << example.name; }
 
-class EveryExample : public StagedProgramTest, public ::testing::WithParamInterface<ExampleExpectation> {};
+class EveryExample : public ExampleProgramTest, public ::testing::WithParamInterface<ExampleExpectation> {};
 
 TEST_P(EveryExample, ExtractsWithOnlyTheIntendedWarnings)
 {

@@ -1,6 +1,5 @@
-// The staged qvarnex program run on the example cases the way a user runs it:
-// installed into a registry file of the test's own folder, which is also its
-// temporary folder (and so holds its own error log).
+// The example cases extracted by the staged qvarnex program the way a user
+// extracts them, and readers of the flowsheet JSON it writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 
 #include <string>
 #include <vector>
+
+#include "support/staged_program.h"
 
 namespace qv::examples {
 
@@ -22,28 +23,20 @@ const Json* Named(const Json& list, const std::string& name);
 // The "name" of every object of a list, in order.
 std::vector<std::string> Names(const Json& list);
 
-class StagedProgramTest : public ::testing::Test {
+class ExampleProgramTest : public test::StagedProgramTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Runs the program with `arguments` and `input` on stdin; keeps stdout in
-    // `output` and returns the exit status.
-    int Run(const std::string& arguments, const std::string& input = {});
     // `qvarnex extract` of the example case NAME: its flowsheet JSON, which must
     // have come with exit status 0.
     void Extract(const std::string& name, Json& flowsheet);
-
-    std::string folder, registry, output;
 };
 
 // A fixture that extracts one example case before each test.
-class ExampleTest : public StagedProgramTest {
+class ExampleTest : public ExampleProgramTest {
 protected:
     explicit ExampleTest(std::string name) : name_(std::move(name)) {}
     void SetUp() override
     {
-        StagedProgramTest::SetUp();
+        ExampleProgramTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) Extract(name_, flowsheet);
     }
 

@@ -1,7 +1,7 @@
 // The two-level hierarchy example: every port of H1 and of H1.H2 is crossed
 // once, so each gives a connector joining the stream outside to the stream
 // inside; blocks and streams of every level arrive under their dotted names.
-#include "staged_program.h"
+#include "example_cases.h"
 
 namespace qv::examples {
 namespace {

@@ -1,7 +1,7 @@
 // The utilities example: one utility of every type, each used by one heater;
 // the phases of both ends, the fallbacks for a missing vapour fraction and for
 // an energy price without a unit, and the electric usage sent as a duty.
-#include "staged_program.h"
+#include "example_cases.h"
 
 namespace qv::examples {
 namespace {

@@ -1,21 +1,13 @@
 #include "case_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "support/text_files.h"
 
 namespace qv::test {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> ReadLines(const fs::path& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> SplitList(const std::string& text, char separator)
 {
@@ -47,15 +39,6 @@ bool ShowsLog(const fs::path& caseFile)
 {
     const std::vector<std::string> lines = ReadLines(caseFile);
     return std::find(lines.begin(), lines.end(), "# show: log") != lines.end();
-}
-
-std::vector<std::string> CaseNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".vxw") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace qv::test

@@ -16,8 +16,6 @@
 
 namespace qv::test {
 
-// The non-empty lines of a file.
-std::vector<std::string> ReadLines(const std::filesystem::path& file);
 std::vector<std::string> SplitList(const std::string& text, char separator);
 
 // One request's settings as (key, value) pairs in the order written.
@@ -26,8 +24,5 @@ std::vector<RequestSettings> Requests(const std::filesystem::path& caseFile);
 
 // The case asks for its error-log lines to be part of the expectation.
 bool ShowsLog(const std::filesystem::path& caseFile);
-
-// The names of the cases in `folder`, sorted.
-std::vector<std::string> CaseNames(const std::filesystem::path& folder);
 
 }  // namespace qv::test

@@ -14,11 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "case_files.h"
-#include "log_folder.h"
+#include "support/log_folder.h"
 #include "qv/extract/flowsheet.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "recording_sink.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "qv/extract/block_info.h"
 #include "qv/extract/flowsheet.h"
-#include "sim_case.h"
+#include "support/sim_case.h"
 
 namespace qv::test {
 namespace {

@@ -4,17 +4,15 @@
 // calls GetFlowSheetData; the data-extraction calls its recording object saw
 // must equal the expectation file's, request by request. After the client's
 // final release no simulator node or list may be alive.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include "case_files.h"
+#include "support/staged_program.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 namespace {
@@ -55,38 +53,7 @@ std::vector<Json> ExpectedSinkCalls(const fs::path& expectation)
     return requests;
 }
 
-class InterfaceCase : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override
-    {
-        if (!fs::exists(kProgram)) GTEST_SKIP() << "qvarnex is not built";
-        std::string pattern = (fs::temp_directory_path() / "qvextract-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        ASSERT_EQ(Run("register --registry " + folder_ + "/registry.reg", ""), 0) << output_;
-    }
-    void TearDown() override
-    {
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
-
-    int Run(const std::string& arguments, const std::string& input)
-    {
-        std::ofstream(folder_ + "/input.jsonl") << input;
-        const std::string command = "TMPDIR=" + folder_ + " QVARNEX_REGISTRY=" + folder_ + "/registry.reg " +
-                                    kProgram + " " + arguments + " < " + folder_ + "/input.jsonl 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        output_.clear();
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output_.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    const std::string kProgram = std::string(QV_STAGE_DIR) + "/bin/qvarnex";
-    std::string folder_, output_;
-};
+class InterfaceCase : public StagedProgramTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(InterfaceCase, SendsTheExpectedCalls)
 {
@@ -104,11 +71,11 @@ TEST_P(InterfaceCase, SendsTheExpectedCalls)
         input += R"({"call": "GetFlowSheetData"})" "\n";
     }
     input += R"({"call": "$release"})" "\n" R"({"call": "$state"})" "\n";
-    ASSERT_EQ(Run("session --registry " + folder_ + "/registry.reg", input), 0);
+    ASSERT_EQ(Run("session --registry " + registry, input), 0);
 
     std::vector<Json> extractions;
     Json state;
-    std::istringstream lines(output_);
+    std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         Json response = Json::parse(line);
         if (response.value("call", "") == "InitQueryVireo") {

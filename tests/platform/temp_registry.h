@@ -2,41 +2,30 @@
 // current through QVARNEX_REGISTRY and removed again at the end of the test.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "qv/platform/registry.h"
 #include "qv/platform/system.h"
+#include "support/temp_folder.h"
+#include "support/text_files.h"
 
-class TempRegistryTest : public ::testing::Test {
+using qv::test::ReadText;
+using qv::test::WriteText;
+
+class TempRegistryTest : public qv::test::TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvplatform-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        TempFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         registryPath = folder + "/registry.reg";
         qv::sys::SetEnv("QVARNEX_REGISTRY", registryPath);
         qv::sys::ReloadRegistry();
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(folder);
+        TempFolderTest::TearDown();
         qv::sys::ReloadRegistry();
-    }
-
-    static void WriteText(const std::string& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string ReadText(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Sets the default value (name "") or a named value, creating the key.
     static void SetString(HKEY root, const std::string& key, const std::string& name, const std::string& value)
@@ -61,6 +50,5 @@ protected:
         return status == ERROR_SUCCESS ? std::string(buffer) : "<absent>";
     }
 
-    std::string folder;
     std::string registryPath;
 };

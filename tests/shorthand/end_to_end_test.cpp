@@ -3,47 +3,29 @@
 // across phase boundaries. Values are checked against what the property
 // engine is known to do (enthalpy rising with temperature, a subcooled start
 // at vapour fraction 0, bubble before dew on heating), not against digits.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <regex>
 #include <sstream>
 
 #include "json_text.h"
-#include "temp_folder.h"
+#include "support/staged_program.h"
+#include "support/text_files.h"
 
+using qv::test::ReadText;
 using qvclient::Json;
 
 namespace {
 
-const std::string kProgram = std::string(QV_STAGE_DIR) + "/bin/qvarnex";
-
-class ShorthandTest : public TempFolderTest {
+class ShorthandTest : public qv::test::StagedProgramTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        StagedProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::filesystem::copy_file(QV_CURVES_CASE, folder + "/curves.vxw");
-        registry = folder + "/registry.reg";
-        ASSERT_EQ(Run("register --registry " + registry), 0) << output;
     }
 
-    // Runs `qvarnex ARGUMENTS` in the test folder with its own temporary
-    // folder; stdout in `output`, stderr in `errors`.
-    int Run(const std::string& arguments)
-    {
-        const std::string command = "cd " + folder + " && TMPDIR=" + folder + " QVARNEX_REGISTRY=" + registry + " " +
-                                    kProgram + " " + arguments + " 2>" + folder + "/stderr.txt";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        output.clear();
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = pclose(pipe);
-        errors = Read(folder + "/stderr.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     // `qvarnex COMMAND curves.vxw FLAGS --json`: the first response, after
     // checking the command succeeded.
     Json Response(const std::string& command, const std::string& flags)
@@ -56,13 +38,6 @@ protected:
         EXPECT_TRUE(response.is_object()) << output;
         return response.is_object() ? response : Json::object();
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string registry, output, errors;
 };
 
 std::vector<double> Values(const Json& array)
@@ -108,7 +83,7 @@ TEST_F(ShorthandTest, HeatingCurveOfASubcooledStreamRisesThroughBubbleAndDewPoin
     ASSERT_NE(dew, std::string::npos) << output;
     EXPECT_LT(bubble, dew) << "heating meets the bubble point first";
 
-    const std::string svg = Read(folder + "/feed.svg");
+    const std::string svg = ReadText(folder + "/feed.svg");
     EXPECT_NE(svg.find("Temperature T (K)"), std::string::npos);
     EXPECT_NE(svg.find("Enthalpy H (J/kg)"), std::string::npos);
     EXPECT_NE(svg.find(">bubble point "), std::string::npos);

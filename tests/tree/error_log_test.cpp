@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log_folder.h"
+#include "support/log_folder.h"
 #include "qv/tree/error_log.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim_case.h"
+#include "support/sim_case.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim_case.h"
+#include "support/sim_case.h"
 
 namespace qv {
 namespace {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "recording_sink.h"
 #include "qv/tree/session.h"
+#include "recording_sink.h"
+#include "support/log_folder.h"
 
 namespace qv::test {
 
@@ -32,8 +33,7 @@ public:
     std::vector<std::string> LogLines() const;
 
 private:
-    std::string logFolder_;
-    std::string savedTmpdir_;
+    LogFolder log_;
     std::unique_ptr<CQueryVireo> session_;
     RecordingSink recorder_;
     std::string loadErrors_;

@@ -1,23 +1,13 @@
 #include "case_harness.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "qv/extract/block_info.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
-#include "qv/tree/error_log.h"
 
 namespace qv::test {
 
 CaseHarness::CaseHarness(const std::string& caseText)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv_columns_XXXXXX").string();
-    if (mkdtemp(pattern.data())) logFolder_ = pattern;
-    if (const char* old = std::getenv("TMPDIR")) savedTmpdir_ = old;
-    setenv("TMPDIR", logFolder_.c_str(), 1);
-    ResetErrorLog();
     session_ = std::make_unique<CQueryVireo>();
     ISimhost* raw = nullptr;
     sim::CreateSimulator(&raw);
@@ -35,15 +25,8 @@ CaseHarness::CaseHarness(const std::string& caseText)
     session_->extractSink.Attach(&recorder_, false);
 }
 
-CaseHarness::~CaseHarness()
-{
-    session_.reset();
-    ResetErrorLog();
-    if (savedTmpdir_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", savedTmpdir_.c_str(), 1);
-    std::error_code ignored;
-    if (!logFolder_.empty()) std::filesystem::remove_all(logFolder_, ignored);
-}
+// The session goes first, while the log folder still exists.
+CaseHarness::~CaseHarness() { session_.reset(); }
 
 std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
 {
@@ -55,13 +38,7 @@ std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
     return recorder_.Take();
 }
 
-std::vector<std::string> CaseHarness::LogLines() const
-{
-    std::vector<std::string> lines;
-    std::ifstream log(ErrorLogPath());
-    for (std::string line; std::getline(log, line);) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> CaseHarness::LogLines() const { return log_.LogLines(); }
 
 long LiveSimulatorReferences() { return sim::LiveReferences(); }
 

@@ -1,13 +1,14 @@
-// Fixture for the navigation helpers: a session whose rootNode is the root of a
-// case document loaded in the in-process simulator stand-in, and its own log
-// folder. Every test ends with no node or list of the stand-in still alive.
+// Fixture for tests over the case tree: a session whose rootNode is the root
+// of a case document loaded in the in-process simulator stand-in, and its own
+// log folder. Every test ends with no node or list of the stand-in still
+// alive. Header-only; its users link qv_tree and qv_simulator.
 #pragma once
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "log_folder.h"
+#include "support/log_folder.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"

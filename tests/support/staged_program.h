@@ -1,0 +1,25 @@
+// The staged qvarnex program run as a user runs it: installed with
+// `qvarnex register --registry` into a registry file of the test's own folder,
+// which is also the program's working folder and temporary folder (and so
+// holds its own error log). The tests skip while the program is not built.
+#pragma once
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace qv::test {
+
+class StagedProgramTest : public TempFolderTest {
+protected:
+    void SetUp() override;
+
+    // Runs `qvarnex ARGUMENTS` with `input` on stdin and QVARNEX_REGISTRY
+    // naming `registry`; stdout in `output`, stderr in `errors`. The exit
+    // status, -1 when the program did not exit by itself.
+    int Run(const std::string& arguments, const std::string& input = {});
+
+    std::string registry, output, errors;
+};
+
+}  // namespace qv::test
