@@ -1,11 +1,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "case_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "flowsheet_json.h"
 #include "progress.h"
-#include "session.h"
 
 namespace qvclient {
 namespace {
@@ -25,17 +25,21 @@ constexpr FlagSetter kFlagSetters[] = {
     {"from-tarsel", "setFromTarsel"}, {"refresh", "setRefreshPass"}, {"bypass-hier", "setBypassHier"}};
 
 // Runs the requests of one extraction in order and keeps what they report.
-class ExtractRun {
+class ExtractRun : public CaseRun {
 public:
-    ExtractRun(Session& session, std::vector<std::string> answers) : session_(session), answers_(std::move(answers)) {}
+    using CaseRun::CaseRun;
 
-    // One request; the unused answers go with it.
-    Json Call(const std::string& call, Json args, Json folders = Json::array())
+    Json Flowsheet() const
     {
-        Json request{{"call", call}, {"args", std::move(args)}, {"answers", answers_}, {"folders", std::move(folders)}};
-        Json response = session_.Handle(request);
-        const std::size_t shown = response.value("messages", Json::array()).size();
-        answers_.erase(answers_.begin(), answers_.begin() + std::min(shown, answers_.size()));
+        Json result = flowsheet_.Result();
+        for (const auto& item : report_.items()) result[item.key()] = item.value();
+        return result;
+    }
+    const std::vector<Json>& calls() const { return calls_; }
+
+protected:
+    void Report(const std::string& call, const Json& response) override
+    {
         for (const Json& record : response.value("sink", Json::array())) {
             calls_.push_back(record);
             flowsheet_.Add(record);
@@ -47,29 +51,13 @@ public:
             report_["errors"].push_back(call + ": " + response["error"].get<std::string>());
             std::cerr << "qvarnex extract: " << call << ": " << response["error"].get<std::string>() << "\n";
         }
-        return response;
     }
-
-    Json Flowsheet() const
-    {
-        Json result = flowsheet_.Result();
-        for (const auto& item : report_.items()) result[item.key()] = item.value();
-        return result;
-    }
-    const std::vector<Json>& calls() const { return calls_; }
 
 private:
-    Session& session_;
-    std::vector<std::string> answers_;
     FlowsheetBuilder flowsheet_;
     std::vector<Json> calls_;
     Json report_{{"results", Json::object()}, {"messages", Json::array()}, {"log", Json::array()}};
 };
-
-HRESULT Hr(const Json& response) { return response.value("hr", static_cast<HRESULT>(E_FAIL)); }
-
-// The open results after which the case can still be read.
-bool CaseReadable(HRESULT hr) { return hr == S_OK || hr == -105 || hr == -106; }
 
 }  // namespace
 
@@ -81,41 +69,26 @@ int RunExtract(const std::vector<std::string>& args)
         std::cerr << "qvarnex extract: " << (error.empty() ? "give one case file" : error) << "\n";
         return 2;
     }
-    UseRegistry(line.Value("registry"));
     const std::string casePath = line.positional[0];
-    const bool attach = line.Has("attach");
-    const int fromTubewise = line.Has("from-tubewise") ? 1 : 0;
 
     Progress progress("starting");
-    Session session(line.Value("target-program"));
-    if (progress.active()) session.sink().SetObserver([&](const Json& r) { progress.Count(r); });
-    ExtractRun run(session, line.List("answer"));
+    ExtractRun run(line);
+    if (progress.active()) run.session().sink().SetObserver([&](const Json& r) { progress.Count(r); });
 
     for (const FlagSetter& setter : kFlagSetters)
-        if (line.Has(setter.flag)) run.Call(setter.method, {{"Value", 1}});
-    if (line.Has("hier")) run.Call("setHierList", {{"vHierList", line.List("hier")}});
-    if (line.Has("blocks")) run.Call("setExtractedBlock", {{"vBlkID", line.List("blocks")}});
+        if (line.Has(setter.flag)) run.Request(setter.method, {{"Value", 1}});
+    if (line.Has("hier")) run.Request("setHierList", {{"vHierList", line.List("hier")}});
+    if (line.Has("blocks")) run.Request("setExtractedBlock", {{"vBlkID", line.List("blocks")}});
 
     progress.Stage("opening " + casePath);
-    Json folders = Json::array();
-    if (line.Has("working-folder")) folders.push_back(line.Value("working-folder"));
-    HRESULT opened = E_FAIL;
-    if (attach) {
-        if (Hr(run.Call("$simulator.start", {{"path", casePath}})) == S_OK)
-            opened = Hr(run.Call("InitQueryVireoSimhostContext",
-                                 {{"lpSimhostContext", "$simulator"}, {"vxName", casePath}, {"isFromTubewise", fromTubewise}},
-                                 folders));
-    } else {
-        opened = Hr(run.Call("InitQueryVireo", {{"bFileName", casePath}, {"isFromTubewise", fromTubewise}}, folders));
-    }
+    const HRESULT opened = run.OpenCase(casePath);
     HRESULT extracted = E_FAIL;
     if (CaseReadable(opened)) {
         progress.Stage("extracting");
-        extracted = Hr(run.Call("GetFlowSheetData", Json::object()));
+        extracted = ResultOf(run.Request("GetFlowSheetData", Json::object()));
     }
     progress.Stage("closing");
-    run.Call("EndVXCase", {{"isStartedByVarnex", attach ? 1 : 0}});
-    run.Call("$release", Json::object());
+    run.CloseCase();
 
     if (line.Has("calls")) {
         std::ofstream calls(line.Value("calls"));

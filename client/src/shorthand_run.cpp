@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "commands.h"
-
 namespace qvclient {
 namespace {
 
@@ -12,11 +10,6 @@ const FlagSpec kCommonFlags[] = {
     {"registry", true}, {"answer", true},         {"working-folder", true}, {"attach", false},
     {"from-tubewise", false}, {"target-program", true}, {"json", false},
 };
-
-// The open results after which the case can still be read.
-bool CaseReadable(HRESULT hr) { return hr == S_OK || hr == -105 || hr == -106; }
-
-HRESULT Hr(const Json& response) { return response.value("hr", static_cast<HRESULT>(E_FAIL)); }
 
 }  // namespace
 
@@ -37,35 +30,23 @@ bool ParseShorthand(const char* command, const std::vector<std::string>& args, c
     return true;
 }
 
-bool ShorthandRun::Succeeded(const Json& response) { return !response.contains("error") && Hr(response) == S_OK; }
+bool ShorthandRun::Succeeded(const Json& response) { return !response.contains("error") && ResultOf(response) == S_OK; }
 
 ShorthandRun::ShorthandRun(std::string command, const CommandLine& line)
-    : command_(std::move(command)),
-      line_(line),
-      json_(line.Has("json")),
-      session_(line.Value("target-program")),
-      answers_(line.List("answer"))
+    : CaseRun(line), command_(std::move(command)), json_(line.Has("json"))
 {
-    // The object is created at the first request, after the registry is set.
-    UseRegistry(line.Value("registry"));
 }
 
-Json ShorthandRun::Request(const std::string& call, Json args, Json folders)
+void ShorthandRun::Report(const std::string& call, const Json& response)
 {
-    Json request{{"call", call}, {"args", std::move(args)}, {"answers", answers_}, {"folders", std::move(folders)}};
-    Json response = session_.Handle(request);
-    // The answers are used in turn over the whole run.
-    const std::size_t shown = response.value("messages", Json::array()).size();
-    answers_.erase(answers_.begin(), answers_.begin() + std::min(shown, answers_.size()));
     for (const Json& message : response.value("messages", Json::array()))
         std::cerr << "qvarnex " << command_ << ": message box: " << message.value("text", "") << "\n";
     for (const Json& line : response.value("log", Json::array()))
         std::cerr << "qvarnex " << command_ << ": log: " << line.get<std::string>() << "\n";
     if (response.contains("error"))
         std::cerr << "qvarnex " << command_ << ": " << call << ": " << response["error"].get<std::string>() << "\n";
-    else if (Hr(response) != S_OK)
+    else if (ResultOf(response) != S_OK)
         std::cerr << "qvarnex " << command_ << ": " << call << " returned " << response.value("hr_hex", "") << "\n";
-    return response;
 }
 
 bool ShorthandRun::Open()
@@ -73,20 +54,7 @@ bool ShorthandRun::Open()
     // The server places the files it writes beside the case (the problem
     // definition, curve files) by the folder of the path it is given; a bare
     // file name would put them at the root.
-    const std::string casePath = std::filesystem::absolute(line_.positional[0]).string();
-    const int fromTubewise = line_.Has("from-tubewise") ? 1 : 0;
-    Json folders = Json::array();
-    if (line_.Has("working-folder")) folders.push_back(line_.Value("working-folder"));
-    HRESULT opened = E_FAIL;
-    if (line_.Has("attach")) {
-        if (Hr(Request("$simulator.start", {{"path", casePath}})) == S_OK)
-            opened = Hr(Request("InitQueryVireoSimhostContext",
-                                {{"lpSimhostContext", "$simulator"}, {"vxName", casePath}, {"isFromTubewise", fromTubewise}},
-                                folders));
-    } else {
-        opened = Hr(Request("InitQueryVireo", {{"bFileName", casePath}, {"isFromTubewise", fromTubewise}}, folders));
-    }
-    failed_ = !CaseReadable(opened);
+    failed_ = !CaseReadable(OpenCase(std::filesystem::absolute(line().positional[0]).string()));
     return !failed_;
 }
 
@@ -100,8 +68,7 @@ Json ShorthandRun::Call(const std::string& method, Json args, bool required)
 
 int ShorthandRun::Finish()
 {
-    Request("EndVXCase", {{"isStartedByVarnex", line_.Has("attach") ? 1 : 0}});
-    Request("$release", Json::object());
+    CloseCase();
     if (json_)
         for (const Json& response : responses_) std::cout << JsonLine(response) << "\n";
     return failed_ ? 1 : 0;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "case_run.h"
 #include "command_line.h"
-#include "session.h"
 
 namespace qvclient {
 
@@ -21,11 +21,9 @@ std::vector<FlagSpec> ShorthandFlags(std::vector<FlagSpec> own);
 bool ParseShorthand(const char* command, const std::vector<std::string>& args, const std::vector<FlagSpec>& own,
                     CommandLine& line);
 
-class ShorthandRun {
+class ShorthandRun : public CaseRun {
 public:
     ShorthandRun(std::string command, const CommandLine& line);
-    ShorthandRun(const ShorthandRun&) = delete;
-    ShorthandRun& operator=(const ShorthandRun&) = delete;
 
     // Opens the case; true when it can be read (the open returned S_OK, -105
     // or -106).
@@ -43,14 +41,13 @@ public:
     bool Tables() const { return !json_; }
     static bool Succeeded(const Json& response);
 
-private:
-    Json Request(const std::string& call, Json args, Json folders = Json::array());
+protected:
+    // Message boxes, error-log lines and failures go to stderr.
+    void Report(const std::string& call, const Json& response) override;
 
+private:
     std::string command_;
-    const CommandLine& line_;
     bool json_;
-    Session session_;
-    std::vector<std::string> answers_;
     std::vector<Json> responses_;
     bool failed_ = false;
 };
