@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "qv/platform/xml_text.h"
+
 namespace qvclient {
 namespace {
 
@@ -12,21 +14,6 @@ constexpr double kWidth = 760, kHeight = 500;
 constexpr double kLeft = 90, kRight = 30, kTop = 50, kBottom = 70;
 
 bool Usable(const CurvePoint& p) { return p.temperature < 1e35 && p.enthalpy < 1e35; }
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string Fixed(double value, int decimals)
 {
@@ -116,7 +103,7 @@ std::string CurveSvg(const std::vector<CurvePoint>& all, const std::string& titl
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" << kWidth << R"(" height=")" << kHeight
         << R"(" viewBox="0 0 )" << kWidth << ' ' << kHeight << R"(" font-family="sans-serif" font-size="12">)" << "\n"
         << R"(<rect width="100%" height="100%" fill="white"/>)" << "\n"
-        << R"(<text x=")" << kWidth / 2 << R"(" y="28" text-anchor="middle" font-size="15">)" << Escaped(title)
+        << R"(<text x=")" << kWidth / 2 << R"(" y="28" text-anchor="middle" font-size="15">)" << qv::XmlEscape(title)
         << "</text>\n";
 
     svg << R"(<g stroke="#e3e3e3" stroke-width="1">)" << "\n";

@@ -27,23 +27,6 @@ std::string JoinPath(const std::string& folder, const std::string& fileName)
     return folder + sys::kPathSeparator + fileName;
 }
 
-std::string XmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 OwnedBstr::OwnedBstr(const std::string& text) : value_(sys::ToBstr(text)) {}
 
 BSTR* OwnedBstr::Receive()

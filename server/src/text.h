@@ -1,5 +1,5 @@
 // Small text helpers of the server: comparisons without regard to case, the
-// parts of a file path and the escaping of a path inside an XML request.
+// parts of a file path, and the XML escaping the open request uses for a path.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "qv/platform/ascii.h"
 #include "qv/platform/com.h"
+#include "qv/platform/xml_text.h"
 
 namespace qv::server {
 
@@ -25,8 +26,7 @@ std::string Extension(const std::string& path);
 // `folder`, the platform's path separator and `fileName`.
 std::string JoinPath(const std::string& folder, const std::string& fileName);
 
-// `text` with &, <, >, " and ' written as XML character entities.
-std::string XmlEscape(const std::string& text);
+using qv::XmlEscape;
 
 // Owns one BSTR and frees it once.
 class OwnedBstr {
