@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "support/log_folder.h"
+#include "support/standin_case.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "qv/tree/session.h"
 
@@ -27,15 +27,9 @@ protected:
             standIn_ = session.simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
             ASSERT_TRUE(standIn_);
         }
-        BSTR text = sys::ToBstr("% qvcase 1\n" + caseText);
-        BSTR source = sys::ToBstr(log.path() + "/case.vxw");
-        BSTR errors = nullptr;
-        const HRESULT loaded = standIn_->LoadCaseText(text, source, &errors);
-        const std::string errorText = sys::FromBstr(errors);
-        SysFreeString(text);
-        SysFreeString(source);
-        SysFreeString(errors);
-        ASSERT_EQ(loaded, S_OK) << errorText;
+        std::string errors;
+        ASSERT_EQ(LoadCaseText(standIn_.Get(), "% qvcase 1\n" + caseText, log.path() + "/case.vxw", errors), S_OK)
+            << errors;
         ASSERT_EQ(session.simhost->GetRootNode(session.rootNode.Receive()), S_OK);
     }
 

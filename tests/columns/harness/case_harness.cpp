@@ -1,8 +1,8 @@
 #include "case_harness.h"
 
 #include "qv/extract/block_info.h"
-#include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
+#include "support/standin_case.h"
 
 namespace qv::test {
 
@@ -13,14 +13,7 @@ CaseHarness::CaseHarness(const std::string& caseText)
     sim::CreateSimulator(&raw);
     session_->simhost = ComPtr<ISimhost>::Adopt(raw);
     ComPtr<sim::IVxwnStandIn> standIn = session_->simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
-    BSTR text = sys::ToBstr(caseText);
-    BSTR source = sys::ToBstr("case.vxw");
-    BSTR errors = nullptr;
-    if (!standIn || FAILED(standIn->LoadCaseText(text, source, &errors)))
-        loadErrors_ = errors ? sys::FromBstr(errors) : "no stand-in";
-    SysFreeString(text);
-    SysFreeString(source);
-    SysFreeString(errors);
+    LoadCaseText(standIn.Get(), caseText, "case.vxw", loadErrors_);
     session_->simhost->GetRootNode(session_->rootNode.Receive());
     session_->extractSink.Attach(&recorder_, false);
 }
