@@ -4,17 +4,9 @@
 
 #include "counting_object.h"
 #include "qv/platform/dispatch_driver.h"
+#include "support/variants.h"
 
-namespace {
-VARIANT I4(LONG x)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = x;
-    return v;
-}
-}  // namespace
+using qv::test::I4;
 
 TEST(DispatchDriver, ReversesArgumentsAndNamesThePutValue)
 {

@@ -8,8 +8,11 @@
 #include "counting_object.h"
 #include "qv/platform/com.h"
 #include "qv/platform/system.h"
+#include "support/variants.h"
 
 namespace {
+
+using qv::test::Text;
 
 VARIANT Number(VARTYPE vt, double x)
 {
@@ -24,15 +27,6 @@ VARIANT Number(VARTYPE vt, double x)
     case VT_BOOL: v.boolVal = x != 0 ? VARIANT_TRUE : VARIANT_FALSE; break;
     default: break;
     }
-    return v;
-}
-
-VARIANT Text(const std::string& text)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = qv::sys::ToBstr(text);
     return v;
 }
 

@@ -3,38 +3,12 @@
 #include <vector>
 
 #include "server_test_support.h"
+#include "support/variants.h"
 
 namespace qv::test {
 namespace {
 
 using Dispatch = ServerTest;
-
-VARIANT Text(const std::string& text)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = sys::ToBstr(text);
-    return v;
-}
-
-VARIANT Long(LONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-VARIANT Ref(VARTYPE type, void* target)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BYREF | type;
-    v.byref = target;
-    return v;
-}
 
 // Invokes a method with arguments in call order (reversed for DISPPARAMS);
 // `named` gives the parameter DISPID of each argument when they are named.
@@ -136,11 +110,11 @@ TEST_F(Dispatch, RefusesWhatItCannotConvert)
         UINT argErr;
     } cases[] = {
         {L"PutVisible", {}, DISP_E_BADPARAMCOUNT, ~0u},
-        {L"PutVisible", {Long(1), Long(2)}, DISP_E_BADPARAMCOUNT, ~0u},
-        {L"IsFlowSheetChanged", {Long(0)}, DISP_E_TYPEMISMATCH, 0},
+        {L"PutVisible", {I4(1), I4(2)}, DISP_E_BADPARAMCOUNT, ~0u},
+        {L"IsFlowSheetChanged", {I4(0)}, DISP_E_TYPEMISMATCH, 0},
         {L"EndVXCase", {array}, DISP_E_TYPEMISMATCH, 0},
         {L"InitQueryVireo", {Text("x.vxw"), Ref(VT_I4, &changed), Text("not an object")}, DISP_E_TYPEMISMATCH, 0},
-        {L"setExtractedBlock", {Long(5)}, E_INVALIDARG, ~0u},
+        {L"setExtractedBlock", {I4(5)}, E_INVALIDARG, ~0u},
         {L"PutVisible", {Ref(VT_I4, nullptr)}, DISP_E_TYPEMISMATCH, 0},
         {L"setExtractedBlock", {Ref(VT_VARIANT, nullptr)}, DISP_E_TYPEMISMATCH, 0},
     };
