@@ -3,6 +3,7 @@
 // over a property library with fixed answers (fake_property_library.cpp).
 #include "qv/props/proplib_api.h"
 #include "server_test_support.h"
+#include "support/variants.h"
 
 namespace qv::test {
 namespace {
@@ -117,20 +118,14 @@ TEST_F(CalculationMethods, CurveArraysStartAtOneAndHoldEveryPoint)
 TEST_F(CalculationMethods, FlashStateGoesBothWaysThroughIDispatch)
 {
     double temperature = 350, pressure = 2e5, fraction = -1, enthalpy = -1;
-    VARIANT args[7];
-    for (VARIANT& a : args) VariantInit(&a);
     // Arguments last to first: nFlashCode, dbQAdd, dbHCalc, dbVfrac, dbPres, dbTemp, bStreamId.
-    args[0].vt = VT_I4;
-    args[0].lVal = 2;
-    args[1].vt = VT_R8;
-    args[1].dblVal = 0;
-    double* refs[] = {&enthalpy, &fraction, &pressure, &temperature};
-    for (int i = 0; i < 4; ++i) {
-        args[2 + i].vt = VT_BYREF | VT_R8;
-        args[2 + i].pdblVal = refs[i];
-    }
-    args[6].vt = VT_BSTR;
-    args[6].bstrVal = sys::ToBstr("S1");
+    VARIANT args[] = {I4(2),
+                      R8(0),
+                      Ref(VT_R8, &enthalpy),
+                      Ref(VT_R8, &fraction),
+                      Ref(VT_R8, &pressure),
+                      Ref(VT_R8, &temperature),
+                      Text("S1")};
     DISPPARAMS params{args, nullptr, 7, 0};
     EXPECT_EQ(object->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(temperature, 350);
@@ -169,15 +164,8 @@ TEST_F(CalculationMethods, ArraysReachLateBoundClientsThroughVariantReferences)
     LONG count = 0;
     VARIANT holder;
     VariantInit(&holder);
-    VARIANT args[3];
-    for (VARIANT& a : args) VariantInit(&a);
     // Arguments last to first: samoleFrac, nComp, bStreamId.
-    args[0].vt = VT_BYREF | VT_VARIANT;
-    args[0].pvarVal = &holder;
-    args[1].vt = VT_BYREF | VT_I4;
-    args[1].plVal = &count;
-    args[2].vt = VT_BSTR;
-    args[2].bstrVal = sys::ToBstr("S1");
+    VARIANT args[] = {Ref(VT_VARIANT, &holder), Ref(VT_I4, &count), Text("S1")};
     DISPPARAMS params{args, nullptr, 3, 0};
     ASSERT_EQ(object->Invoke(29, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(count, 2);

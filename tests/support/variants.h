@@ -18,6 +18,15 @@ inline VARIANT I4(LONG value)
     return v;
 }
 
+inline VARIANT R8(double value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    return v;
+}
+
 inline VARIANT Text(const std::string& text)
 {
     VARIANT v;
