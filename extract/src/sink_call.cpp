@@ -6,6 +6,23 @@
 
 namespace qv::sink {
 
+namespace {
+
+// Room for the arguments of the longest call, so that building one allocates
+// once.
+constexpr std::size_t kReservedArgs = 16;
+
+bool IsText(const VARIANT& v) { return (v.vt & ~VT_BYREF) == VT_BSTR; }
+
+}  // namespace
+
+SinkCall::SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid)
+{
+    VariantInit(&result_);
+    args_.reserve(kReservedArgs);
+    bstrs_.reserve(kReservedArgs);
+}
+
 SinkCall::~SinkCall()
 {
     for (BSTR b : bstrs_) SysFreeString(b);
@@ -20,29 +37,29 @@ VARIANT& SinkCall::Push(VARTYPE type)
     return v;
 }
 
-BSTR* SinkCall::KeepBstr(const std::string& text)
+BSTR SinkCall::KeepBstr(const std::string& text)
 {
     bstrs_.push_back(sys::ToBstr(text));
-    return &bstrs_.back();
+    return bstrs_.back();
 }
 
 SinkCall& SinkCall::Text(const std::string& text)
 {
-    BSTR b = *KeepBstr(text);
-    Push(VT_BSTR).bstrVal = b;
+    Push(VT_BSTR).bstrVal = KeepBstr(text);
     return *this;
 }
 
 SinkCall& SinkCall::NullText()
 {
+    bstrs_.push_back(nullptr);
     Push(VT_BSTR).bstrVal = nullptr;
     return *this;
 }
 
 SinkCall& SinkCall::TextRef(const std::string& text)
 {
-    BSTR* slot = KeepBstr(text);
-    Push(VT_BSTR | VT_BYREF).pbstrVal = slot;
+    KeepBstr(text);
+    Push(VT_BSTR | VT_BYREF).pbstrVal = nullptr;  // pointed at its slot by Invoke
     return *this;
 }
 
@@ -74,6 +91,12 @@ SinkCall& SinkCall::NumberList(const std::vector<double>& values)
 SinkCall& SinkCall::Invoke(WORD flags)
 {
     if (!session_.extractSink.attached()) return *this;
+    std::size_t slot = 0;
+    for (VARIANT& v : args_) {
+        if (!IsText(v)) continue;
+        if (v.vt & VT_BYREF) v.pbstrVal = &bstrs_[slot];
+        ++slot;
+    }
     HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, &result_);
     if (FAILED(hr)) {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid_);

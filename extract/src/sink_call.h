@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace qv::sink {
 
 class SinkCall {
 public:
-    SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid) { VariantInit(&result_); }
+    SinkCall(CQueryVireo& session, DISPID dispid);
     ~SinkCall();
     SinkCall(const SinkCall&) = delete;
     SinkCall& operator=(const SinkCall&) = delete;
@@ -41,13 +40,15 @@ public:
 
 private:
     SinkCall& Invoke(WORD flags);
-    BSTR* KeepBstr(const std::string& text);
+    BSTR KeepBstr(const std::string& text);
     VARIANT& Push(VARTYPE type);
 
     CQueryVireo& session_;
     DISPID dispid_;
     std::vector<VARIANT> args_;
-    std::deque<BSTR> bstrs_;  // a deque: by-reference slots never move
+    // One slot per text argument (null for a null text), in argument order;
+    // by-reference texts are pointed at their slot when the call is made.
+    std::vector<BSTR> bstrs_;
     double emptyList_ = 0.0;    // target of an empty number list
     VARIANT result_;
 };

@@ -1,5 +1,7 @@
 // Narrow (ANSI code page) and wide text, BSTR helpers and path separators:
 // the same code over the system's conversions on Windows and ours elsewhere.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "qv/platform/system.h"
@@ -22,21 +24,59 @@ std::size_t LastSeparator(const std::string& path)
     return std::string::npos;
 }
 
+namespace {
+
+// Plain ASCII reads the same in every ANSI code page and in UTF-8, so it is
+// copied unit by unit without the code-page conversion: names and paths
+// crossing the interface nearly always are plain ASCII.
+template <class Unit>
+bool IsAscii(const Unit* text, std::size_t length)
+{
+    return std::all_of(text, text + length, [](Unit c) { return static_cast<std::uint32_t>(c) < 0x80; });
+}
+
+// Converts `narrow` into the buffer `allocate(count)` returns for its count of
+// wide characters; nothing is written when it returns null.
+template <class Allocate>
+void WidenInto(const std::string& narrow, Allocate&& allocate)
+{
+    const bool convertible = !narrow.empty() && narrow.size() <= 0x7FFFFFFF;
+    const bool ascii = IsAscii(narrow.data(), narrow.size());
+    const int length = static_cast<int>(narrow.size());
+    const int count = !convertible ? 0
+                      : ascii      ? length
+                                   : MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, nullptr, 0);
+    wchar_t* out = allocate(count);
+    if (!out || count <= 0) return;
+    if (ascii)
+        std::transform(narrow.begin(), narrow.end(), out, [](char c) { return static_cast<wchar_t>(c); });
+    else
+        MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, out, count);
+}
+
+}  // namespace
+
 std::wstring Widen(const std::string& narrow)
 {
-    if (narrow.empty() || narrow.size() > 0x7FFFFFFF) return {};
-    int length = static_cast<int>(narrow.size());
-    int count = MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    if (count > 0) MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, wide.data(), count);
+    std::wstring wide;
+    WidenInto(narrow, [&](int count) {
+        wide.resize(static_cast<std::size_t>(count));
+        return wide.data();
+    });
     return wide;
 }
 
 std::string Narrow(const wchar_t* wide, std::size_t length)
 {
     if (!wide || length == 0 || length > 0x7FFFFFFF) return {};
+    std::string narrow;
+    if (IsAscii(wide, length)) {
+        narrow.resize(length);
+        std::transform(wide, wide + length, narrow.begin(), [](wchar_t c) { return static_cast<char>(c); });
+        return narrow;
+    }
     int count = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(count), '\0');
+    narrow.resize(static_cast<std::size_t>(count));
     if (count > 0)
         WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), narrow.data(), count, nullptr, nullptr);
     return narrow;
@@ -46,10 +86,15 @@ std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), wide.s
 
 std::string FromBstr(BSTR bstr) { return Narrow(bstr, SysStringLen(bstr)); }
 
+// Converted straight into the new BSTR: one allocation per text.
 BSTR ToBstr(const std::string& narrow)
 {
-    std::wstring wide = Widen(narrow);
-    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    BSTR bstr = nullptr;
+    WidenInto(narrow, [&](int count) {
+        bstr = SysAllocStringLen(nullptr, static_cast<UINT>(count));
+        return bstr;
+    });
+    return bstr;
 }
 
 }  // namespace qv::sys

@@ -14,14 +14,20 @@ using Prefix = std::uint32_t;
 constexpr std::size_t kPrefix = sizeof(Prefix);
 
 // Allocates room for `bytes` bytes of text plus a terminating null character
-// (rounded up to whole characters) and writes the prefix. Text is zeroed.
-BSTR AllocateBytes(UINT bytes)
+// (rounded up to whole characters) and writes the prefix. The text is copied
+// from `from` when given, zeroed otherwise; the rest after it is zeroed.
+BSTR AllocateBytes(const void* from, UINT bytes)
 {
-    std::size_t chars = (std::size_t{bytes} + sizeof(OLECHAR) - 1) / sizeof(OLECHAR) + 1;
-    auto* block = static_cast<unsigned char*>(std::calloc(1, kPrefix + chars * sizeof(OLECHAR)));
+    const std::size_t chars = (std::size_t{bytes} + sizeof(OLECHAR) - 1) / sizeof(OLECHAR) + 1;
+    const std::size_t size = kPrefix + chars * sizeof(OLECHAR);
+    auto* block = static_cast<unsigned char*>(from ? std::malloc(size) : std::calloc(1, size));
     if (!block) return nullptr;
     Prefix length = bytes;
     std::memcpy(block, &length, kPrefix);
+    if (from) {
+        std::memcpy(block + kPrefix, from, bytes);
+        std::memset(block + kPrefix + bytes, 0, size - kPrefix - bytes);
+    }
     return reinterpret_cast<BSTR>(block + kPrefix);
 }
 
@@ -32,9 +38,7 @@ unsigned char* BlockOf(BSTR bstr) { return reinterpret_cast<unsigned char*>(bstr
 BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui)
 {
     if (ui > (0xFFFFFFFFu - 16) / sizeof(OLECHAR)) return nullptr;
-    BSTR bstr = AllocateBytes(static_cast<UINT>(ui * sizeof(OLECHAR)));
-    if (bstr && strIn) std::memcpy(bstr, strIn, ui * sizeof(OLECHAR));
-    return bstr;
+    return AllocateBytes(strIn, static_cast<UINT>(ui * sizeof(OLECHAR)));
 }
 
 BSTR SysAllocString(const OLECHAR* psz)
@@ -46,9 +50,7 @@ BSTR SysAllocString(const OLECHAR* psz)
 BSTR SysAllocStringByteLen(LPCSTR psz, UINT len)
 {
     if (len > 0xFFFFFFFFu - 16) return nullptr;
-    BSTR bstr = AllocateBytes(len);
-    if (bstr && psz) std::memcpy(bstr, psz, len);
-    return bstr;
+    return AllocateBytes(psz, len);
 }
 
 void SysFreeString(BSTR bstrString)

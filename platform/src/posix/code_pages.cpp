@@ -3,7 +3,6 @@
 // without MB_ERR_INVALID_CHARS. A short output buffer gives 0.
 #include <cstring>
 #include <cwchar>
-#include <string>
 
 #include "qv/platform/com.h"
 
@@ -32,35 +31,32 @@ char32_t DecodeOne(const unsigned char* text, std::size_t length, std::size_t& i
     return c;
 }
 
-void EncodeOne(char32_t c, std::string& out)
+// Bytes of the UTF-8 form of `c` (a non-scalar is written as U+FFFD).
+int EncodedLength(char32_t c)
 {
     if (!IsScalar(c)) c = kReplacement;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-// Copies `count` converted units into the caller's buffer under the API's
-// rules: size 0 asks for the length, a short buffer fails.
-template <class Unit>
-int Deliver(const Unit* converted, std::size_t count, Unit* buffer, int capacity)
+// Writes the `bytes` bytes of the UTF-8 form of `c` at `out`.
+void EncodeOne(char32_t c, int bytes, char* out)
+{
+    if (!IsScalar(c)) c = kReplacement;
+    if (bytes == 1) {
+        out[0] = static_cast<char>(c);
+        return;
+    }
+    constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (int k = bytes - 1; k > 0; --k, c >>= 6) out[k] = static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(kLead[bytes] | c);
+}
+
+// The API's result for `count` units converted into a buffer of `capacity`
+// (0: only the length was asked for): the count, or 0 when it does not fit.
+int Result(std::size_t count, int capacity)
 {
     if (count > 0x7FFFFFFF) return 0;
-    if (capacity == 0) return static_cast<int>(count);
-    if (!buffer || static_cast<std::size_t>(capacity) < count) return 0;
-    std::memcpy(buffer, converted, count * sizeof(Unit));
+    if (capacity != 0 && static_cast<std::size_t>(capacity) < count) return 0;
     return static_cast<int>(count);
 }
 
@@ -76,10 +72,18 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMulti
     std::size_t length = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1
                                            : static_cast<std::size_t>(cbMultiByte);
     const auto* text = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-    std::wstring wide;
-    wide.reserve(length);
-    for (std::size_t i = 0; i < length;) wide += static_cast<wchar_t>(DecodeOne(text, length, i));
-    return Deliver(wide.data(), wide.size(), lpWideCharStr, cchWideChar);
+    if (cchWideChar > 0 && !lpWideCharStr) return 0;
+    // Converted straight into the caller's buffer (or only counted): no copy
+    // of the text is made, as this runs for every name crossing the interface.
+    const auto capacity = static_cast<std::size_t>(cchWideChar);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length; ++count) {
+        const char32_t c = text[i] < 0x80 ? text[i++] : DecodeOne(text, length, i);
+        if (capacity == 0) continue;
+        if (count >= capacity) return 0;
+        lpWideCharStr[count] = static_cast<wchar_t>(c);
+    }
+    return Result(count, cchWideChar);
 }
 
 int WideCharToMultiByte(UINT CodePage, DWORD, const WCHAR* lpWideCharStr, int cchWideChar,
@@ -94,8 +98,17 @@ int WideCharToMultiByte(UINT CodePage, DWORD, const WCHAR* lpWideCharStr, int cc
     if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
     std::size_t length = cchWideChar == -1 ? std::wcslen(lpWideCharStr) + 1
                                            : static_cast<std::size_t>(cchWideChar);
-    std::string narrow;
-    narrow.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) EncodeOne(static_cast<char32_t>(lpWideCharStr[i]), narrow);
-    return Deliver(narrow.data(), narrow.size(), lpMultiByteStr, cbMultiByte);
+    if (cbMultiByte > 0 && !lpMultiByteStr) return 0;
+    const auto capacity = static_cast<std::size_t>(cbMultiByte);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<char32_t>(lpWideCharStr[i]);
+        const int bytes = EncodedLength(c);
+        if (capacity != 0) {
+            if (count + static_cast<std::size_t>(bytes) > capacity) return 0;
+            EncodeOne(c, bytes, lpMultiByteStr + count);
+        }
+        count += static_cast<std::size_t>(bytes);
+    }
+    return Result(count, cbMultiByte);
 }

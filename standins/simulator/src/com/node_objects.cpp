@@ -1,5 +1,7 @@
 #include "com/node_objects.h"
 
+#include <cstddef>
+#include <new>
 #include <utility>
 
 #include "com/object_base.h"
@@ -14,6 +16,52 @@ std::atomic<LONG>& LiveNodeObjects()
 }
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kKeptBlocks = 0;  // the sanitizer sees every object's memory come and go
+#else
+constexpr std::size_t kKeptBlocks = 256;
+#endif
+
+// The memory of one kind of object, recycled per thread: node and list
+// objects are made and dropped for nearly every read of the tree, more often
+// than the heap's own per-thread cache absorbs. Up to kKeptBlocks freed blocks
+// are kept; the rest, and all of them when the thread ends, go back to the heap.
+class BlockRecycler {
+public:
+    BlockRecycler() = default;
+    BlockRecycler(const BlockRecycler&) = delete;
+    BlockRecycler& operator=(const BlockRecycler&) = delete;
+    ~BlockRecycler()
+    {
+        while (head_) ::operator delete(std::exchange(head_, head_->next));
+        closed_ = true;  // objects dropped later in the thread's exit go to the heap
+    }
+
+    void* Take(std::size_t size)
+    {
+        if (!head_) return ::operator new(size);
+        --count_;
+        return std::exchange(head_, head_->next);
+    }
+    void Give(void* block, std::size_t size) noexcept
+    {
+        if (closed_ || count_ >= kKeptBlocks) {
+            ::operator delete(block, size);
+            return;
+        }
+        head_ = new (block) FreeBlock{head_};
+        ++count_;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    FreeBlock* head_ = nullptr;
+    std::size_t count_ = 0;
+    bool closed_ = false;
+};
 
 // What the node and list objects share: the state, the document, the node,
 // and their part in the live-reference count.
@@ -99,8 +147,18 @@ public:
         return QueryFromTable(table, iid, out);
     }
 
+    static void* operator new(std::size_t size) { return Recycler().Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Recycler().Give(block, size); }
+
 protected:
     NodeHandle h_;
+
+private:
+    static BlockRecycler& Recycler()
+    {
+        thread_local BlockRecycler recycler;
+        return recycler;
+    }
 };
 
 class NodeObject final : public HandleObject<ISimNode, IID_ISimNode> {
