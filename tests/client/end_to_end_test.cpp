@@ -1,50 +1,26 @@
 // The staged qvarnex program run as a user runs it: installed into a registry
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "json_text.h"
-#include "temp_folder.h"
+#include "support/staged_program.h"
+#include "support/text_files.h"
 
+using qv::test::ReadText;
 using qvclient::Json;
 
 namespace {
 
 const std::string kStage = QV_STAGE_DIR;
-const std::string kProgram = kStage + "/bin/qvarnex";
 const std::string kHeater = std::string(QV_CLIENT_CASES) + "/heater.vxw";
 const std::string kPlant = std::string(QV_SOURCE_DIR) + "/examples/plant.vxw";
 
-class EndToEndTest : public TempFolderTest {
+class EndToEndTest : public qv::test::StagedProgramTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        registry = folder + "/registry.reg";
-        ASSERT_EQ(Run("register --registry " + registry), 0) << output;
-    }
-
-    // Runs the program with its own temporary folder (and so its own error
-    // log); keeps stdout in `output`.
-    int Run(const std::string& arguments, const std::string& input = {})
-    {
-        std::string command = "TMPDIR=" + folder + " " + kProgram + " " + arguments;
-        if (!input.empty()) {
-            std::ofstream(folder + "/input.jsonl") << input;
-            command += " < " + folder + "/input.jsonl";
-        }
-        FILE* pipe = popen((command + " 2>" + folder + "/stderr.txt").c_str(), "r");
-        if (!pipe) return -1;
-        output.clear();
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     std::vector<Json> Responses() const
     {
         std::vector<Json> responses;
@@ -52,13 +28,6 @@ protected:
         for (std::string line; std::getline(in, line);) responses.push_back(Json::parse(line));
         return responses;
     }
-    std::string ReadFile(const std::string& path) const
-    {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string registry, output;
 };
 
 std::vector<std::string> SinkNames(const Json& response)
@@ -72,7 +41,7 @@ std::vector<std::string> SinkNames(const Json& response)
 
 TEST_F(EndToEndTest, RegisterInstallsTheClassesAndTheSimulatorFoldersAndUnregisterRemovesThem)
 {
-    const std::string installed = ReadFile(registry);
+    const std::string installed = ReadText(registry);
     EXPECT_NE(installed.find("[HKEY_CLASSES_ROOT\\QVarnex.QueryVireo]"), std::string::npos);
     EXPECT_NE(installed.find("[HKEY_CLASSES_ROOT\\Vxwn.Document]"), std::string::npos);
     EXPECT_NE(installed.find("\"vxtop\"=\"" + kStage + "\""), std::string::npos);
@@ -80,7 +49,7 @@ TEST_F(EndToEndTest, RegisterInstallsTheClassesAndTheSimulatorFoldersAndUnregist
     EXPECT_NE(installed.find("\"mmcommontop\"=\"" + kStage + "/common\""), std::string::npos);
 
     ASSERT_EQ(Run("unregister --registry " + registry), 0) << output;
-    const std::string removed = ReadFile(registry);
+    const std::string removed = ReadText(registry);
     EXPECT_EQ(removed.find("QVarnex.QueryVireo"), std::string::npos);
     EXPECT_EQ(removed.find("vxtop"), std::string::npos);
 }
@@ -187,7 +156,7 @@ TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndRel
 TEST_F(EndToEndTest, ExtractWritesTheFlowsheetOfTheExampleWithEveryObjectOnce)
 {
     const std::string calls = folder + "/calls.jsonl";
-    ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --calls " + calls), 0) << ReadFile(folder + "/stderr.txt");
+    ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --calls " + calls), 0) << errors;
     const Json flowsheet = Json::parse(output);
     auto names = [&](const char* list) {
         std::vector<std::string> out;

@@ -2,14 +2,14 @@
 #include <thread>
 
 #include "error_log_tail.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 using qvclient::ErrorLogTail;
 using qvclient::Json;
 
 namespace {
 
-class ErrorLogTailTest : public TempFolderTest {
+class ErrorLogTailTest : public qv::test::TempFolderTest {
 protected:
     void SetUp() override
     {

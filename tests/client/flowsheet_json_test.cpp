@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "flowsheet_json.h"
+#include "support/text_files.h"
 
 using qvclient::FlowsheetBuilder;
 using qvclient::Json;
@@ -13,9 +12,7 @@ namespace {
 Json Build(const std::string& casePath)
 {
     FlowsheetBuilder builder;
-    std::ifstream in(casePath);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) builder.Add(Json::parse(line));
+    for (const std::string& line : qv::test::ReadLines(casePath)) builder.Add(Json::parse(line));
     return builder.Result();
 }
 

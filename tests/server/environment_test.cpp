@@ -21,9 +21,9 @@ TEST_F(Environment, EngineFolderIsTheXeqFolderBelowVxtop)
     EXPECT_EQ(EngineFolder(), std::string(QV_STAGE_DIR) + "/xeq");
     SetMachineText(kInstallKey, "vxtop", folder);
     EXPECT_EQ(EngineFolder(), "") << "vxtop without an xeq subfolder";
-    WriteTextFile(Path("xeq"), "");
+    WriteText(Path("xeq"), "");
     EXPECT_EQ(EngineFolder(), "") << "an empty file is no engine folder";
-    WriteTextFile(Path("xeq"), "engine");
+    WriteText(Path("xeq"), "engine");
     EXPECT_EQ(EngineFolder(), Path("xeq"));
 }
 
@@ -126,8 +126,8 @@ TEST_F(Environment, RunningSessionMustHoldTheCaseInTheSameRelease)
 
 TEST_F(Environment, FileTests)
 {
-    WriteTextFile(Path("empty.txt"), "");
-    WriteTextFile(Path("full.txt"), "data");
+    WriteText(Path("empty.txt"), "");
+    WriteText(Path("full.txt"), "data");
     const struct {
         std::string path;
         bool filesOnly;

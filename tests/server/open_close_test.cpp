@@ -79,7 +79,7 @@ TEST_F(OpenClose, BackupFilesAreOpenedAsArchivesAndOtherFilesNotAtAll)
     EXPECT_TRUE(Received(Started().Get(), "<Specifications><Archive>" + Path("plant.bkp") + "</Archive>"));
     object.Reset();
 
-    WriteTextFile(Path("notes.txt"), "not a case");
+    WriteText(Path("notes.txt"), "not a case");
     std::string calls;
     sink.calls.clear();
     EXPECT_EQ(Open(Path("notes.txt")), qvarnex::kNotLocalServer) << "the empty document has no server type";
@@ -95,7 +95,7 @@ TEST_F(OpenClose, FailedOpensShowTheirMessageAndKeepNothing)
     EXPECT_EQ(Messages(), std::vector<std::string>{"The specified file " + Path("missing.vxw") + " does not exist"});
     Started();
 
-    WriteTextFile(Path("broken.vxw"), "% qvcase 1\nData\\\"unterminated\n");
+    WriteText(Path("broken.vxw"), "% qvcase 1\nData\\\"unterminated\n");
     dialogs.shown.clear();
     EXPECT_EQ(Open(Path("broken.vxw")), E_FAIL);
     EXPECT_EQ(Messages().size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(OpenClose, ServerTypeAndInstallationProblemsKeepTheConnection)
 
 TEST_F(OpenClose, MissingTimeStampIsLoggedAndTheOpenGoesOn)
 {
-    WriteTextFile(Path("nostamp.vxw"), "% qvcase 1\nSettings\\servertype = \"Local PC\"\nData @status=0\n");
+    WriteText(Path("nostamp.vxw"), "% qvcase 1\nSettings\\servertype = \"Local PC\"\nData @status=0\n");
     EXPECT_EQ(Open(Path("nostamp.vxw")), S_OK);
     EXPECT_EQ(LogLines(), std::vector<std::string>{"WARNING  : Could not get the time stamp from the simulation"});
     LONG changed = 9;
@@ -158,7 +158,7 @@ TEST_F(OpenClose, ExchangerDesignClientWorksOnACopyOutsideTheInstallation)
     fs::create_directories(installFolder + "/cases");
     fs::create_directories(Path("work"));
     const std::string original = installFolder + "/cases/plant.vxw";
-    WriteTextFile(original, CaseText());
+    WriteText(original, CaseText());
     dialogs.folders = {Path("work")};
     ASSERT_EQ(Open(original, 1), S_OK);
     EXPECT_EQ(SourceCasePath(), Path("work/plant.vxw"));

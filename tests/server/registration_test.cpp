@@ -1,10 +1,8 @@
 // Registration of the class, its ProgIDs and the type library, and the module's
 // four entry points used through ordinary class activation.
-#include <fstream>
-#include <iterator>
-
 #include "qv/server/com_server.h"
 #include "server_test_support.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 namespace {
@@ -50,10 +48,7 @@ TEST_F(Registration, WritesTheScriptAndRewritesTheClassKeyEachTime)
 
 TEST_F(Registration, RegisteringTwiceLeavesTheSameKeys)
 {
-    auto registryText = [] {
-        std::ifstream file(sys::RegistryFilePath());
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
+    auto registryText = [] { return ReadText(sys::RegistryFilePath()); };
     ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
     const std::string once = registryText();
     ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);

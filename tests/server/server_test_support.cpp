@@ -1,8 +1,6 @@
 #include "server_test_support.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -12,15 +10,12 @@
 #include "qv/server/com_server.h"
 #include "qv/simulator/standin.h"
 #include "qv/tree/error_log.h"
+#include "support/standin_case.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 
 namespace fs = std::filesystem;
-
-void WriteTextFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string CaseText(const std::string& extra)
 {
@@ -85,16 +80,7 @@ std::string ClassesText(const std::string& key, const char* name)
     return status == ERROR_SUCCESS ? std::string(buffer) : std::string();
 }
 
-std::vector<std::string> LogLines()
-{
-    std::vector<std::string> lines;
-    std::ifstream log(ErrorLogPath());
-    for (std::string line; std::getline(log, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+std::vector<std::string> LogLines() { return ReadAllLines(ErrorLogPath()); }
 
 // ---- RecordingSink ------------------------------------------------------------
 
@@ -182,17 +168,10 @@ RunningSimulator::~RunningSimulator()
 
 bool LoadCase(ISimhost* simulator, const std::string& text, const std::string& sourceName)
 {
-    ComPtr<sim::IVxwnStandIn> control = ControlOf(simulator);
-    if (!control) return false;
-    BSTR caseText = sys::ToBstr(text);
-    BSTR source = sys::ToBstr(sourceName);
-    BSTR errors = nullptr;
-    HRESULT hr = control->LoadCaseText(caseText, source, &errors);
-    if (FAILED(hr)) ADD_FAILURE() << sys::FromBstr(errors);
-    SysFreeString(caseText);
-    SysFreeString(source);
-    SysFreeString(errors);
-    return SUCCEEDED(hr);
+    std::string errors;
+    const bool loaded = SUCCEEDED(LoadCaseText(ControlOf(simulator).Get(), text, sourceName, errors));
+    if (!loaded) ADD_FAILURE() << errors;
+    return loaded;
 }
 
 std::string TakeRecordedCalls(ISimhost* simulator)
@@ -263,7 +242,7 @@ ComPtr<qvarnex::IQueryVireo> ServerTest::NewQueryVireo() const
 
 std::string ServerTest::WriteCase(const std::string& name, const std::string& extra) const
 {
-    WriteTextFile(Path(name), CaseText(extra));
+    WriteText(Path(name), CaseText(extra));
     return Path(name);
 }
 

@@ -15,10 +15,12 @@
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
 #include "spy_simulator.h"
+#include "support/text_files.h"
 
 namespace qv::test {
 
-void WriteTextFile(const std::string& path, const std::string& text);
+// The props tests' name for the shared WriteText.
+inline void WriteTextFile(const std::string& path, const std::string& text) { WriteText(path, text); }
 // A case document: the header, a local server type, a time stamp and `extra` lines.
 std::string CaseText(const std::string& extra = "");
 // Writes a .vxwz archive holding `text` as `innerName`.
@@ -27,7 +29,7 @@ bool WriteCompoundCase(const std::string& path, const std::string& innerName, co
 void SetMachineText(const std::string& key, const std::string& name, const std::string& value);
 std::string ClassesText(const std::string& key, const char* name = nullptr);
 bool ClassesKeyExists(const std::string& key);
-// The lines of the error log.
+// Every line of the error log in the current temporary folder.
 std::vector<std::string> LogLines();
 
 // A data-extraction object that records every call it receives.
@@ -78,7 +80,7 @@ private:
     DWORD cookie_ = 0;
 };
 
-// Loads a case text into a stand-in; false with the error text on failure.
+// Loads a case text into a stand-in; on failure the test fails with the error text.
 bool LoadCase(ISimhost* simulator, const std::string& text, const std::string& sourceName);
 // What a stand-in was asked: one JSON line per state-changing call.
 std::string TakeRecordedCalls(ISimhost* simulator);
