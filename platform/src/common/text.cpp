@@ -69,12 +69,11 @@ std::wstring Widen(const std::string& narrow)
 std::string Narrow(const wchar_t* wide, std::size_t length)
 {
     if (!wide || length == 0 || length > 0x7FFFFFFF) return {};
-    std::string narrow;
-    if (IsAscii(wide, length)) {
-        narrow.resize(length);
-        std::transform(wide, wide + length, narrow.begin(), [](wchar_t c) { return static_cast<char>(c); });
-        return narrow;
-    }
+    // Copied while it stays plain ASCII; converted from the start otherwise.
+    std::string narrow(length, '\0');
+    std::size_t i = 0;
+    for (; i < length && static_cast<std::uint32_t>(wide[i]) < 0x80; ++i) narrow[i] = static_cast<char>(wide[i]);
+    if (i == length) return narrow;
     int count = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
     narrow.resize(static_cast<std::size_t>(count));
     if (count > 0)
