@@ -2,9 +2,10 @@
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra -Werror -Wno-unknown-pragmas)
 endif()
-# GCC 12 reports overlapping copies inside std::string's own inline code at high
-# optimisation (a known false positive of that release); it says nothing about
-# this project's code.
+# GCC 12 reports overlapping copies, and bytes it thinks uninitialised, inside
+# std::string's own inline code at high optimisation (known false positives of
+# that release). The first says nothing about this project's code; the second
+# stays visible as a warning but does not fail a Release build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict)
+  add_compile_options(-Wno-restrict -Wno-error=maybe-uninitialized)
 endif()
