@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "shorthand_commands.h"
 #include "qv/platform/com.h"
+#include "shorthand_commands.h"
 
 namespace {
 

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev nlohmann-json3-dev zip unzip
   g++-mingw-w64-x86-64
+  clang-format
 )
 
 missing=()

@@ -85,8 +85,7 @@ std::string PlainUnits(int count)
 
 // Per-stage results of one column below `prefix` (a variable name, or a
 // variable and column number for a network).
-void Profiles(std::string& text, const std::string& output, const std::string& columnPart, int stages,
-              bool withFlows)
+void Profiles(std::string& text, const std::string& output, const std::string& columnPart, int stages, bool withFlows)
 {
     for (const char* var : {"B_PRES", "B_TEMP", "DUTY", "LIQ_FLOW_MS", "VAP_FLOW_MS"}) {
         const std::string name = var;

@@ -47,9 +47,15 @@ private:
 };
 
 template <>
-REFIID Counting<ISimNode>::InterfaceId() { return IID_ISimNode; }
+REFIID Counting<ISimNode>::InterfaceId()
+{
+    return IID_ISimNode;
+}
 template <>
-REFIID Counting<ISimNodeList>::InterfaceId() { return IID_ISimNodeList; }
+REFIID Counting<ISimNodeList>::InterfaceId()
+{
+    return IID_ISimNodeList;
+}
 
 // Replaces a node handed out by the simulator with its counting wrapper.
 HRESULT WrapNode(HRESULT hr, ISimNode** node, OperationCount& count)

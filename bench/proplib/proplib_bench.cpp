@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "qv/problem_file/problem_builder.h"
-#include "qv/props/proplib_api.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/problem.h"
+#include "qv/props/proplib_api.h"
 
 namespace {
 
@@ -25,16 +25,20 @@ struct Mixture {
 };
 
 // M5 with the constants of the published mixture check; M10 from the databank.
-Mixture M5() {
+Mixture M5()
+{
     auto c = [](const char* id, double tc, double pc, double w) {
         return qv::pdf::CaseComponent{id, "", {{"Tc", tc}, {"Pc", pc}, {"omega", w}}};
     };
     return {{c("CH4", 190.564, 4599200, 0.01142), c("C2H6", 305.322, 4872200, 0.099),
              c("C3H8", 369.89, 4251200, 0.1521), c("NC4", 425.125, 3796000, 0.200810094644),
              c("NC5", 469.7, 3370000, 0.251)},
-            {0.4, 0.2, 0.2, 0.1, 0.1}, 250.0, 2e6};
+            {0.4, 0.2, 0.2, 0.1, 0.1},
+            250.0,
+            2e6};
 }
-Mixture M10() {
+Mixture M10()
+{
     Mixture m;
     for (const char* id : {"N2", "CO2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6"})
         m.components.push_back({id, "", {}});
@@ -44,7 +48,8 @@ Mixture M10() {
     return m;
 }
 
-qv::pdf::ProblemDefinition Definition(const Mixture& m) {
+qv::pdf::ProblemDefinition Definition(const Mixture& m)
+{
     qv::pdf::Databank bank;
     std::string error;
     bank.load(QV_DATA_DIR, error);
@@ -64,7 +69,8 @@ struct Engine {
     Fluid fluid;
 };
 
-void EngineFlashTP(benchmark::State& state, Mixture (*make)()) {
+void EngineFlashTP(benchmark::State& state, Mixture (*make)())
+{
     Engine e(make());
     FlashState s;
     for (auto _ : state) {
@@ -75,7 +81,8 @@ void EngineFlashTP(benchmark::State& state, Mixture (*make)()) {
 BENCHMARK_CAPTURE(EngineFlashTP, M5, M5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EngineFlashTP, M10, M10)->Unit(benchmark::kMicrosecond);
 
-void EngineFlashPH(benchmark::State& state) {
+void EngineFlashPH(benchmark::State& state)
+{
     Engine e(M5());
     FlashState tp, s;
     FlashTP(e.fluid, e.mixture.z, 250.0, 2e6, {}, tp);
@@ -86,7 +93,8 @@ void EngineFlashPH(benchmark::State& state) {
 }
 BENCHMARK(EngineFlashPH)->Unit(benchmark::kMicrosecond);
 
-void EngineBubbleT(benchmark::State& state) {
+void EngineBubbleT(benchmark::State& state)
+{
     Engine e(M5());
     FlashState s;
     for (auto _ : state) {
@@ -96,7 +104,8 @@ void EngineBubbleT(benchmark::State& state) {
 }
 BENCHMARK(EngineBubbleT)->Unit(benchmark::kMicrosecond);
 
-void EngineCurve50(benchmark::State& state) {
+void EngineCurve50(benchmark::State& state)
+{
     Engine e(M5());
     std::vector<FlashState> points;
     for (auto _ : state) {
@@ -108,7 +117,8 @@ BENCHMARK(EngineCurve50)->Unit(benchmark::kMicrosecond);
 
 // The same through the entry points, on a run started from a problem file.
 struct LibraryRun {
-    explicit LibraryRun(const Mixture& m) : z(m.z) {
+    explicit LibraryRun(const Mixture& m) : z(m.z)
+    {
         const auto folder = std::filesystem::temp_directory_path();
         const std::string path = (folder / "qv_proplib_bench.vxpdf").string(), work = folder.string() + "/";
         std::string error;
@@ -118,10 +128,11 @@ struct LibraryRun {
         n = static_cast<QvInt>(z.size());
     }
     ~LibraryRun() { CLOSEPDF(); }
-    QvInt Flash(QvInt code, double s1, double s2, double& r1, double& r2, double inlet = 0.0) {
+    QvInt Flash(QvInt code, double s1, double s2, double& r1, double& r2, double inlet = 0.0)
+    {
         QvInt status = 0;
-        HCALCULATE(&n, z.data(), &one, &one, &one, &code, &phase, &single, indices, &s1, &s2, &r1, &r2, &inlet,
-                   &one, &iterations, &tolerance, &status);
+        HCALCULATE(&n, z.data(), &one, &one, &one, &code, &phase, &single, indices, &s1, &s2, &r1, &r2, &inlet, &one,
+                   &iterations, &tolerance, &status);
         return status;
     }
     std::vector<double> z;
@@ -129,7 +140,8 @@ struct LibraryRun {
     double tolerance = 1e-5;
 };
 
-void EntryFlashTP(benchmark::State& state, Mixture (*make)()) {
+void EntryFlashTP(benchmark::State& state, Mixture (*make)())
+{
     const Mixture m = make();
     LibraryRun run(m);
     double v = 0, h = 0;
@@ -139,7 +151,8 @@ void EntryFlashTP(benchmark::State& state, Mixture (*make)()) {
 BENCHMARK_CAPTURE(EntryFlashTP, M5, M5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EntryFlashTP, M10, M10)->Unit(benchmark::kMicrosecond);
 
-void EntryFlashPQ(benchmark::State& state) {
+void EntryFlashPQ(benchmark::State& state)
+{
     LibraryRun run(M5());
     double v = 0, h = 0, t = 0, v1 = 0;
     run.Flash(2, 250.0, 2e6, v, h);
@@ -151,7 +164,8 @@ void EntryFlashPQ(benchmark::State& state) {
 }
 BENCHMARK(EntryFlashPQ)->Unit(benchmark::kMicrosecond);
 
-void EntryBubbleT(benchmark::State& state) {
+void EntryBubbleT(benchmark::State& state)
+{
     LibraryRun run(M5());
     double t = 0, h = 0;
     for (auto _ : state) {
@@ -162,7 +176,8 @@ void EntryBubbleT(benchmark::State& state) {
 }
 BENCHMARK(EntryBubbleT)->Unit(benchmark::kMicrosecond);
 
-void EntryCurve50(benchmark::State& state) {
+void EntryCurve50(benchmark::State& state)
+{
     LibraryRun run(M5());
     std::vector<double> t(60), p(60), v(60), h(60), props(60);
     const QvInt selectors[5] = {0, 0, 0, 0, 0}, none = 0, flag = 0;
@@ -170,9 +185,9 @@ void EntryCurve50(benchmark::State& state) {
     QvInt points = 50, status = 0;
     for (auto _ : state) {
         points = 50;
-        FLCURVE(&run.n, run.z.data(), &mass, &run.one, &run.one, &run.one, &run.phase, &run.single, run.indices,
-                &t1, &t2, &pr, &pr, &flag, &vf, &flag, &vf, &points, &run.iterations, &run.tolerance, t.data(),
-                p.data(), v.data(), h.data(), selectors, &none, props.data(), &status);
+        FLCURVE(&run.n, run.z.data(), &mass, &run.one, &run.one, &run.one, &run.phase, &run.single, run.indices, &t1,
+                &t2, &pr, &pr, &flag, &vf, &flag, &vf, &points, &run.iterations, &run.tolerance, t.data(), p.data(),
+                v.data(), h.data(), selectors, &none, props.data(), &status);
     }
     state.counters["points"] = static_cast<double>(points);
 }

@@ -198,8 +198,8 @@ void LibraryFlash(benchmark::State& state)
     for (auto _ : state) {
         double v = 0, h = 0;
         QvInt status = 0;
-        s.hcalculate(&f.n, f.flows.data(), &f.one, &f.one, &f.one, &code, &f.phaseCode, &f.singlePhase,
-                     s.optionIndices, &t, &p, &v, &h, &inlet, &f.one, &f.maxIterations, &f.tolerance, &status);
+        s.hcalculate(&f.n, f.flows.data(), &f.one, &f.one, &f.one, &code, &f.phaseCode, &f.singlePhase, s.optionIndices,
+                     &t, &p, &v, &h, &inlet, &f.one, &f.maxIterations, &f.tolerance, &status);
         if (status < 0) state.SkipWithError("HCALCULATE failed");
         benchmark::DoNotOptimize(h);
     }
@@ -209,7 +209,7 @@ void LibraryFlash(benchmark::State& state)
 // repetitions is the figure compared.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-#define QV_PROPS_BENCHMARK(name) \
+#define QV_PROPS_BENCHMARK(name)                                                                                       \
     BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ComputeStatistics("least", Least)
 
 QV_PROPS_BENCHMARK(InterfaceCurve);

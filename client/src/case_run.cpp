@@ -35,9 +35,9 @@ HRESULT CaseRun::OpenCase(const std::string& casePath)
         return ResultOf(
             Request("InitQueryVireo", {{"bFileName", casePath}, {"isFromTubewise", fromTubewise}}, folders));
     if (ResultOf(Request("$simulator.start", {{"path", casePath}})) != S_OK) return E_FAIL;
-    return ResultOf(Request("InitQueryVireoSimhostContext",
-                            {{"lpSimhostContext", "$simulator"}, {"vxName", casePath}, {"isFromTubewise", fromTubewise}},
-                            folders));
+    return ResultOf(
+        Request("InitQueryVireoSimhostContext",
+                {{"lpSimhostContext", "$simulator"}, {"vxName", casePath}, {"isFromTubewise", fromTubewise}}, folders));
 }
 
 void CaseRun::CloseCase()

@@ -9,8 +9,7 @@ namespace qvclient {
 
 ErrorLogTail::ErrorLogTail(std::string path)
     : path_(path.empty() ? qv::sys::TempPath() + "QVERROR.LOG" : std::move(path))
-{
-}
+{}
 
 namespace {
 

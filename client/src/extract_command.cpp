@@ -11,9 +11,9 @@ namespace qvclient {
 namespace {
 
 const std::vector<FlagSpec> kExtractFlags = {
-    {"calls", true},         {"blocks", true},      {"hier", true},        {"from-tubewise", false},
-    {"from-tarsel", false},  {"refresh", false},    {"bypass-hier", false}, {"attach", false},
-    {"answer", true},        {"working-folder", true}, {"registry", true}, {"target-program", true},
+    {"calls", true},        {"blocks", true},         {"hier", true},         {"from-tubewise", false},
+    {"from-tarsel", false}, {"refresh", false},       {"bypass-hier", false}, {"attach", false},
+    {"answer", true},       {"working-folder", true}, {"registry", true},     {"target-program", true},
 };
 
 // The session settings each flag turns on, set before the case is opened.

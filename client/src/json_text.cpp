@@ -35,23 +35,23 @@ void WriteContainer(const Items& items, char open, char close, std::string& out,
 void Write(const Json& value, std::string& out, int indent, int depth)
 {
     switch (value.type()) {
-    case Json::value_t::number_float:
-        out += FormatR8(value.get<double>());
-        break;
-    case Json::value_t::object:
-        WriteContainer(value.items(), '{', '}', out, indent, depth, [&](const auto& member) {
-            out += JsonKey(Json(member.key()));
-            out += indent < 0 ? ":" : ": ";
-            Write(member.value(), out, indent, depth + 1);
-        });
-        break;
-    case Json::value_t::array:
-        WriteContainer(value, '[', ']', out, indent, depth,
-                       [&](const Json& item) { Write(item, out, indent, depth + 1); });
-        break;
-    default:
-        out += JsonKey(value);
-        break;
+        case Json::value_t::number_float:
+            out += FormatR8(value.get<double>());
+            break;
+        case Json::value_t::object:
+            WriteContainer(value.items(), '{', '}', out, indent, depth, [&](const auto& member) {
+                out += JsonKey(Json(member.key()));
+                out += indent < 0 ? ":" : ": ";
+                Write(member.value(), out, indent, depth + 1);
+            });
+            break;
+        case Json::value_t::array:
+            WriteContainer(value, '[', ']', out, indent, depth,
+                           [&](const Json& item) { Write(item, out, indent, depth + 1); });
+            break;
+        default:
+            out += JsonKey(value);
+            break;
     }
 }
 

@@ -245,12 +245,12 @@ bool IsParameter(const MethodInfo& method, std::string_view name)
 Json SlotResult(const Slot& s)
 {
     switch (s.param.kind) {
-    case ParamKind::SafeArrayOut:
-        return SafeArrayToJson(s.array);
-    case ParamKind::CArrayInOut:
-        return Json(s.longs);
-    default:
-        return VariantToJson(s.arg);
+        case ParamKind::SafeArrayOut:
+            return SafeArrayToJson(s.array);
+        case ParamKind::CArrayInOut:
+            return Json(s.longs);
+        default:
+            return VariantToJson(s.arg);
     }
 }
 

@@ -20,8 +20,8 @@ const char* KindName(const qvarnex::SinkEntry* entry, WORD flags)
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return "put";
     if (!(flags & DISPATCH_PROPERTYGET)) return "method";
     // A caller may set both METHOD and PROPERTYGET; the protocol decides.
-    const bool gettable = entry ? entry->call == SinkCall::Get || entry->call == SinkCall::PutGet
-                                : !(flags & DISPATCH_METHOD);
+    const bool gettable =
+        entry ? entry->call == SinkCall::Get || entry->call == SinkCall::PutGet : !(flags & DISPATCH_METHOD);
     return gettable ? "get" : "method";
 }
 
@@ -106,18 +106,19 @@ HRESULT RecordingSink::GetTypeInfo(UINT, LCID, ITypeInfo** info)
 
 HRESULT RecordingSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                              EXCEPINFO*, UINT*)
+HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                              UINT*)
 {
     try {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
         const char* kind = KindName(entry, flags);
-        Json record{{"dispid", dispid}, {"kind", kind}, {"name", entry ? Json(entry->name) : Json(nullptr)},
+        Json record{{"dispid", dispid},
+                    {"kind", kind},
+                    {"name", entry ? Json(entry->name) : Json(nullptr)},
                     {"args", params ? SinkArguments(*params) : Json::array()}};
         if (result) VariantInit(result);
         if (entry) {
-            if (std::string_view(kind) == "put")
-                Remember(dispid, record["args"]);
+            if (std::string_view(kind) == "put") Remember(dispid, record["args"]);
             else {
                 Json answer = Answer(dispid, record["args"], result);
                 if (!answer.is_null()) record["result"] = std::move(answer);
@@ -153,33 +154,33 @@ Json RecordingSink::Answer(DISPID dispid, const Json& args, VARIANT* result)
     };
     Json answer;
     switch (dispid) {
-    case kFeedCount:
-        answer = lastPut(feedCounts_, 0);
-        SetLong(out, answer);
-        break;
-    case kProductCount:
-        answer = lastPut(productCounts_, 0);
-        SetLong(out, answer);
-        break;
-    case kHotSideLocation:
-        answer = lastPut(hotSideLocations_, "");
-        SetText(out, answer);
-        break;
-    case kGetTargetProgram:
-        answer = targetProgram_;
-        SetText(out, answer);
-        break;
-    default: {
-        const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
-        if (entry->result == SinkResult::Bool) {
-            out->vt = VT_BOOL;
-            out->boolVal = VARIANT_TRUE;
-            answer = true;
-        } else if (entry->result == SinkResult::I4) {
-            SetLong(out, 0);
-            answer = 0;
+        case kFeedCount:
+            answer = lastPut(feedCounts_, 0);
+            SetLong(out, answer);
+            break;
+        case kProductCount:
+            answer = lastPut(productCounts_, 0);
+            SetLong(out, answer);
+            break;
+        case kHotSideLocation:
+            answer = lastPut(hotSideLocations_, "");
+            SetText(out, answer);
+            break;
+        case kGetTargetProgram:
+            answer = targetProgram_;
+            SetText(out, answer);
+            break;
+        default: {
+            const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
+            if (entry->result == SinkResult::Bool) {
+                out->vt = VT_BOOL;
+                out->boolVal = VARIANT_TRUE;
+                answer = true;
+            } else if (entry->result == SinkResult::I4) {
+                SetLong(out, 0);
+                answer = 0;
+            }
         }
-    }
     }
     VariantClear(&ignored);
     return answer;

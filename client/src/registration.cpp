@@ -56,8 +56,8 @@ bool CallModule(const std::string& path, const char* entry, std::vector<std::str
 bool WriteValue(const InstallValue& v, const std::string& data, std::vector<std::string>& report)
 {
     HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, v.key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                     nullptr, &key, nullptr);
+    LSTATUS status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, v.key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                                     &key, nullptr);
     if (status == ERROR_SUCCESS) {
         status = RegSetValueExA(key, v.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                                 static_cast<DWORD>(data.size() + 1));
@@ -74,7 +74,8 @@ bool Register(const Installation& installation, std::vector<std::string>& report
     bool ok = true;
     for (const ModuleEntry& m : kModules)
         ok = CallModule(ModulePathIn(installation.stageDir, m), "DllRegisterServer", report) && ok;
-    for (const InstallValue& v : kInstallValues) ok = WriteValue(v, Join(installation.stageDir, v.subdir), report) && ok;
+    for (const InstallValue& v : kInstallValues)
+        ok = WriteValue(v, Join(installation.stageDir, v.subdir), report) && ok;
     return ok;
 }
 

@@ -40,8 +40,9 @@ int RunCritical(const std::vector<std::string>& args)
     if (!flags.ok()) return UsageError("critical", flags.error());
 
     const std::string property = flags.Text("property");
-    return RunCalculation("critical", line, method, callArgs,
-                          [&](const Json& out) { PrintResults(std::cout, out, {{property, "PropValue"}}); });
+    return RunCalculation("critical", line, method, callArgs, [&](const Json& out) {
+        PrintResults(std::cout, out, {{property, "PropValue"}});
+    });
 }
 
 int RunMolefrac(const std::vector<std::string>& args)

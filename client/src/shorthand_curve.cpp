@@ -16,10 +16,16 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kCurveFlags =
-    WithStageFlags({{"stream", true},     {"flows", true},     {"from", true},  {"to", true},
-                    {"pressure", true},   {"points", true},    {"low-vfrac", true}, {"high-vfrac", true},
-                    {"props", true},      {"svg", true}});
+const std::vector<FlagSpec> kCurveFlags = WithStageFlags({{"stream", true},
+                                                          {"flows", true},
+                                                          {"from", true},
+                                                          {"to", true},
+                                                          {"pressure", true},
+                                                          {"points", true},
+                                                          {"low-vfrac", true},
+                                                          {"high-vfrac", true},
+                                                          {"props", true},
+                                                          {"svg", true}});
 
 // The method for the fluid chosen and the arguments that name the fluid.
 struct CurveFluid {
@@ -35,7 +41,8 @@ CurveFluid ChooseFluid(FlagReader& flags)
         return {"ComputeStreamProp", {{"bStreamId", flags.Text("stream")}}, "stream " + flags.Text("stream")};
     if (chosen == "block") {
         Json args = StageStreamArgs(flags);
-        const std::string title = "block " + flags.Text("block") + " stage " + std::to_string(args["fromStage"].get<int>());
+        const std::string title =
+            "block " + flags.Text("block") + " stage " + std::to_string(args["fromStage"].get<int>());
         return {"ComputeStagedUnitProp", std::move(args), title};
     }
     return {"ComputePropWithMoleFlow", {{"saMoleFlow", flags.Numbers("flows")}}, "given mole flows"};
@@ -44,7 +51,8 @@ CurveFluid ChooseFluid(FlagReader& flags)
 // The curve's limits, flash settings, point count and property selectors.
 void AddCurveArgs(FlagReader& flags, Json& args)
 {
-    if (!flags.Has("from") || !flags.Has("to") || !flags.Has("pressure")) flags.Fail("give --from, --to and --pressure");
+    if (!flags.Has("from") || !flags.Has("to") || !flags.Has("pressure"))
+        flags.Fail("give --from, --to and --pressure");
     const std::vector<double> pressures = flags.Numbers("pressure");
     if (pressures.empty() || pressures.size() > 2) flags.Fail("--pressure takes one or two pressures");
     std::vector<LONG> selectors = flags.Has("props") ? flags.Integers("props") : std::vector<LONG>(5, 0);
@@ -131,7 +139,8 @@ int RunCurve(const std::vector<std::string>& args)
         if (ShorthandRun::Succeeded(response)) {
             const std::vector<CurvePoint> points = Points(response["out"]);
             if (run.Tables()) PrintCurve(response["out"], points);
-            if (line.Has("svg")) drawn = WriteSvg(line.Value("svg"), points, "Temperature-enthalpy curve, " + fluid.title);
+            if (line.Has("svg"))
+                drawn = WriteSvg(line.Value("svg"), points, "Temperature-enthalpy curve, " + fluid.title);
         }
     }
     const int status = run.Finish();

@@ -12,8 +12,9 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kFlashFlags = {{"stream", true},   {"fractions", true}, {"code", true}, {"temperature", true},
-                                           {"pressure", true}, {"vfrac", true},     {"enthalpy", true}, {"q", true}};
+const std::vector<FlagSpec> kFlashFlags = {{"stream", true},      {"fractions", true}, {"code", true},
+                                           {"temperature", true}, {"pressure", true},  {"vfrac", true},
+                                           {"enthalpy", true},    {"q", true}};
 
 // The state variables each flash code is given (the others it returns or
 // leaves alone); a code outside 1..5 is left for the server to refuse.
@@ -51,7 +52,8 @@ int RunFlash(const std::vector<std::string>& args)
     const bool byStream = flags.OneOf({"stream", "fractions"}) == "stream";
     const LONG code = flags.Integer("code", 2);
     RequireInputs(flags, code);
-    Json callArgs = byStream ? Json{{"bStreamId", flags.Text("stream")}} : Json{{"samoleFrac", flags.Numbers("fractions")}};
+    Json callArgs =
+        byStream ? Json{{"bStreamId", flags.Text("stream")}} : Json{{"samoleFrac", flags.Numbers("fractions")}};
     for (const auto& [flag, name] : kStateFlags) callArgs[name] = flags.Number(flag, 0.0);
     callArgs["dbQAdd"] = flags.Number("q", 0.0);
     callArgs["nFlashCode"] = code;

@@ -11,12 +11,9 @@ std::vector<FlagSpec> WithStageFlags(std::vector<FlagSpec> own)
 Json StageStreamArgs(FlagReader& flags)
 {
     if (flags.Has("liquid") && flags.Has("vapour")) flags.Fail("give --liquid or --vapour, not both");
-    return {{"bBlockId", flags.Text("block")},
-            {"colNo", flags.Integer("column", 1)},
-            {"fromStage", flags.Integer("stage", 1)},
-            {"VapOrLiq", flags.Has("liquid") ? "LIQUID" : "VAPOR"},
-            {"ICStreamNo", flags.Integer("ic", 0)},
-            {"bPAid", flags.Text("pumparound")}};
+    return {{"bBlockId", flags.Text("block")},        {"colNo", flags.Integer("column", 1)},
+            {"fromStage", flags.Integer("stage", 1)}, {"VapOrLiq", flags.Has("liquid") ? "LIQUID" : "VAPOR"},
+            {"ICStreamNo", flags.Integer("ic", 0)},   {"bPAid", flags.Text("pumparound")}};
 }
 
 }  // namespace qvclient

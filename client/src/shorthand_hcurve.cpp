@@ -68,12 +68,13 @@ int RunHcurve(const std::vector<std::string>& args)
                     // A column the simulator does not hold comes back empty and is not shown.
                     if (std::vector<double> values = ResultArray(enthalpy["out"][name]); !values.empty())
                         columns.push_back({heading, std::move(values)});
-            for (const std::string& property : line.flags.count("property") ? line.flags.at("property")
-                                                                            : std::vector<std::string>{}) {
+            for (const std::string& property :
+                 line.flags.count("property") ? line.flags.at("property") : std::vector<std::string>{}) {
                 Json propertyArgs = curveArgs;
                 propertyArgs["bPropName"] = property;
                 const Json values = run.Call("GetHCurveProperty", propertyArgs);
-                if (ShorthandRun::Succeeded(values)) columns.push_back({property, ResultArray(values["out"]["saPropArray"])});
+                if (ShorthandRun::Succeeded(values))
+                    columns.push_back({property, ResultArray(values["out"]["saPropArray"])});
             }
             if (run.Tables()) PrintColumns(out["HCurveNo"].get<LONG>(), columns);
         }

@@ -13,8 +13,8 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kMixFlags = {{"streams", true}, {"by-id", false}, {"temperatures", true},
-                                         {"pressures", true}, {"flows", true}, {"vfracs", true}};
+const std::vector<FlagSpec> kMixFlags = {{"streams", true},   {"by-id", false}, {"temperatures", true},
+                                         {"pressures", true}, {"flows", true},  {"vfracs", true}};
 
 // The per-stream value lists of flow mode, by flag and argument.
 constexpr std::pair<const char*, const char*> kStreamValues[] = {{"temperatures", "saStreamTemp"},

@@ -22,8 +22,8 @@ constexpr const char* kOptionLists[] = {"PROP", "FREE", "CHEM", "HENR"};
 
 // The option record as the two option methods return it.
 const std::vector<std::pair<std::string, std::string>> kRecord = {
-    {"option set", "bOpsetName"},          {"Henry components", "bHernyID"}, {"chemistry", "bChemistryID"},
-    {"free water", "bFreeWaterID"},        {"true components", "iTrueComp"}, {"solubility option", "iSoluOption"},
+    {"option set", "bOpsetName"},    {"Henry components", "bHernyID"}, {"chemistry", "bChemistryID"},
+    {"free water", "bFreeWaterID"},  {"true components", "iTrueComp"}, {"solubility option", "iSoluOption"},
     {"valid phases", "bValidPhases"}};
 
 // The lists as a table; a list the case does not define (or that the server
@@ -32,7 +32,8 @@ void ShowLists(ShorthandRun& run, const std::vector<std::string>& names, const s
 {
     TextTable table({"list", "entries"});
     for (const std::string& name : names) {
-        const Json response = run.Call("GetPropertyOptionList", {{"bListName", name}, {"bParseCode", separator}}, required);
+        const Json response =
+            run.Call("GetPropertyOptionList", {{"bListName", name}, {"bParseCode", separator}}, required);
         table.Row({name, ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-"});
     }
     if (run.Tables()) table.Print(std::cout);
@@ -53,9 +54,9 @@ int RunOptions(const std::vector<std::string>& args)
     if (run.Open()) {
         Json response;
         if (line.Has("block"))
-            response = run.Call("GetPropertyOptions", {{"bName", line.Value("block")}, {"bModifier", line.Value("modifier")}});
-        else if (line.Has("stream"))
-            response = run.Call("GetStreamPropertyOptions", {{"bName", line.Value("stream")}});
+            response =
+                run.Call("GetPropertyOptions", {{"bName", line.Value("block")}, {"bModifier", line.Value("modifier")}});
+        else if (line.Has("stream")) response = run.Call("GetStreamPropertyOptions", {{"bName", line.Value("stream")}});
         if (!response.is_null() && ShorthandRun::Succeeded(response) && run.Tables())
             PrintResults(std::cout, response["out"], kRecord);
         const std::string separator = line.Value("separator", ",");

@@ -15,9 +15,9 @@ namespace qvclient {
 namespace {
 
 const std::vector<FlagSpec> kPsfFlags = {
-    {"block", true},  {"type", true},   {"streams", true},       {"temperatures", true}, {"pressures", true},
-    {"duty", true},   {"heater-type", true}, {"stage", true},    {"pumparound", true},   {"stripper", true},
-    {"column", true}, {"points", true}, {"levels", true},        {"level-pressures", true}, {"limits", true},
+    {"block", true},        {"type", true},        {"streams", true}, {"temperatures", true},    {"pressures", true},
+    {"duty", true},         {"heater-type", true}, {"stage", true},   {"pumparound", true},      {"stripper", true},
+    {"column", true},       {"points", true},      {"levels", true},  {"level-pressures", true}, {"limits", true},
     {"utility-side", true}, {"name", true}};
 
 // The server reads the number arrays as plain arrays of the lengths the side
@@ -26,8 +26,7 @@ template <typename T>
 std::vector<T> Sized(FlagReader& flags, const char* flag, std::vector<T> values, std::size_t wanted, T fallback)
 {
     if (values.empty()) values.assign(wanted, fallback);
-    if (values.size() != wanted)
-        flags.Fail("--" + std::string(flag) + " needs " + std::to_string(wanted) + " values");
+    if (values.size() != wanted) flags.Fail("--" + std::string(flag) + " needs " + std::to_string(wanted) + " values");
     return values;
 }
 

@@ -7,7 +7,7 @@ namespace qvclient {
 namespace {
 
 const FlagSpec kCommonFlags[] = {
-    {"registry", true}, {"answer", true},         {"working-folder", true}, {"attach", false},
+    {"registry", true},       {"answer", true},         {"working-folder", true}, {"attach", false},
     {"from-tubewise", false}, {"target-program", true}, {"json", false},
 };
 
@@ -34,8 +34,7 @@ bool ShorthandRun::Succeeded(const Json& response) { return !response.contains("
 
 ShorthandRun::ShorthandRun(std::string command, const CommandLine& line)
     : CaseRun(line), command_(std::move(command)), json_(line.Has("json"))
-{
-}
+{}
 
 void ShorthandRun::Report(const std::string& call, const Json& response)
 {

@@ -92,31 +92,38 @@ std::string CurveSvg(const std::vector<CurvePoint>& all, const std::string& titl
     std::vector<CurvePoint> points;
     std::copy_if(all.begin(), all.end(), std::back_inserter(points), Usable);
     if (points.empty()) return {};
-    auto [hMin, hMax] = std::minmax_element(points.begin(), points.end(),
-                                            [](const CurvePoint& a, const CurvePoint& b) { return a.enthalpy < b.enthalpy; });
-    auto [tMin, tMax] = std::minmax_element(
-        points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.temperature < b.temperature; });
+    auto [hMin, hMax] = std::minmax_element(
+        points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.enthalpy < b.enthalpy; });
+    auto [tMin, tMax] = std::minmax_element(points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) {
+        return a.temperature < b.temperature;
+    });
     const Axis x(hMin->enthalpy, hMax->enthalpy, kLeft, kWidth - kRight, 8);
     const Axis y(tMin->temperature, tMax->temperature, kHeight - kBottom, kTop, 7);
 
     std::ostringstream svg;
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" << kWidth << R"(" height=")" << kHeight
-        << R"(" viewBox="0 0 )" << kWidth << ' ' << kHeight << R"(" font-family="sans-serif" font-size="12">)" << "\n"
-        << R"(<rect width="100%" height="100%" fill="white"/>)" << "\n"
+        << R"(" viewBox="0 0 )" << kWidth << ' ' << kHeight << R"(" font-family="sans-serif" font-size="12">)"
+        << "\n"
+        << R"(<rect width="100%" height="100%" fill="white"/>)"
+        << "\n"
         << R"(<text x=")" << kWidth / 2 << R"(" y="28" text-anchor="middle" font-size="15">)" << qv::XmlEscape(title)
         << "</text>\n";
 
-    svg << R"(<g stroke="#e3e3e3" stroke-width="1">)" << "\n";
+    svg << R"(<g stroke="#e3e3e3" stroke-width="1">)"
+        << "\n";
     for (double t : x.ticks)
         svg << R"(<line x1=")" << x(t) << R"(" y1=")" << y.from << R"(" x2=")" << x(t) << R"(" y2=")" << y.to
-            << R"("/>)" << "\n";
+            << R"("/>)"
+            << "\n";
     for (double t : y.ticks)
         svg << R"(<line x1=")" << x.from << R"(" y1=")" << y(t) << R"(" x2=")" << x.to << R"(" y2=")" << y(t)
-            << R"("/>)" << "\n";
+            << R"("/>)"
+            << "\n";
     svg << "</g>\n";
 
     svg << R"(<rect x=")" << x.from << R"(" y=")" << y.to << R"(" width=")" << x.to - x.from << R"(" height=")"
-        << y.from - y.to << R"(" fill="none" stroke="black"/>)" << "\n";
+        << y.from - y.to << R"(" fill="none" stroke="black"/>)"
+        << "\n";
     for (double t : x.ticks)
         svg << R"(<line x1=")" << x(t) << R"(" y1=")" << y.from << R"(" x2=")" << x(t) << R"(" y2=")" << y.from + 5
             << R"(" stroke="black"/><text x=")" << x(t) << R"(" y=")" << y.from + 20 << R"(" text-anchor="middle">)"
@@ -126,13 +133,17 @@ std::string CurveSvg(const std::vector<CurvePoint>& all, const std::string& titl
             << R"(" stroke="black"/><text x=")" << x.from - 9 << R"(" y=")" << y(t) + 4 << R"(" text-anchor="end">)"
             << Fixed(t, y.decimals()) << "</text>\n";
     svg << R"(<text x=")" << (x.from + x.to) / 2 << R"(" y=")" << kHeight - 22
-        << R"(" text-anchor="middle" font-size="13">Enthalpy H (J/kg)</text>)" << "\n"
-        << R"(<text x="22" y=")" << (y.from + y.to) / 2 << R"(" text-anchor="middle" font-size="13" transform="rotate(-90 22 )"
-        << (y.from + y.to) / 2 << R"lit()">Temperature T (K)</text>)lit" << "\n";
+        << R"(" text-anchor="middle" font-size="13">Enthalpy H (J/kg)</text>)"
+        << "\n"
+        << R"(<text x="22" y=")" << (y.from + y.to) / 2
+        << R"(" text-anchor="middle" font-size="13" transform="rotate(-90 22 )" << (y.from + y.to) / 2
+        << R"lit()">Temperature T (K)</text>)lit"
+        << "\n";
 
     svg << R"(<polyline fill="none" stroke="#333333" stroke-width="1.8" points=")";
     for (const CurvePoint& p : points) svg << x(p.enthalpy) << ',' << y(p.temperature) << ' ';
-    svg << R"("/>)" << "\n";
+    svg << R"("/>)"
+        << "\n";
     for (const CurvePoint& p : points)
         svg << R"(<circle cx=")" << x(p.enthalpy) << R"(" cy=")" << y(p.temperature) << R"(" r="2.8" fill="#333333"/>)"
             << "\n";
@@ -144,10 +155,12 @@ std::string CurveSvg(const std::vector<CurvePoint>& all, const std::string& titl
         // is usually lower left, the dew point upper right.
         const bool labelRight = cx < (x.from + x.to) / 2;
         svg << R"(<circle cx=")" << cx << R"(" cy=")" << cy << R"(" r="6" fill="none" stroke-width="2" stroke=")"
-            << BoundaryColour(b.kind) << R"("/>)" << "\n"
-            << R"(<text x=")" << cx + (labelRight ? 10 : -10) << R"(" y=")" << cy + (b.kind == PhaseBoundary::Bubble ? 16 : -9)
-            << R"(" text-anchor=")" << (labelRight ? "start" : "end") << R"(" fill=")" << BoundaryColour(b.kind)
-            << R"(">)" << BoundaryName(b.kind) << ' ' << Fixed(p.temperature, 2) << " K</text>\n";
+            << BoundaryColour(b.kind) << R"("/>)"
+            << "\n"
+            << R"(<text x=")" << cx + (labelRight ? 10 : -10) << R"(" y=")"
+            << cy + (b.kind == PhaseBoundary::Bubble ? 16 : -9) << R"(" text-anchor=")"
+            << (labelRight ? "start" : "end") << R"(" fill=")" << BoundaryColour(b.kind) << R"(">)"
+            << BoundaryName(b.kind) << ' ' << Fixed(p.temperature, 2) << " K</text>\n";
     }
     svg << "</svg>\n";
     return svg.str();

@@ -31,7 +31,8 @@ std::string ShortValue(const Json& value);
 std::vector<double> ResultArray(const Json& array);
 
 // Prints `names` with the values of `out` under those names, one per line.
-void PrintResults(std::ostream& out, const Json& results, const std::vector<std::pair<std::string, std::string>>& names);
+void PrintResults(std::ostream& out, const Json& results,
+                  const std::vector<std::pair<std::string, std::string>>& names);
 
 // Mole fractions in component order, numbered from 1 as the case lists them.
 void PrintFractions(std::ostream& out, const std::vector<double>& fractions);

@@ -15,9 +15,9 @@
 namespace qvclient {
 
 struct SimulatorStart {
-    std::string path;       // case to load
-    std::string rotName;    // name in the running object table; empty: not entered
-    std::string version;    // release it reports; empty: the stand-in's default
+    std::string path;     // case to load
+    std::string rotName;  // name in the running object table; empty: not entered
+    std::string version;  // release it reports; empty: the stand-in's default
 };
 
 class SimulatorSet {

@@ -12,63 +12,63 @@ namespace {
 Json ElementToJson(SAFEARRAY* array, VARTYPE elementType, LONG index)
 {
     switch (elementType) {
-    case VT_R8: {
-        double v = 0;
-        SafeArrayGetElement(array, &index, &v);
-        return v;
-    }
-    case VT_I4:
-    case VT_INT: {
-        LONG v = 0;
-        SafeArrayGetElement(array, &index, &v);
-        return v;
-    }
-    case VT_BSTR: {
-        BSTR v = nullptr;
-        SafeArrayGetElement(array, &index, &v);
-        Json text = BstrToJson(v);
-        SysFreeString(v);
-        return text;
-    }
-    case VT_VARIANT: {
-        VARIANT v;
-        VariantInit(&v);
-        SafeArrayGetElement(array, &index, &v);
-        Json item = VariantToJson(v);
-        VariantClear(&v);
-        return item;
-    }
-    default:
-        return nullptr;
+        case VT_R8: {
+            double v = 0;
+            SafeArrayGetElement(array, &index, &v);
+            return v;
+        }
+        case VT_I4:
+        case VT_INT: {
+            LONG v = 0;
+            SafeArrayGetElement(array, &index, &v);
+            return v;
+        }
+        case VT_BSTR: {
+            BSTR v = nullptr;
+            SafeArrayGetElement(array, &index, &v);
+            Json text = BstrToJson(v);
+            SysFreeString(v);
+            return text;
+        }
+        case VT_VARIANT: {
+            VARIANT v;
+            VariantInit(&v);
+            SafeArrayGetElement(array, &index, &v);
+            Json item = VariantToJson(v);
+            VariantClear(&v);
+            return item;
+        }
+        default:
+            return nullptr;
     }
 }
 
 bool PutElement(SAFEARRAY* array, VARTYPE elementType, LONG index, const Json& item, std::string& error)
 {
     switch (elementType) {
-    case VT_R8: {
-        double v = 0;
-        if (!JsonToDouble(item, v, error)) return false;
-        return SUCCEEDED(SafeArrayPutElement(array, &index, &v));
-    }
-    case VT_I4: {
-        LONG v = 0;
-        if (!JsonToLong(item, v, error)) return false;
-        return SUCCEEDED(SafeArrayPutElement(array, &index, &v));
-    }
-    case VT_BSTR: {
-        BSTR v = nullptr;
-        if (!JsonToBstr(item, v)) {
-            error = "expected text, got " + item.dump();
-            return false;
+        case VT_R8: {
+            double v = 0;
+            if (!JsonToDouble(item, v, error)) return false;
+            return SUCCEEDED(SafeArrayPutElement(array, &index, &v));
         }
-        HRESULT hr = SafeArrayPutElement(array, &index, v);  // stores a copy
-        SysFreeString(v);
-        return SUCCEEDED(hr);
-    }
-    default:
-        error = "unsupported array element type";
-        return false;
+        case VT_I4: {
+            LONG v = 0;
+            if (!JsonToLong(item, v, error)) return false;
+            return SUCCEEDED(SafeArrayPutElement(array, &index, &v));
+        }
+        case VT_BSTR: {
+            BSTR v = nullptr;
+            if (!JsonToBstr(item, v)) {
+                error = "expected text, got " + item.dump();
+                return false;
+            }
+            HRESULT hr = SafeArrayPutElement(array, &index, v);  // stores a copy
+            SysFreeString(v);
+            return SUCCEEDED(hr);
+        }
+        default:
+            error = "unsupported array element type";
+            return false;
     }
 }
 
@@ -96,29 +96,30 @@ Json SafeArrayToJson(SAFEARRAY* array)
 Json VariantToJson(const VARIANT& value)
 {
     const VARTYPE vt = value.vt;
-    if (vt & VT_ARRAY) return SafeArrayToJson((vt & VT_BYREF) ? (value.pparray ? *value.pparray : nullptr) : value.parray);
+    if (vt & VT_ARRAY)
+        return SafeArrayToJson((vt & VT_BYREF) ? (value.pparray ? *value.pparray : nullptr) : value.parray);
     const bool byRef = (vt & VT_BYREF) != 0;
     if (byRef && !value.byref) return nullptr;
     switch (vt & VT_TYPEMASK) {
-    case VT_EMPTY:
-    case VT_NULL:
-        return nullptr;
-    case VT_BSTR:
-        return BstrToJson(byRef ? *value.pbstrVal : value.bstrVal);
-    case VT_I4:
-        return byRef ? *value.plVal : value.lVal;
-    case VT_INT:
-        return byRef ? *value.pintVal : value.intVal;
-    case VT_I2:
-        return byRef ? *value.piVal : value.iVal;
-    case VT_R8:
-        return byRef ? *value.pdblVal : value.dblVal;
-    case VT_BOOL:
-        return (byRef ? *value.pboolVal : value.boolVal) != VARIANT_FALSE;
-    case VT_VARIANT:
-        return byRef ? VariantToJson(*value.pvarVal) : Json(nullptr);
-    default:
-        return Json{{"vt", vt}};
+        case VT_EMPTY:
+        case VT_NULL:
+            return nullptr;
+        case VT_BSTR:
+            return BstrToJson(byRef ? *value.pbstrVal : value.bstrVal);
+        case VT_I4:
+            return byRef ? *value.plVal : value.lVal;
+        case VT_INT:
+            return byRef ? *value.pintVal : value.intVal;
+        case VT_I2:
+            return byRef ? *value.piVal : value.iVal;
+        case VT_R8:
+            return byRef ? *value.pdblVal : value.dblVal;
+        case VT_BOOL:
+            return (byRef ? *value.pboolVal : value.boolVal) != VARIANT_FALSE;
+        case VT_VARIANT:
+            return byRef ? VariantToJson(*value.pvarVal) : Json(nullptr);
+        default:
+            return Json{{"vt", vt}};
     }
 }
 

@@ -13,14 +13,10 @@ bool ReadConnection(const CQueryVireo& session, ISimNode* stream, const std::str
                     const std::string& blockId, BlockConnection& out)
 {
     const std::string kind = session.SimNodeRecordType(stream, -1);
-    if (EqualsNoCase(kind, "MATERIAL"))
-        out.kind = StreamKind::Material;
-    else if (EqualsNoCase(kind, "HEAT"))
-        out.kind = StreamKind::Heat;
-    else if (EqualsNoCase(kind, "WORK"))
-        out.kind = StreamKind::Work;
-    else
-        return false;
+    if (EqualsNoCase(kind, "MATERIAL")) out.kind = StreamKind::Material;
+    else if (EqualsNoCase(kind, "HEAT")) out.kind = StreamKind::Heat;
+    else if (EqualsNoCase(kind, "WORK")) out.kind = StreamKind::Work;
+    else return false;
     out.streamId = streamId;
     out.streamName = session.FullName(stream, streamId);
     out.dest = extract::Upper(extract::FirstChildName(session, stream, "Ports\\DEST"));

@@ -17,10 +17,10 @@ struct BlockConnection {
     std::string streamId;
     std::string streamName;  // full name
     StreamKind kind = StreamKind::Material;
-    std::string source;      // block ids, upper case, empty for an empty port
+    std::string source;  // block ids, upper case, empty for an empty port
     std::string dest;
-    double value = kMissing; // QCALC of a heat stream, POWER_OUT of a work stream
-    bool entering = false;   // the stream's destination is the block (exact id)
+    double value = kMissing;  // QCALC of a heat stream, POWER_OUT of a work stream
+    bool entering = false;    // the stream's destination is the block (exact id)
 
     // The ends as an energy-stream call sends them.
     sink::EnergyStreamEnds Ends() const;

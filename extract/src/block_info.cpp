@@ -17,8 +17,8 @@ namespace {
 constexpr std::string_view kExchangerRelatedTypes[] = {"XCHG",  "CRUDECOL", "NETCOL",   "TRAYCOL",  "HEATER",
                                                        "DRUM2", "DRUM3",    "DECANTER", "GASMACHN", "HIERARCHY"};
 // Types a refresh pass leaves out (they carry no heat of their own).
-constexpr std::string_view kRefreshSkippedTypes[] = {"MIXER", "GASMACH", "GASMACHN", "VALVE",   "DIVIDER",
-                                                     "SEPDIV", "PUMP",   "PIPE",     "PIPELINE"};
+constexpr std::string_view kRefreshSkippedTypes[] = {"MIXER",  "GASMACH", "GASMACHN", "VALVE",   "DIVIDER",
+                                                     "SEPDIV", "PUMP",    "PIPE",     "PIPELINE"};
 
 template <std::size_t N>
 bool Listed(const std::string_view (&types)[N], const std::string& type)

@@ -42,8 +42,7 @@ int FlowConnectIndex(const std::string& portName)
 
 // The inner stream at a port: text of the first child of
 // Data\FlowConnect\<index>\Ports\<port name>.
-std::string InnerStreamId(const CQueryVireo& session, ISimNodeList* flowConnect, int index,
-                          const std::string& portName)
+std::string InnerStreamId(const CQueryVireo& session, ISimNodeList* flowConnect, int index, const std::string& portName)
 {
     ComPtr<ISimNode> end = flowConnect ? session.NodeItem(flowConnect, index) : nullptr;
     ComPtr<ISimNode> ports = end ? session.FindNode("Ports", end.Get()) : nullptr;
@@ -73,10 +72,8 @@ void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
         ComPtr<ISimNode> inner = ChildNamed(session, innerStreams.Get(), innerId);
         if (!inner) return;
         const std::string innerName = session.FullName(inner.Get(), innerId);
-        if (index == 1)
-            RegisterConnection(session, connectorName, portName, innerId, innerName, "", "");
-        else
-            RegisterConnection(session, connectorName, portName, "", "", innerId, innerName);
+        if (index == 1) RegisterConnection(session, connectorName, portName, innerId, innerName, "", "");
+        else RegisterConnection(session, connectorName, portName, "", "", innerId, innerName);
     });
 }
 

@@ -2,10 +2,10 @@
 // block's streams, counts, duty and utility, and the pure-water test.
 #include <cmath>
 
+#include "block_connection.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
-#include "block_connection.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -33,10 +33,8 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
 
     if (staged) {
         sink::SetBlockDescription(session_, fullName, description, blockStatus);
-        if (EqualsNoCase(blockType, "CRUDECOL"))
-            SendCrudeColumnStreams(fullName, stageCounts);
-        else
-            SendStagedConnections(blockId, fullName, stageCounts);
+        if (EqualsNoCase(blockType, "CRUDECOL")) SendCrudeColumnStreams(fullName, stageCounts);
+        else SendStagedConnections(blockId, fullName, stageCounts);
         MarkPseudoProducts();
         return 1;
     }
@@ -78,8 +76,8 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
                                     const std::string& blockType)
 {
     const bool exchanger = blockType == "XCHG";
-    double duty = session_.NodeNumberAt(blockId + (exchanger ? "\\Output\\HX_DUTY" : "\\Output\\QCALC"),
-                                        blocksNode_.Get());
+    double duty =
+        session_.NodeNumberAt(blockId + (exchanger ? "\\Output\\HX_DUTY" : "\\Output\\QCALC"), blocksNode_.Get());
     if (duty != kMissing) sink::BlockDuty(session_, fullName, duty);
     if (!outputNode_) return;
 
@@ -92,10 +90,8 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
     // An exchanger's duty is signed by the side its utility serves; a missing
     // duty keeps its marker.
     if (exchanger && !IsMissing(duty)) {
-        if (session_.SimNodeRecordValue(outputList_.Get(), "COLDOUT") == utilityId)
-            duty = -std::fabs(duty);
-        else if (session_.SimNodeRecordValue(outputList_.Get(), "HOTOUT") == utilityId)
-            duty = std::fabs(duty);
+        if (session_.SimNodeRecordValue(outputList_.Get(), "COLDOUT") == utilityId) duty = -std::fabs(duty);
+        else if (session_.SimNodeRecordValue(outputList_.Get(), "HOTOUT") == utilityId) duty = std::fabs(duty);
     }
     constexpr std::int32_t kPowerCategory = 47, kMassFlowCategory = 10;
     if (category == kPowerCategory) {

@@ -42,10 +42,8 @@ void AddBlock(CQueryVireo& s, const std::string& blockName, const std::string& b
 {
     SinkCall call(s, Dispid("AddBlock"));
     call.Text(blockName).Text(blockType).I4(feedCount).I4(productCount).R8(duty);
-    if (utility)
-        call.Text(*utility);
-    else
-        call.NullText();
+    if (utility) call.Text(*utility);
+    else call.NullText();
     call.I4(curveCount).Method();
 }
 
@@ -417,8 +415,8 @@ bool SetColdFilmCoefficients(CQueryVireo& s, const std::string& blockName, const
     return SendNumberList(s, Dispid("SetColdFilmCoefficients"), blockName, values);
 }
 
-void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile,
-                          bool createFile, const std::string& unitSet)
+void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile, bool createFile,
+                          const std::string& unitSet)
 {
     SinkCall(s, Dispid("SetRigorousInputFile")).Text(blockName).Text(inputFile).Bool(createFile).Text(unitSet).Method();
 }
@@ -541,9 +539,6 @@ void SetUtilityMinApproach(CQueryVireo& s, const std::string& utilityName, doubl
 
 // ---- Block curve files ------------------------------------------------------
 
-std::string GetTargetProgram(CQueryVireo& s)
-{
-    return SinkCall(s, Dispid("GetTargetProgram")).Method().ResultText();
-}
+std::string GetTargetProgram(CQueryVireo& s) { return SinkCall(s, Dispid("GetTargetProgram")).Method().ResultText(); }
 
 }  // namespace qv::sink

@@ -49,7 +49,7 @@ private:
     // One slot per text argument (null for a null text), in argument order;
     // by-reference texts are pointed at their slot when the call is made.
     std::vector<BSTR> bstrs_;
-    double emptyList_ = 0.0;    // target of an empty number list
+    double emptyList_ = 0.0;  // target of an empty number list
     VARIANT result_;
 };
 

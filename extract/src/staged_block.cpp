@@ -3,9 +3,9 @@
 // a crude column, and the marking of pseudo-product streams.
 #include <algorithm>
 
+#include "block_connection.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
-#include "block_connection.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -88,8 +88,7 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
     });
 }
 
-void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId,
-                                  std::int32_t stageCount)
+void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId, std::int32_t stageCount)
 {
     ISimNodeList* input = inputList_.Get();
     auto inputInteger = [&](const char* variable) {

@@ -33,12 +33,9 @@ int CStreamInfo::Extract()
     ComPtr<ISimNodeList> streams = CQueryVireo::Children(streamsNode_.Get());
     extract::ForEachObject(session_, streams.Get(), streamCount_, [&](ISimNode* stream, const std::string& id) {
         const std::string kind = session_.SimNodeRecordType(stream, -1);
-        if (EqualsNoCase(kind, "MATERIAL"))
-            ExtractMaterialStream(id);
-        else if (EqualsNoCase(kind, "HEAT"))
-            ExtractHeatStream(id);
-        else
-            ExtractWorkStream(id);
+        if (EqualsNoCase(kind, "MATERIAL")) ExtractMaterialStream(id);
+        else if (EqualsNoCase(kind, "HEAT")) ExtractHeatStream(id);
+        else ExtractWorkStream(id);
     });
     return 1;
 }

@@ -22,8 +22,7 @@ DottedName SplitAtLastDot(const std::string& name)
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const std::string& id,
-                              const char* warning)
+std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const std::string& id, const char* warning)
 {
     if (!node) return id;
     VARIANT reserved, value;
@@ -32,8 +31,7 @@ std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const 
     std::string fullName = id;
     if (FAILED(node->GetNodeAttribute(kAttrFullName, reserved, &value)))
         WriteErrorLog(&session, kLogWarning, "%s", warning);
-    else if (value.vt == VT_BSTR)
-        fullName = sys::FromBstr(value.bstrVal);
+    else if (value.vt == VT_BSTR) fullName = sys::FromBstr(value.bstrVal);
     VariantClear(&value);
     return fullName;
 }

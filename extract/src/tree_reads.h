@@ -26,8 +26,7 @@ DottedName SplitAtLastDot(const std::string& name);
 
 // Attribute 65 of an object node: the text when it is one, else `id`; logs
 // `warning` when the read itself fails.
-std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const std::string& id,
-                              const char* warning);
+std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const std::string& id, const char* warning);
 
 // Name of the first child of the node at `path` below `node`; empty when absent.
 std::string FirstChildName(const CQueryVireo& session, ISimNode* node, const std::string& path);

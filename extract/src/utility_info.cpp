@@ -91,8 +91,11 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId)
         std::string option;
         double htc, viscosity, conductivity, density, minApproach;
     } props{input ? session_.SimNodeRecordValue(input.Get(), "OPT_ENE_ANAL") : std::string(),
-            inputNumber("HTC"),          inputNumber("VISCOSITY"), inputNumber("CONDUCTIVITY"),
-            inputNumber("DENSITY"),      inputNumber("MIN_TAPP")};
+            inputNumber("HTC"),
+            inputNumber("VISCOSITY"),
+            inputNumber("CONDUCTIVITY"),
+            inputNumber("DENSITY"),
+            inputNumber("MIN_TAPP")};
     if (!electricity && HasPhases(type)) {
         u.inlet.vapourFraction = output("UTL_IN_VFRAC");
         u.outlet.vapourFraction = output("UTL_OUT_VFRAC");

@@ -4,10 +4,7 @@
 
 namespace qv::server {
 
-bool EqualsNoCase(std::string_view a, const wchar_t* b)
-{
-    return b && EqualsNoCase(a, sys::Narrow(std::wstring(b)));
-}
+bool EqualsNoCase(std::string_view a, const wchar_t* b) { return b && EqualsNoCase(a, sys::Narrow(std::wstring(b))); }
 
 PathParts SplitPath(const std::string& path)
 {

@@ -56,14 +56,20 @@ TEST_F(EndToEndTest, RegisterInstallsTheClassesAndTheSimulatorFoldersAndUnregist
 
 TEST_F(EndToEndTest, SessionOpensExtractsAndClosesACaseOneResponsePerRequest)
 {
-    const std::string requests =
-        R"({"call":"InitQueryVireo","args":{"bFileName":")" + kHeater + R"(","isFromTubewise":0}})" "\n"
-        "not json\n"
-        R"({"call":"GetFlowSheetData"})" "\n"
-        R"({"call":"IsFlowSheetChanged","args":{"bChange":7}})" "\n"
-        R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})" "\n"
-        R"({"call":"GetFlowSheetData","answers":["cancel"]})" "\n"
-        R"({"call":"$release"})" "\n";
+    const std::string requests = R"({"call":"InitQueryVireo","args":{"bFileName":")" + kHeater +
+                                 R"(","isFromTubewise":0}})"
+                                 "\n"
+                                 "not json\n"
+                                 R"({"call":"GetFlowSheetData"})"
+                                 "\n"
+                                 R"({"call":"IsFlowSheetChanged","args":{"bChange":7}})"
+                                 "\n"
+                                 R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})"
+                                 "\n"
+                                 R"({"call":"GetFlowSheetData","answers":["cancel"]})"
+                                 "\n"
+                                 R"({"call":"$release"})"
+                                 "\n";
     ASSERT_EQ(Run("session --registry " + registry, requests), 0);
     const std::vector<Json> r = Responses();
     ASSERT_EQ(r.size(), 7u) << output;
@@ -92,15 +98,25 @@ TEST_F(EndToEndTest, SessionOpensExtractsAndClosesACaseOneResponsePerRequest)
 TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedReferences)
 {
     const std::string requests =
-        R"({"call":"$simulator.start","args":{"path":")" + kHeater + R"("}})" "\n"
-        R"({"call":"InitQueryVireoSimhostContext","args":{"lpSimhostContext":"$simulator","vxName":")" + kHeater +
-        R"(","isFromTubewise":0}})" "\n"
-        R"({"call":"GetFlowSheetData"})" "\n"
-        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})" "\n"
-        R"({"call":"$state"})" "\n"
-        R"({"call":"EndVXCase","args":{"isStartedByVarnex":1}})" "\n"
-        R"({"call":"$release"})" "\n"
-        R"({"call":"$state"})" "\n";
+        R"({"call":"$simulator.start","args":{"path":")" + kHeater +
+        R"("}})"
+        "\n"
+        R"({"call":"InitQueryVireoSimhostContext","args":{"lpSimhostContext":"$simulator","vxName":")" +
+        kHeater +
+        R"(","isFromTubewise":0}})"
+        "\n"
+        R"({"call":"GetFlowSheetData"})"
+        "\n"
+        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})"
+        "\n"
+        R"({"call":"$state"})"
+        "\n"
+        R"({"call":"EndVXCase","args":{"isStartedByVarnex":1}})"
+        "\n"
+        R"({"call":"$release"})"
+        "\n"
+        R"({"call":"$state"})"
+        "\n";
     ASSERT_EQ(Run("session --registry " + registry, requests), 0);
     const std::vector<Json> r = Responses();
     ASSERT_EQ(r.size(), 8u) << output;
@@ -119,13 +135,23 @@ TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedRefe
 TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndReleasedNoNodeLeft)
 {
     const std::string requests =
-        R"({"call":"$simulator.start","args":{"path":")" + kHeater + R"("}})" "\n"
-        R"({"call":"InitQueryVireo","args":{"bFileName":")" + kHeater + R"(","isFromTubewise":0}})" "\n"
-        R"({"call":"GetFlowSheetData"})" "\n"
-        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})" "\n"
-        R"({"call":"$state"})" "\n"
-        R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})" "\n"
-        R"({"call":"$state"})" "\n";
+        R"({"call":"$simulator.start","args":{"path":")" + kHeater +
+        R"("}})"
+        "\n"
+        R"({"call":"InitQueryVireo","args":{"bFileName":")" +
+        kHeater +
+        R"(","isFromTubewise":0}})"
+        "\n"
+        R"({"call":"GetFlowSheetData"})"
+        "\n"
+        R"({"call":"HighLightObject","args":{"bObjectList":"B1","bParseStr":",","bBlockOrStream":"BLOCK"}})"
+        "\n"
+        R"({"call":"$state"})"
+        "\n"
+        R"({"call":"EndVXCase","args":{"isStartedByVarnex":0}})"
+        "\n"
+        R"({"call":"$state"})"
+        "\n";
     ASSERT_EQ(Run("session --registry " + registry, requests), 0);
     const std::vector<Json> r = Responses();
     ASSERT_EQ(r.size(), 7u) << output;
@@ -145,8 +171,9 @@ TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndRel
     EXPECT_EQ(r[2]["simulator"], Json::parse(R"([{"call":"RunCase","simulator":)" + number.dump() + "}]"));
     EXPECT_EQ(r[3]["simulator"],
               Json::parse(R"([{"call":"HighlightNode","path":"Data\\Blocks\\B1","simulator":)" + number.dump() + "}]"));
-    EXPECT_EQ(r[5]["simulator"], Json::parse(R"([{"call":"SetVisible","visible":false,"simulator":)" + number.dump() +
-                                             R"(},{"call":"CloseCase","save":false,"simulator":)" + number.dump() + "}]"))
+    EXPECT_EQ(r[5]["simulator"],
+              Json::parse(R"([{"call":"SetVisible","visible":false,"simulator":)" + number.dump() +
+                          R"(},{"call":"CloseCase","save":false,"simulator":)" + number.dump() + "}]"))
         << "recorded though the server released the simulator in the same request";
 
     EXPECT_EQ(r[6]["out"]["live_references"], 0) << r[6];
@@ -163,8 +190,8 @@ TEST_F(EndToEndTest, ExtractWritesTheFlowsheetOfTheExampleWithEveryObjectOnce)
         for (const Json& item : flowsheet[list]) out.push_back(item["name"]);
         return out;
     };
-    EXPECT_EQ(names("streams"), (std::vector<std::string>{"FEED", "S2", "S3", "D1", "B1", "B2", "B3", "PROD",
-                                                          "HIER1.S10", "HIER1.S11"}));
+    EXPECT_EQ(names("streams"),
+              (std::vector<std::string>{"FEED", "S2", "S3", "D1", "B1", "B2", "B3", "PROD", "HIER1.S10", "HIER1.S11"}));
     EXPECT_EQ(names("energy_streams"), (std::vector<std::string>{"Q1", "W1"}));
     EXPECT_EQ(names("utilities"), (std::vector<std::string>{"LPS", "CW", "ELEC"}));
     EXPECT_EQ(names("blocks"), (std::vector<std::string>{"PREHEAT", "P1", "HIER1.K1"}));

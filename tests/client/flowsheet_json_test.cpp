@@ -80,8 +80,7 @@ TEST(FlowsheetJson, ConnectorsGatherTheStreamsSentUnderTheirPortName)
     const Json f = Build(kCase);
     const Json connector = Named(f, "connectors", "H1.F(IN)");
     EXPECT_EQ(connector["id"], "F(IN)");
-    EXPECT_EQ(JsonLine(connector["streams"]),
-              R"([{"role":"FEED","stream":"S1"},{"role":"PROD","stream":"H1.S5"}])");
+    EXPECT_EQ(JsonLine(connector["streams"]), R"([{"role":"FEED","stream":"S1"},{"role":"PROD","stream":"H1.S5"}])");
     EXPECT_EQ(Named(f, "blocks", "F(IN)"), nullptr);
 }
 
@@ -96,11 +95,13 @@ TEST(FlowsheetJson, ObjectsOnlyNamedAreMarkedUnregistered)
 TEST(FlowsheetJson, ResetExtractStartsAnewAndUnknownCallsChangeNothing)
 {
     FlowsheetBuilder builder;
-    builder.Add(Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B1","HEATER",0,0,1e35,null,0]})"));
+    builder.Add(
+        Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B1","HEATER",0,0,1e35,null,0]})"));
     builder.Add(Json::parse(R"({"dispid":21,"kind":"method","name":"ResetExtract","args":[]})"));
     builder.Add(Json::parse(R"({"dispid":999,"kind":"method","name":null,"args":["B2"]})"));
     builder.Add(Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":"malformed"})"));
     builder.Add(Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B3"]})"));
-    EXPECT_EQ(JsonLine(builder.Result()),
-              R"({"streams":[],"energy_streams":[],"utilities":[],"blocks":[{"name":"B3"}],"exchangers":[],"columns":[],"connectors":[]})");
+    EXPECT_EQ(
+        JsonLine(builder.Result()),
+        R"({"streams":[],"energy_streams":[],"utilities":[],"blocks":[{"name":"B3"}],"exchangers":[],"columns":[],"connectors":[]})");
 }

@@ -63,9 +63,9 @@ TEST(MethodCall, InOutAndResultParametersComeBackByName)
         EXPECT_EQ(a[6]->lVal, 3);
         return S_OK;
     };
-    MethodCall call(*FindMethod("FlashStream"),
-                    Json{{"bStreamId", "S1"}, {"dbTemp", 300.0}, {"dbPres", 101325}, {"dbQAdd", 0.0}, {"nFlashCode", 3}},
-                    {});
+    MethodCall call(
+        *FindMethod("FlashStream"),
+        Json{{"bStreamId", "S1"}, {"dbTemp", 300.0}, {"dbPres", 101325}, {"dbQAdd", 0.0}, {"nFlashCode", 3}}, {});
     ASSERT_EQ(call.error(), "");
     EXPECT_EQ(call.Invoke(&server), S_OK);
     EXPECT_EQ(JsonLine(call.Results()), R"({"dbTemp":351.5,"dbPres":101325.0,"dbVfrac":0.25,"dbHCalc":0.0})");
@@ -89,8 +89,16 @@ TEST(MethodCall, ArraysTravelAsSafeArraysAndComeBackWithTheirLowerBound)
         *a[10]->pparray = Vector({300.0, 350.0});
         return S_OK;
     };
-    Json args{{"bStreamId", "S1"}, {"dbTemp1", 300.0}, {"dbTemp2", 350.0}, {"dbPres1", 1e5},  {"dbPres2", 1e5},
-              {"PVFlashLow", 0},   {"VFracLow", 0.0},  {"PVFlashHi", 0},    {"VFracHi", 0.0}, {"nPoints", 2},
+    Json args{{"bStreamId", "S1"},
+              {"dbTemp1", 300.0},
+              {"dbTemp2", 350.0},
+              {"dbPres1", 1e5},
+              {"dbPres2", 1e5},
+              {"PVFlashLow", 0},
+              {"VFracLow", 0.0},
+              {"PVFlashHi", 0},
+              {"VFracHi", 0.0},
+              {"nPoints", 2},
               {"saPropCalc", {3, 0, 1, 0, 1}}};
     MethodCall call(*FindMethod("ComputeStreamProp"), args, {});
     ASSERT_EQ(call.error(), "");
@@ -116,8 +124,12 @@ TEST(MethodCall, VariantAndCallerArraysTakeTheirOwnForms)
     EXPECT_EQ(seen, (std::vector<VARTYPE>{VT_ARRAY | VT_BSTR, VT_I4}));
 
     MethodCall stages(*FindMethod("getStageEfficience"),
-                      Json{{"blockName", "C1"}, {"blockType", "TRAYCOL"}, {"column", "1"}, {"stages", 3},
-                           {"isStripper", 0}, {"isDefined", {0, 0, 0}}},
+                      Json{{"blockName", "C1"},
+                           {"blockType", "TRAYCOL"},
+                           {"column", "1"},
+                           {"stages", 3},
+                           {"isStripper", 0},
+                           {"isDefined", {0, 0, 0}}},
                       {});
     ASSERT_EQ(stages.error(), "");
     stages.Invoke(&server);
@@ -153,13 +165,17 @@ TEST(MethodCall, MalformedArgumentsAreNamed)
     const Case cases[] = {
         {"EndVXCase", Json::object(), "missing argument \"isStartedByVarnex\""},
         {"EndVXCase", {{"isStartedByVarnex", 0}, {"extra", 1}}, "unknown argument \"extra\" of EndVXCase"},
-        {"EndVXCase", {{"isStartedByVarnex", "yes"}}, "argument \"isStartedByVarnex\": expected an integer, got \"yes\""},
+        {"EndVXCase",
+         {{"isStartedByVarnex", "yes"}},
+         "argument \"isStartedByVarnex\": expected an integer, got \"yes\""},
         {"EndVXCase", {{"isStartedByVarnex", 1.5}}, "argument \"isStartedByVarnex\": expected an integer, got 1.5"},
         {"PutVisible", {{"bVisFlag", 4294967296LL}}, "argument \"bVisFlag\": integer out of range: 4294967296"},
         {"GetMoleVfrac", {{"bStreamId", 7}}, "argument \"bStreamId\": expected text, got 7"},
-        {"FlashWithMoleFrac", {{"samoleFrac", {0.5, "x"}}, {"dbQAdd", 0.0}, {"nFlashCode", 1}},
+        {"FlashWithMoleFrac",
+         {{"samoleFrac", {0.5, "x"}}, {"dbQAdd", 0.0}, {"nFlashCode", 1}},
          "argument \"samoleFrac\": expected a number, got \"x\""},
-        {"InitQueryVireoSimhostContext", {{"lpSimhostContext", "$simulator"}, {"vxName", "c"}, {"isFromTubewise", 0}},
+        {"InitQueryVireoSimhostContext",
+         {{"lpSimhostContext", "$simulator"}, {"vxName", "c"}, {"isFromTubewise", 0}},
          "argument \"lpSimhostContext\": no simulator started ($simulator.start)"},
     };
     for (const Case& c : cases) {

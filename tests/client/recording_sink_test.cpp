@@ -43,8 +43,9 @@ TEST_F(RecordingSinkTest, RecordsArgumentsInTheirWireTypes)
     VariantArgs side;
     side.Text("E1").Text("HOT").Bool(true).Bool(false).R8(0.0002).R8(1500.0).R8(1.0);
     ASSERT_EQ(Call(116, DISPATCH_METHOD, side), S_OK);
-    EXPECT_EQ(LastLine(),
-              R"({"dispid":116,"kind":"method","name":"SetRigorousSide","args":["E1","HOT",true,false,0.0002,1500.0,1.0]})");
+    EXPECT_EQ(
+        LastLine(),
+        R"({"dispid":116,"kind":"method","name":"SetRigorousSide","args":["E1","HOT",true,false,0.0002,1500.0,1.0]})");
 }
 
 TEST_F(RecordingSinkTest, AnswersCountsAndLocationsFromTheLastPutOfThatBlock)
@@ -117,8 +118,18 @@ TEST_F(RecordingSinkTest, ReadsTextPassedByReference)
     BSTR name = qv::sys::ToBstr("G1"), id = qv::sys::ToBstr("G1"), type = qv::sys::ToBstr("GASMACHN"),
          utility = nullptr;
     VariantArgs stage;
-    stage.Ref(VT_BSTR, &name).Ref(VT_BSTR, &id).Ref(VT_BSTR, &type).I4(2).I4(1).R8(400.0).R8(2e5).R8(310.0)
-        .R8(1.9e5).R8(-5000.0).Ref(VT_BSTR, &utility).R8(1e35);
+    stage.Ref(VT_BSTR, &name)
+        .Ref(VT_BSTR, &id)
+        .Ref(VT_BSTR, &type)
+        .I4(2)
+        .I4(1)
+        .R8(400.0)
+        .R8(2e5)
+        .R8(310.0)
+        .R8(1.9e5)
+        .R8(-5000.0)
+        .Ref(VT_BSTR, &utility)
+        .R8(1e35);
     Call(140, DISPATCH_METHOD, stage);
     EXPECT_EQ(LastLine(), R"({"dispid":140,"kind":"method","name":"AddGasMachineStage","args":["G1","G1",)"
                           R"("GASMACHN",2,1,400.0,200000.0,310.0,190000.0,-5000.0,null,1e+35]})");

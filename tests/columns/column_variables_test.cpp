@@ -14,14 +14,14 @@ struct NameCase {
 // One row per model at the places where the tables differ or are unusual.
 constexpr NameCase kNames[] = {
     {"STAGETEMP", "TRAYCOL", "B_TEMP"},
-    {"STAGETEMP", "crudecol", "B_TEMP5"},       // block types ignore case
+    {"STAGETEMP", "crudecol", "B_TEMP5"},  // block types ignore case
     {"STAGETEMP", "NetCol", "B_TEMP2"},
     {"STAGETEMP", "FLUXCOL", "B_LTEMP"},
     {"NSTAGE", "NETCOL", "COLSP_NSTAGE"},
     {"NSTAGE", "FLUXCOL", "CC_NSEGMENT"},
     {"IC_FLOW", "TRAYCOL", "NONE"},
     {"IC_SOURCE_STG", "FLUXCOL", "SOURCE_SEGMENT"},
-    {"PADUTY", "NETCOL", "DUTY:"},              // colon kept
+    {"PADUTY", "NETCOL", "DUTY:"},  // colon kept
     {"PATEMP", "FLUXCOL", "B_TEMP:"},
     {"PAMOLEFLOW", "NETCOL", "LIQ_FLOW:"},
     {"PASOURCE", "EXTRACT", "NONE"},
@@ -29,7 +29,7 @@ constexpr NameCase kNames[] = {
     {"PADEST", "CRUDECOL", "STOP_STG2"},
     {"PADRAW_PHASE", "TRAYCOL", "DRAW_PHASE"},
     {"PADRAW_PHASE", "CRUDECOL", "NONE"},
-    {"DEC_FLOW", "NETCOL", "LIQ_FLOW2"},        // NETCOL repeats LIQ_FLOW2 and VAP_FLOW
+    {"DEC_FLOW", "NETCOL", "LIQ_FLOW2"},  // NETCOL repeats LIQ_FLOW2 and VAP_FLOW
     {"ST_LIQ_MASS", "NETCOL", "LIQ_FLOW2"},
     {"ST_LIQ_MOLE", "NETCOL", "LIQ_FLOW2"},
     {"ST_VAP_MASS", "NETCOL", "VAP_FLOW"},
@@ -39,9 +39,9 @@ constexpr NameCase kNames[] = {
     {"STAGE_VAP_COMP", "FLUXCOL", "BULK_MOLY"},
     {"TOL", "EXTRACT", "TOLOL"},
     {"MAXIT", "CRUDECOL", "MAXIT"},
-    {"PAPRES", "TRAYCOL", "B_PRES3"},           // last row
+    {"PAPRES", "TRAYCOL", "B_PRES3"},  // last row
     {"PAPRES", "NETCOL", "NONE"},
-    {"ORDER", "FLUXCOL", "ORDER"},              // first rows
+    {"ORDER", "FLUXCOL", "ORDER"},  // first rows
     {"NSTAGE", "EXTRACT", "NSTAGE"},
 };
 

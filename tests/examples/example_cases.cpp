@@ -8,7 +8,8 @@ std::string ExampleCase(const std::string& name) { return std::string(QV_EXAMPLE
 
 const Json* Named(const Json& list, const std::string& name)
 {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Json& o) { return o.value("name", "") == name; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const Json& o) { return o.value("name", "") == name; });
     return found == list.end() ? nullptr : &*found;
 }
 

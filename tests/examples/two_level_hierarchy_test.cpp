@@ -37,8 +37,9 @@ TEST_F(TwoLevelHierarchy, JoinsEveryPortFromBothSides)
         ASSERT_NE(connector, nullptr);
         EXPECT_EQ((*connector)["type"], "CONNECT");
         EXPECT_EQ((*connector)["id"], expected.port);
-        EXPECT_EQ((*connector)["streams"], Json::parse(std::string(R"([{"role": "FEED", "stream": ")") + expected.feed +
-                                                       R"("}, {"role": "PROD", "stream": ")" + expected.product + R"("}])"));
+        EXPECT_EQ((*connector)["streams"],
+                  Json::parse(std::string(R"([{"role": "FEED", "stream": ")") + expected.feed +
+                              R"("}, {"role": "PROD", "stream": ")" + expected.product + R"("}])"));
         // The streams on either side name the port as where they go and where they come from.
         const Json* feed = Named(flowsheet["streams"], expected.feed);
         const Json* product = Named(flowsheet["streams"], expected.product);
@@ -50,16 +51,15 @@ TEST_F(TwoLevelHierarchy, JoinsEveryPortFromBothSides)
 
 TEST_F(TwoLevelHierarchy, SendsTheObjectsOfEveryLevelUnderTheirDottedNames)
 {
-    EXPECT_EQ(Names(flowsheet["blocks"]),
-              (std::vector<std::string>{"HX1", "H1.FL1", "H1.H2.B3", "H1.H2.B4", "P1"}));
+    EXPECT_EQ(Names(flowsheet["blocks"]), (std::vector<std::string>{"HX1", "H1.FL1", "H1.H2.B3", "H1.H2.B4", "P1"}));
     std::vector<std::string> blockIds;
     for (const Json& block : flowsheet["blocks"]) blockIds.push_back(block["id"]);
     EXPECT_EQ(blockIds, (std::vector<std::string>{"HX1", "FL1", "B3", "B4", "P1"}));
 
     const std::vector<std::pair<std::string, std::string>> streams = {
-        {"FEED", "FEED"},      {"S2", "S2"},           {"LPG", "LPG"},         {"BTM", "BTM"},
-        {"S5", "S5"},          {"H1.S10", "S10"},      {"H1.V1", "V1"},        {"H1.L1", "L1"},
-        {"H1.S12", "S12"},     {"H1.H2.S20", "S20"},   {"H1.H2.S21", "S21"},   {"H1.H2.S22", "S22"}};
+        {"FEED", "FEED"},  {"S2", "S2"},         {"LPG", "LPG"},       {"BTM", "BTM"},
+        {"S5", "S5"},      {"H1.S10", "S10"},    {"H1.V1", "V1"},      {"H1.L1", "L1"},
+        {"H1.S12", "S12"}, {"H1.H2.S20", "S20"}, {"H1.H2.S21", "S21"}, {"H1.H2.S22", "S22"}};
     ASSERT_EQ(flowsheet["streams"].size(), streams.size()) << Json(Names(flowsheet["streams"])).dump();
     for (const auto& [name, id] : streams) {
         const Json* stream = Named(flowsheet["streams"], name);

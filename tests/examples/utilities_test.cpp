@@ -22,9 +22,9 @@ struct ExpectedUtility {
 };
 
 constexpr ExpectedUtility kUtilities[] = {
-    {"MPS", "STEAM", "V", "LV", "E101"},          // superheated steam in, saturated condensate out
-    {"HOTOIL", "GENERAL", "L", "L", "E102"},      // subcooled at both ends
-    {"ELEC", "ELECTRICITY", "", "", "E103"},      // no phases
+    {"MPS", "STEAM", "V", "LV", "E101"},      // superheated steam in, saturated condensate out
+    {"HOTOIL", "GENERAL", "L", "L", "E102"},  // subcooled at both ends
+    {"ELEC", "ELECTRICITY", "", "", "E103"},  // no phases
     {"CW", "WATER", "L", "L", "E104"},
     {"C3REF", "REFRIGERATION", "LV", "V", "E105"},  // flashed in, superheated out
 };

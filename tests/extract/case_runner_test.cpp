@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "case_files.h"
-#include "support/log_folder.h"
 #include "qv/extract/flowsheet.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "recording_sink.h"
+#include "support/log_folder.h"
 #include "support/text_files.h"
 
 namespace qv::test {
@@ -97,8 +97,10 @@ private:
         else if (key == "from-tarsel") session_.fromTarsel = flag;
         else if (key == "no-simulator") noSimulator_ = flag != 0;
         else if (key == "fail-sink") sink_.SetFailingCall(value);
-        else if (key == "blocks") for (const std::string& b : SplitList(value, ',')) session_.extractBlockList.Add(b);
-        else if (key == "hier") for (const std::string& h : SplitList(value, ',')) session_.hierList.Add(h);
+        else if (key == "blocks")
+            for (const std::string& b : SplitList(value, ',')) session_.extractBlockList.Add(b);
+        else if (key == "hier")
+            for (const std::string& h : SplitList(value, ',')) session_.hierList.Add(h);
         else ADD_FAILURE() << "unknown request setting " << key;
     }
 
@@ -147,7 +149,8 @@ TEST_P(ExtractionCase, SendsTheExpectedCalls)
 INSTANTIATE_TEST_SUITE_P(Cases, ExtractionCase, ::testing::ValuesIn(CaseNames(QV_EXTRACT_CASES)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 

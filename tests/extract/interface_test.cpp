@@ -65,12 +65,17 @@ TEST_P(InterfaceCase, SendsTheExpectedCalls)
 
     std::string input = Json{{"call", "InitQueryVireo"},
                              {"args", {{"bFileName", base.string() + ".vxw"}, {"isFromTubewise", isFromTubewise}}}}
-                            .dump() + "\n";
+                            .dump() +
+                        "\n";
     for (const Json& requestSettings : settings) {
         for (const Json& setter : requestSettings) input += setter.dump() + "\n";
-        input += R"({"call": "GetFlowSheetData"})" "\n";
+        input += R"({"call": "GetFlowSheetData"})"
+                 "\n";
     }
-    input += R"({"call": "$release"})" "\n" R"({"call": "$state"})" "\n";
+    input += R"({"call": "$release"})"
+             "\n"
+             R"({"call": "$state"})"
+             "\n";
     ASSERT_EQ(Run("session --registry " + registry, input), 0);
 
     std::vector<Json> extractions;

@@ -51,24 +51,26 @@ std::string FormatText(const VARIANT& v)
 std::string FormatArg(SinkArg form, const VARIANT& v, LONG count)
 {
     switch (form) {
-    case SinkArg::Text:
-        return FormatText(v);
-    case SinkArg::TextRef:
-        if (v.vt != (VT_BSTR | VT_BYREF) || !v.pbstrVal) return BadType(v);
-        return *v.pbstrVal ? JsonString(sys::FromBstr(*v.pbstrVal)) : "null";
-    case SinkArg::I4:
-        return v.vt == VT_I4 ? std::to_string(v.lVal) : BadType(v);
-    case SinkArg::R8:
-        return v.vt == VT_R8 ? JsonReal(v.dblVal) : BadType(v);
-    case SinkArg::Bool:
-        return v.vt == VT_BOOL ? (v.boolVal == VARIANT_TRUE ? "true" : v.boolVal == 0 ? "false" : BadType(v))
-                               : BadType(v);
-    case SinkArg::NumberList: {
-        if (v.vt != (VT_R8 | VT_BYREF) || !v.pdblVal) return BadType(v);
-        std::string list = "[";
-        for (LONG i = 0; i < count; ++i) list += (i ? ", " : "") + JsonReal(v.pdblVal[i]);
-        return list + "]";
-    }
+        case SinkArg::Text:
+            return FormatText(v);
+        case SinkArg::TextRef:
+            if (v.vt != (VT_BSTR | VT_BYREF) || !v.pbstrVal) return BadType(v);
+            return *v.pbstrVal ? JsonString(sys::FromBstr(*v.pbstrVal)) : "null";
+        case SinkArg::I4:
+            return v.vt == VT_I4 ? std::to_string(v.lVal) : BadType(v);
+        case SinkArg::R8:
+            return v.vt == VT_R8 ? JsonReal(v.dblVal) : BadType(v);
+        case SinkArg::Bool:
+            return v.vt == VT_BOOL ? (v.boolVal == VARIANT_TRUE ? "true"
+                                      : v.boolVal == 0          ? "false"
+                                                                : BadType(v))
+                                   : BadType(v);
+        case SinkArg::NumberList: {
+            if (v.vt != (VT_R8 | VT_BYREF) || !v.pdblVal) return BadType(v);
+            std::string list = "[";
+            for (LONG i = 0; i < count; ++i) list += (i ? ", " : "") + JsonReal(v.pdblVal[i]);
+            return list + "]";
+        }
     }
     return BadType(v);
 }
@@ -108,8 +110,8 @@ std::vector<std::string> RecordingSink::Take()
     return out;
 }
 
-HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                              EXCEPINFO*, UINT*)
+HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                              UINT*)
 {
     ++callCount_;
     const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
@@ -127,7 +129,7 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
     if (put && !args.empty() && entry->result != qvarnex::SinkResult::None) {
         const VARIANT& value = *args.back();
         lastPut_[name + "|" + index] = PutValue{value.vt == VT_I4 ? value.lVal : 0,
-                                               value.vt == VT_BSTR ? sys::FromBstr(value.bstrVal) : std::string()};
+                                                value.vt == VT_BSTR ? sys::FromBstr(value.bstrVal) : std::string()};
     }
     std::string resultJson;
     if (result) VariantInit(result);

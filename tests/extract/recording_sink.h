@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qv/platform/com.h"

@@ -106,17 +106,19 @@ TEST_F(SinkForms, SpecialArgumentFormsCarryTheirValues)
     stage.blockType = "GASMACHN";
     stage.utilityId = "CW";
     sink::AddGasMachineStage(session, stage);
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{
-        R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, null, 0]})",
-        R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, "LPS", 0]})",
-        R"({"dispid": 73, "kind": "put", "name": "FeedCount", "args": ["B1", 4]})",
-        R"({"dispid": 73, "kind": "get", "name": "FeedCount", "args": ["B1"], "result": 4})",
-        R"({"dispid": 94, "kind": "put", "name": "StagePressure", "args": ["C1", 2, 3, 1e+05]})",
-        R"({"dispid": 153, "kind": "method", "name": "SetHotFilmCoefficients", "args": ["X1", [1.5, 2.5, 3.5], 3]})",
-        R"({"dispid": 167, "kind": "method", "name": "SetSubstreamFlows", "args": ["S1", [], [], 0]})",
-        R"({"dispid": 116, "kind": "method", "name": "SetRigorousSide", "args": ["X1", "COLD", true, false, 0.0, 1.0, 2.0]})",
-        R"({"dispid": 140, "kind": "method", "name": "AddGasMachineStage", "args": ["K1", "K1", "GASMACHN", 0, 0, 1e+35, 1e+35, 1e+35, 1e+35, 1e+35, "CW", 1e+35]})",
-    }));
+    EXPECT_EQ(
+        recorder.Take(),
+        (std::vector<std::string>{
+            R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, null, 0]})",
+            R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, "LPS", 0]})",
+            R"({"dispid": 73, "kind": "put", "name": "FeedCount", "args": ["B1", 4]})",
+            R"({"dispid": 73, "kind": "get", "name": "FeedCount", "args": ["B1"], "result": 4})",
+            R"({"dispid": 94, "kind": "put", "name": "StagePressure", "args": ["C1", 2, 3, 1e+05]})",
+            R"({"dispid": 153, "kind": "method", "name": "SetHotFilmCoefficients", "args": ["X1", [1.5, 2.5, 3.5], 3]})",
+            R"({"dispid": 167, "kind": "method", "name": "SetSubstreamFlows", "args": ["S1", [], [], 0]})",
+            R"({"dispid": 116, "kind": "method", "name": "SetRigorousSide", "args": ["X1", "COLD", true, false, 0.0, 1.0, 2.0]})",
+            R"({"dispid": 140, "kind": "method", "name": "AddGasMachineStage", "args": ["K1", "K1", "GASMACHN", 0, 0, 1e+35, 1e+35, 1e+35, 1e+35, 1e+35, "CW", 1e+35]})",
+        }));
 }
 
 TEST_F(SinkForms, NothingIsCalledWithoutAnObject)

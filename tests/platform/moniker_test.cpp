@@ -97,7 +97,8 @@ TEST_F(RunningObjectTableTest, FileMonikerLoadsThroughTheExtensionsClass)
 {
     SetString(HKEY_CLASSES_ROOT, ".qvt", "", "QvTest.Document");
     SetString(HKEY_CLASSES_ROOT, "QvTest.Document\\CLSID", "", "{6A3B1C9E-2D4F-4E8A-9B1C-3D5E7F9A1B2C}");
-    SetString(HKEY_CLASSES_ROOT, "CLSID\\{6A3B1C9E-2D4F-4E8A-9B1C-3D5E7F9A1B2C}\\LocalServer32", "", QV_TEST_SERVER_PATH);
+    SetString(HKEY_CLASSES_ROOT, "CLSID\\{6A3B1C9E-2D4F-4E8A-9B1C-3D5E7F9A1B2C}\\LocalServer32", "",
+              QV_TEST_SERVER_PATH);
     std::string path = folder + "/case.qvt";
     WriteText(path, "content");
 

@@ -21,15 +21,14 @@ TEST_F(RegistryTest, RoundTripWithEscapesAndCaseInsensitiveKeys)
 {
     SetString(HKEY_CLASSES_ROOT, "QVarnex.Thing\\CLSID", "", "{1}");
     SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Maker\\Release", "vxtop", "C:\\Program Files\\Sim \"38\"");
-    EXPECT_EQ(ReadText(registryPath),
-              "REGEDIT4\n"
-              "\n[HKEY_CLASSES_ROOT\\QVarnex.Thing]\n"
-              "\n[HKEY_CLASSES_ROOT\\QVarnex.Thing\\CLSID]\n"
-              "@=\"{1}\"\n"
-              "\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n"
-              "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker]\n"
-              "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Release]\n"
-              "\"vxtop\"=\"C:\\\\Program Files\\\\Sim \\\"38\\\"\"\n");
+    EXPECT_EQ(ReadText(registryPath), "REGEDIT4\n"
+                                      "\n[HKEY_CLASSES_ROOT\\QVarnex.Thing]\n"
+                                      "\n[HKEY_CLASSES_ROOT\\QVarnex.Thing\\CLSID]\n"
+                                      "@=\"{1}\"\n"
+                                      "\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n"
+                                      "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker]\n"
+                                      "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Release]\n"
+                                      "\"vxtop\"=\"C:\\\\Program Files\\\\Sim \\\"38\\\"\"\n");
 
     qv::sys::ReloadRegistry();
     EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, "software\\MAKER\\release", "VXTOP"), "C:\\Program Files\\Sim \"38\"");
@@ -37,9 +36,9 @@ TEST_F(RegistryTest, RoundTripWithEscapesAndCaseInsensitiveKeys)
     // Creating under another case opens the existing key and keeps its name.
     HKEY key = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "QVARNEX.THING", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, "QVARNEX.THING", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     RegCloseKey(key);
     EXPECT_NE(ReadText(registryPath).find("[HKEY_CLASSES_ROOT\\QVarnex.Thing]"), std::string::npos);
@@ -155,8 +154,7 @@ TEST_F(RegistryTest, LineBreaksCannotBeStored)
 {
     // A value with a line break would read back as a section of its own.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
     const char injected[] = "x\"\n[HKEY_CLASSES_ROOT\\Evil]\n@=\"y";
     EXPECT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(injected), sizeof injected),
               ERROR_INVALID_PARAMETER);

@@ -45,7 +45,8 @@ protected:
         if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<absent>";
         char buffer[512];
         DWORD size = sizeof buffer;
-        LSTATUS status = RegQueryValueExA(handle, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+        LSTATUS status =
+            RegQueryValueExA(handle, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
         RegCloseKey(handle);
         return status == ERROR_SUCCESS ? std::string(buffer) : "<absent>";
     }

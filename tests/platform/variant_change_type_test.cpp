@@ -20,12 +20,23 @@ VARIANT Number(VARTYPE vt, double x)
     VariantInit(&v);
     v.vt = vt;
     switch (vt) {
-    case VT_I2: v.iVal = static_cast<std::int16_t>(x); break;
-    case VT_I4: v.lVal = static_cast<LONG>(x); break;
-    case VT_R4: v.fltVal = static_cast<float>(x); break;
-    case VT_R8: v.dblVal = x; break;
-    case VT_BOOL: v.boolVal = x != 0 ? VARIANT_TRUE : VARIANT_FALSE; break;
-    default: break;
+        case VT_I2:
+            v.iVal = static_cast<std::int16_t>(x);
+            break;
+        case VT_I4:
+            v.lVal = static_cast<LONG>(x);
+            break;
+        case VT_R4:
+            v.fltVal = static_cast<float>(x);
+            break;
+        case VT_R8:
+            v.dblVal = x;
+            break;
+        case VT_BOOL:
+            v.boolVal = x != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        default:
+            break;
     }
     return v;
 }
@@ -34,14 +45,22 @@ VARIANT Number(VARTYPE vt, double x)
 std::string Show(const VARIANT& v)
 {
     switch (v.vt) {
-    case VT_EMPTY: return "empty";
-    case VT_I2: return "I2 " + std::to_string(v.iVal);
-    case VT_I4: return "I4 " + std::to_string(v.lVal);
-    case VT_R4: return "R4 " + std::to_string(v.fltVal);
-    case VT_R8: return "R8 " + std::to_string(v.dblVal);
-    case VT_BOOL: return "BOOL " + std::to_string(v.boolVal);
-    case VT_BSTR: return "BSTR '" + qv::sys::FromBstr(v.bstrVal) + "'";
-    default: return "vt " + std::to_string(v.vt);
+        case VT_EMPTY:
+            return "empty";
+        case VT_I2:
+            return "I2 " + std::to_string(v.iVal);
+        case VT_I4:
+            return "I4 " + std::to_string(v.lVal);
+        case VT_R4:
+            return "R4 " + std::to_string(v.fltVal);
+        case VT_R8:
+            return "R8 " + std::to_string(v.dblVal);
+        case VT_BOOL:
+            return "BOOL " + std::to_string(v.boolVal);
+        case VT_BSTR:
+            return "BSTR '" + qv::sys::FromBstr(v.bstrVal) + "'";
+        default:
+            return "vt " + std::to_string(v.vt);
     }
 }
 

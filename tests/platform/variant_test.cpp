@@ -43,7 +43,8 @@ TEST(Bstr, LengthPrefixAndNull)
 
 TEST(Bstr, NarrowRoundTripKeepsUtf8)
 {
-    const std::string text = "T\xC2\xB0" "C \xE2\x82\xAC";  // "T°C €"
+    const std::string text = "T\xC2\xB0"
+                             "C \xE2\x82\xAC";  // "T°C €"
     BSTR bstr = qv::sys::ToBstr(text);
     EXPECT_EQ(SysStringLen(bstr), 5u);
     EXPECT_EQ(qv::sys::FromBstr(bstr), text);

@@ -9,7 +9,8 @@ namespace {
 
 class BlockCurveFile : public testing::LibraryRun {
 protected:
-    static std::vector<QvInt> Pack(const std::string& text, QvInt width) {
+    static std::vector<QvInt> Pack(const std::string& text, QvInt width)
+    {
         std::vector<QvInt> words(static_cast<std::size_t>((width + 3) / 4) + 1);
         QvInt count = 0;
         std::string padded = text;
@@ -26,7 +27,8 @@ protected:
         double duty = 5e4;
         QvInt utilitySide = 0;
     };
-    QvInt Write(const Side& s) {
+    QvInt Write(const Side& s)
+    {
         const QvInt width = 8;
         std::vector<QvInt> table;
         for (const std::string& name : s.names)
@@ -39,16 +41,17 @@ protected:
         const std::vector<QvInt> levels(s.names.size(), 0), points(s.names.size(), 6);
         const double hiLow[2] = {1e35, 1e35};
         QvInt status = 99, target = 0, hotTube = 0;
-        DOBLOCKPSF(block.data(), &blockCount, type.data(), &typeCount, empty.data(), &one, &count, &stage,
-                   empty.data(), &one, empty.data(), &one, &column, hiLow, levels.data(), nullptr, points.data(),
-                   s.temps.data(), s.pressures.data(), &s.utilitySide, &s.duty, file.data(), &fileCount,
-                   table.data(), &words, &status, &target, &hotTube);
+        DOBLOCKPSF(block.data(), &blockCount, type.data(), &typeCount, empty.data(), &one, &count, &stage, empty.data(),
+                   &one, empty.data(), &one, &column, hiLow, levels.data(), nullptr, points.data(), s.temps.data(),
+                   s.pressures.data(), &s.utilitySide, &s.duty, file.data(), &fileCount, table.data(), &words, &status,
+                   &target, &hotTube);
         return status;
     }
     std::string path = (folder / "E-101.psf").string();
 };
 
-TEST_F(BlockCurveFile, WritesEachStreamsCurveWithItsProperties) {
+TEST_F(BlockCurveFile, WritesEachStreamsCurveWithItsProperties)
+{
     path = (folder / "E-101.psf").string();
     ASSERT_EQ(Write({}), 0);
     std::ifstream in(path);
@@ -59,8 +62,13 @@ TEST_F(BlockCurveFile, WritesEachStreamsCurveWithItsProperties) {
     EXPECT_NE(text.find("pressure-level 2000000 2000000 points"), std::string::npos);
 }
 
-TEST_F(BlockCurveFile, RefusedConditionsGiveTheirStatus) {
-    struct Case { const char* what; Side side; QvInt status; };
+TEST_F(BlockCurveFile, RefusedConditionsGiveTheirStatus)
+{
+    struct Case {
+        const char* what;
+        Side side;
+        QvInt status;
+    };
     Side zeroDuty, mixer, unknown, bothCooled, bothHeated, badUtility, badFlash;
     zeroDuty.duty = 0.0;
     mixer.type = "MIXER";
@@ -70,9 +78,13 @@ TEST_F(BlockCurveFile, RefusedConditionsGiveTheirStatus) {
     badUtility.names[1] = "STEAM";
     badUtility.utilitySide = 2;
     badFlash.pressures[0] = 1e35;
-    for (const Case& c : {Case{"duty 0", zeroDuty, -1}, {"flash", badFlash, -2}, {"type", mixer, -3},
-                          {"utility", badUtility, -4}, {"unknown stream", unknown, -5},
-                          {"both cooled", bothCooled, -7}, {"both heated", bothHeated, -8}}) {
+    for (const Case& c : {Case{"duty 0", zeroDuty, -1},
+                          {"flash", badFlash, -2},
+                          {"type", mixer, -3},
+                          {"utility", badUtility, -4},
+                          {"unknown stream", unknown, -5},
+                          {"both cooled", bothCooled, -7},
+                          {"both heated", bothHeated, -8}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Write(c.side), c.status);
     }

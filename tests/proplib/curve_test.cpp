@@ -13,20 +13,22 @@ protected:
     double t[kRoom], p[kRoom], v[kRoom], h[kRoom], props[kRoom * 8];
     const double flows[6] = {0.4, 0.2, 0.2, 0.1, 0.1, 0.0};
 
-    QvInt Run(double t1, double t2, QvInt& points, const QvInt* selectors, QvInt propertyCount,
-              QvInt lowFlag = 0, double lowV = 0.0, QvInt highFlag = 0, double highV = 0.0,
-              QvInt phaseCode = 2, const double* feed = nullptr) {
+    QvInt Run(double t1, double t2, QvInt& points, const QvInt* selectors, QvInt propertyCount, QvInt lowFlag = 0,
+              double lowV = 0.0, QvInt highFlag = 0, double highV = 0.0, QvInt phaseCode = 2,
+              const double* feed = nullptr)
+    {
         QvInt status = 99, single = 1, iterations = 30;
         const double tolerance = 1e-5, mass = 1.0, pr = 2e6;
         std::fill(std::begin(props), std::end(props), 1e35);
-        FLCURVE(&n, feed ? feed : flows, &mass, &fixed, &fixed, &fixed, &phaseCode, &single, indices, &t1, &t2,
-                &pr, &pr, &lowFlag, &lowV, &highFlag, &highV, &points, &iterations, &tolerance, t, p, v, h,
-                selectors, &propertyCount, props, &status);
+        FLCURVE(&n, feed ? feed : flows, &mass, &fixed, &fixed, &fixed, &phaseCode, &single, indices, &t1, &t2, &pr,
+                &pr, &lowFlag, &lowV, &highFlag, &highV, &points, &iterations, &tolerance, t, p, v, h, selectors,
+                &propertyCount, props, &status);
         return status;
     }
 };
 
-TEST_F(Curve, EnthalpyRisesAndTheBoundariesAreExtraPoints) {
+TEST_F(Curve, EnthalpyRisesAndTheBoundariesAreExtraPoints)
+{
     const QvInt none[5] = {0, 0, 0, 0, 0};
     QvInt points = 20;
     ASSERT_EQ(Run(180.0, 350.0, points, none, 0), kQvOk);
@@ -47,13 +49,14 @@ TEST_F(Curve, EnthalpyRisesAndTheBoundariesAreExtraPoints) {
     QvInt status = 99, code = 3, phaseCode = 2, single = 1, it = 30;
     double tb = 0, hb = 0, pr = 2e6, zero = 0.0, inlet = 0.0;
     const double tolerance = 1e-5;
-    HCALCULATE(&n, flows, &fixed, &fixed, &fixed, &code, &phaseCode, &single, indices, &pr, &zero, &tb, &hb,
-               &inlet, &fixed, &it, &tolerance, &status);
+    HCALCULATE(&n, flows, &fixed, &fixed, &fixed, &code, &phaseCode, &single, indices, &pr, &zero, &tb, &hb, &inlet,
+               &fixed, &it, &tolerance, &status);
     ASSERT_EQ(status, kQvOk);
     EXPECT_NEAR(t[bubble], tb, 1e-6);
 }
 
-TEST_F(Curve, EndFlagsPlaceTheEndsAtTheirVapourFractions) {
+TEST_F(Curve, EndFlagsPlaceTheEndsAtTheirVapourFractions)
+{
     const QvInt none[5] = {0, 0, 0, 0, 0};
     QvInt points = 10;
     ASSERT_EQ(Run(0.0, 0.0, points, none, 0, 1, 0.0, 1, 1.0), kQvOk);
@@ -63,14 +66,15 @@ TEST_F(Curve, EndFlagsPlaceTheEndsAtTheirVapourFractions) {
     EXPECT_LT(t[0], t[points - 1]);
 }
 
-TEST_F(Curve, SelectorsChooseTheColumnsPointByPoint) {
+TEST_F(Curve, SelectorsChooseTheColumnsPointByPoint)
+{
     // viscosity of both phases, vapour density, surface tension: 4 columns
     const QvInt selectors[5] = {3, 0, 2, 0, 1};
     QvInt points = 5;
     ASSERT_EQ(Run(200.0, 320.0, points, selectors, 4), kQvOk);
     for (int k = 0; k < points; ++k) {
         const double* row = props + k * 4;
-        const bool liquid = v[k] < 1.0, vapour = v[k] > 0.0;
+        const bool liquid = v[k]<1.0, vapour = v[k]> 0.0;
         EXPECT_EQ(row[0] < 1e35, liquid);
         EXPECT_EQ(row[1] < 1e35, vapour);
         EXPECT_EQ(row[2] < 1e35, vapour);
@@ -93,7 +97,8 @@ TEST_F(Curve, SelectorsChooseTheColumnsPointByPoint) {
     EXPECT_EQ(Run(200.0, 320.0, points = 5, selectors, tooFew), kQvBadArgument);
 }
 
-TEST_F(Curve, ImpossibleCurvesFailByStatus) {
+TEST_F(Curve, ImpossibleCurvesFailByStatus)
+{
     const QvInt none[5] = {0, 0, 0, 0, 0};
     QvInt points = 5;
     const double methane[6] = {1, 0, 0, 0, 0, 0};
@@ -102,9 +107,8 @@ TEST_F(Curve, ImpossibleCurvesFailByStatus) {
     QvInt status = 99, single = 1, iterations = 30, lowFlag = 1, highFlag = 0, phaseCode = 2;
     const double tolerance = 1e-5, mass = 1.0, high = 6e6, t1 = 0, t2 = 300, vf = 0.0;
     points = 5;
-    FLCURVE(&n, methane, &mass, &fixed, &fixed, &fixed, &phaseCode, &single, indices, &t1, &t2, &high, &high,
-            &lowFlag, &vf, &highFlag, &vf, &points, &iterations, &tolerance, t, p, v, h, none, &fixed, props,
-            &status);
+    FLCURVE(&n, methane, &mass, &fixed, &fixed, &fixed, &phaseCode, &single, indices, &t1, &t2, &high, &high, &lowFlag,
+            &vf, &highFlag, &vf, &points, &iterations, &tolerance, t, p, v, h, none, &fixed, props, &status);
     EXPECT_EQ(status, kQvSaturationFailed);
     const double zero[6] = {0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Run(200.0, 300.0, points = 5, none, 0, 0, 0.0, 0, 0.0, 2, zero), kQvBadArgument);

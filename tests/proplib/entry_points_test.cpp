@@ -12,20 +12,23 @@ namespace {
 
 using testing::LibraryRun;
 
-TEST(Module, ExportsEveryEntryPointByName) {
+TEST(Module, ExportsEveryEntryPointByName)
+{
     void* module = dlopen(QV_PROPLIB_MODULE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    for (const char* name : {"CALLSETJMP", "CLOSEPDF", "CALLABORT", "CALLTERM", "CALLMLCINIT",
-                             "PROPOPTIONS", "GETPARAMETER", "CS2INT", "FLCURVE", "HCALCULATE",
-                             "FILLSTRINFO", "MIXSTREAMS", "MIXSTREAMBYID", "DOBLOCKPSF"})
+    for (const char* name :
+         {"CALLSETJMP", "CLOSEPDF", "CALLABORT", "CALLTERM", "CALLMLCINIT", "PROPOPTIONS", "GETPARAMETER", "CS2INT",
+          "FLCURVE", "HCALCULATE", "FILLSTRINFO", "MIXSTREAMS", "MIXSTREAMBYID", "DOBLOCKPSF"})
         EXPECT_NE(dlsym(module, name), nullptr) << name;
     dlclose(module);
 }
 
-TEST_F(LibraryRun, StartReportsMissingAndMalformedFilesInTheHistory) {
+TEST_F(LibraryRun, StartReportsMissingAndMalformedFilesInTheHistory)
+{
     EXPECT_EQ(Start((folder / "absent.vxpdf").string()), kQvRunFileMissing);
-    for (const char* text : {"not a problem file\n", "% qvpdf 2\n", "% qvpdf 1\ncomponent X X\nend\n",
-                             "% qvpdf 1\ncomponent X X\nconst MW 16\nconst Tc 190\nconst Pc 4.6e6\nconst omega 0.01\n"}) {
+    for (const char* text :
+         {"not a problem file\n", "% qvpdf 2\n", "% qvpdf 1\ncomponent X X\nend\n",
+          "% qvpdf 1\ncomponent X X\nconst MW 16\nconst Tc 190\nconst Pc 4.6e6\nconst omega 0.01\n"}) {
         SCOPED_TRACE(text);
         const std::string bad = (folder / "bad.vxpdf").string();
         std::ofstream(bad) << text;
@@ -44,8 +47,12 @@ TEST_F(LibraryRun, StartReportsMissingAndMalformedFilesInTheHistory) {
     EXPECT_TRUE(std::filesystem::exists(folder / "case.trm"));
 }
 
-TEST_F(LibraryRun, ParametersAreTheDatabankConstants) {
-    struct Case { QvInt code; const char* constant; };
+TEST_F(LibraryRun, ParametersAreTheDatabankConstants)
+{
+    struct Case {
+        QvInt code;
+        const char* constant;
+    };
     for (const Case c : {Case{306, "MW"}, {326, "Pc"}, {416, "Tc"}, {439, "Vc"}}) {
         double values[6];
         QvInt status = 99;
@@ -64,7 +71,8 @@ TEST_F(LibraryRun, ParametersAreTheDatabankConstants) {
     EXPECT_EQ(status, kQvBadArgument);
 }
 
-TEST_F(LibraryRun, OptionsResolveNamesAndReportTheUnknownOne) {
+TEST_F(LibraryRun, OptionsResolveNamesAndReportTheUnknownOne)
+{
     auto options = [&](const char* set, const char* henry, const char* chem, const char* water, QvInt mode) {
         QvInt status = 99, trueComps = 1, solubility = 7;
         PROPOPTIONS(indices, set, henry, chem, water, &trueComps, &solubility, &mode, &status, 8, 8, 8, 8);
@@ -87,7 +95,8 @@ TEST_F(LibraryRun, OptionsResolveNamesAndReportTheUnknownOne) {
     EXPECT_EQ(options("PR      ", "        ", "        ", "        ", 9), kQvUnknownCode);
 }
 
-TEST(Cs2Int, PacksFourCharactersPerWordBlankPadded) {
+TEST(Cs2Int, PacksFourCharactersPerWordBlankPadded)
+{
     QvInt words[3] = {-1, -1, -1}, count = -1;
     const QvInt chars = 5;
     CS2INT(&chars, "S1   ", &count, words, 5);
@@ -101,16 +110,18 @@ class Flashes : public LibraryRun {
 protected:
     const double flows[6] = {0.4, 0.2, 0.2, 0.1, 0.1, 0.0};
     QvInt Flash(QvInt code, double spec1, double spec2, double& r1, double& r2, double inletH = 0.0,
-                QvInt phaseCode = 2, QvInt singlePhase = 1, const double* feed = nullptr) {
+                QvInt phaseCode = 2, QvInt singlePhase = 1, const double* feed = nullptr)
+    {
         QvInt status = 99, iterations = 30;
         const double tolerance = 1e-5;
-        HCALCULATE(&n, feed ? feed : flows, &fixed, &fixed, &fixed, &code, &phaseCode, &singlePhase, indices,
-                   &spec1, &spec2, &r1, &r2, &inletH, &fixed, &iterations, &tolerance, &status);
+        HCALCULATE(&n, feed ? feed : flows, &fixed, &fixed, &fixed, &code, &phaseCode, &singlePhase, indices, &spec1,
+                   &spec2, &r1, &r2, &inletH, &fixed, &iterations, &tolerance, &status);
         return status;
     }
 };
 
-TEST_F(Flashes, EveryCodeReturnsTheStateOfTheTemperaturePressureFlash) {
+TEST_F(Flashes, EveryCodeReturnsTheStateOfTheTemperaturePressureFlash)
+{
     double v = 0, h = 0;
     ASSERT_EQ(Flash(2, 250.0, 2e6, v, h), kQvOk);
     EXPECT_NEAR(v, 0.40, 0.05);
@@ -128,7 +139,8 @@ TEST_F(Flashes, EveryCodeReturnsTheStateOfTheTemperaturePressureFlash) {
     EXPECT_NEAR(p, 2e6, 1e-6 * 2e6);
 }
 
-TEST_F(Flashes, FailuresAreReportedByStatusAndLeaveTheResults) {
+TEST_F(Flashes, FailuresAreReportedByStatusAndLeaveTheResults)
+{
     double r1 = 7.0, r2 = 8.0;
     const double zero[6] = {0, 0, 0, 0, 0, 0};
     const double negative[6] = {0.5, -0.1, 0, 0, 0, 0};
@@ -141,7 +153,8 @@ TEST_F(Flashes, FailuresAreReportedByStatusAndLeaveTheResults) {
     EXPECT_EQ(r2, 8.0);
 }
 
-TEST_F(Flashes, FreeWaterFormsItsOwnPhaseAndOnePhaseRulesAreKept) {
+TEST_F(Flashes, FreeWaterFormsItsOwnPhaseAndOnePhaseRulesAreKept)
+{
     const double wet[6] = {0.4, 0.2, 0.2, 0.1, 0.05, 0.05};
     double vDry = 0, vFree = 0, h = 0;
     ASSERT_EQ(Flash(2, 300.0, 2e6, vDry, h, 0.0, 2, 1, wet), kQvOk);

@@ -14,25 +14,24 @@ namespace {
 
 using nlohmann::json;
 
-json Load(const char* name) {
+json Load(const char* name)
+{
     std::ifstream in(std::string(QV_DATA_DIR) + "/reference/" + name);
     return json::parse(in);
 }
 
-Method MethodOf(const json& c) {
-    return c["model"] == "SRK" ? Method::SoaveRedlichKwong : Method::PengRobinson;
-}
+Method MethodOf(const json& c) { return c["model"] == "SRK" ? Method::SoaveRedlichKwong : Method::PengRobinson; }
 
 constexpr double kRel = 1e-8;
-#define EXPECT_REL(actual, expected) EXPECT_NEAR(actual, expected, kRel * std::abs(expected))
+#define EXPECT_REL(actual, expected) EXPECT_NEAR(actual, expected, kRel* std::abs(expected))
 
 struct Evaluation {
     double z, hDepPerMol;
     std::vector<double> lnPhi;
 };
 
-Evaluation Evaluate(const ThermoModel& m, double t, double p, const std::vector<double>& x,
-                    PhaseKind kind) {
+Evaluation Evaluate(const ThermoModel& m, double t, double p, const std::vector<double>& x, PhaseKind kind)
+{
     Evaluation e{0.0, 0.0, std::vector<double>(x.size())};
     double hDep = 0.0;
     e.z = m.evaluate(t, p, x.data(), kind, e.lnPhi.data(), &hDep);
@@ -40,7 +39,8 @@ Evaluation Evaluate(const ThermoModel& m, double t, double p, const std::vector<
     return e;
 }
 
-TEST(EosReference, PureComponentRootsDeparturesAndFugacities) {
+TEST(EosReference, PureComponentRootsDeparturesAndFugacities)
+{
     const json reference = Load("cubic_eos_pure.json");
     for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());
@@ -50,7 +50,8 @@ TEST(EosReference, PureComponentRootsDeparturesAndFugacities) {
         const auto model = MakeModel(MethodOf(c), comps, {});
         const double t = in["T_K"], p = in["P_Pa"];
         const std::vector<double> x{1.0};
-        for (const auto& [suffix, kind] : {std::pair{"_l", PhaseKind::Liquid}, {"_g", PhaseKind::Vapour}, {"", PhaseKind::Vapour}}) {
+        for (const auto& [suffix, kind] :
+             {std::pair{"_l", PhaseKind::Liquid}, {"_g", PhaseKind::Vapour}, {"", PhaseKind::Vapour}}) {
             if (!want.contains(std::string("Z") + suffix)) continue;
             const Evaluation e = Evaluate(*model, t, p, x, kind);
             EXPECT_REL(e.z, want[std::string("Z") + suffix].get<double>());
@@ -60,7 +61,8 @@ TEST(EosReference, PureComponentRootsDeparturesAndFugacities) {
     }
 }
 
-TEST(EosReference, MixtureFugacityCoefficientsWithKij) {
+TEST(EosReference, MixtureFugacityCoefficientsWithKij)
+{
     const json reference = Load("cubic_eos_mixture.json");
     for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());
@@ -85,7 +87,8 @@ TEST(EosReference, MixtureFugacityCoefficientsWithKij) {
     }
 }
 
-TEST(EosReference, SaturationPressureOfPureComponents) {
+TEST(EosReference, SaturationPressureOfPureComponents)
+{
     const json reference = Load("cubic_eos_psat.json");
     for (const json& c : reference["cases"]) {
         SCOPED_TRACE(c["case_id"].get<std::string>());

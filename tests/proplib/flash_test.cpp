@@ -22,13 +22,15 @@ protected:
     FlashOptions options;
 };
 
-TEST_F(M5Flash, VapourFractionMatchesThePublishedCheck) {
+TEST_F(M5Flash, VapourFractionMatchesThePublishedCheck)
+{
     FlashState s;
     ASSERT_EQ(FlashTP(fluid, kM5Feed, 250.0, 2e6, options, s), FlashStatus::Ok);
     EXPECT_NEAR(s.vapourFraction, 0.4062845719, 1e-10);
 }
 
-TEST_F(M5Flash, TwoPhaseMassBalanceCloses) {
+TEST_F(M5Flash, TwoPhaseMassBalanceCloses)
+{
     FlashState s;
     ASSERT_EQ(FlashTP(fluid, kM5Feed, 250.0, 2e6, options, s), FlashStatus::Ok);
     ASSERT_GT(s.vapourFraction, 0.0);
@@ -36,10 +38,13 @@ TEST_F(M5Flash, TwoPhaseMassBalanceCloses) {
         EXPECT_NEAR(s.vapourFraction * s.y[i] + (1.0 - s.vapourFraction) * s.x[i], kM5Feed[i], 1e-10);
 }
 
-TEST_F(M5Flash, FugacitiesAreEqualUpToTheCriticalRegion) {
+TEST_F(M5Flash, FugacitiesAreEqualUpToTheCriticalRegion)
+{
     // States from far inside the envelope to next to its critical point, where
     // substitution slows down and the Newton stage takes over.
-    struct Case { double t, p; };
+    struct Case {
+        double t, p;
+    };
     for (const Case c : {Case{250.0, 2e6}, {300.0, 8e6}, {330.0, 9e6}, {350.0, 9.5e6}, {330.0, 9.5e6}}) {
         SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " Pa");
         FlashState s;
@@ -56,8 +61,11 @@ TEST_F(M5Flash, FugacitiesAreEqualUpToTheCriticalRegion) {
     }
 }
 
-TEST_F(M5Flash, EnergyAndVapourFractionFlashesReturnTheTemperaturePressureState) {
-    struct Case { double t, p; };
+TEST_F(M5Flash, EnergyAndVapourFractionFlashesReturnTheTemperaturePressureState)
+{
+    struct Case {
+        double t, p;
+    };
     for (const Case c : {Case{250.0, 2e6}, Case{200.0, 2e6}, Case{330.0, 1e6}, Case{280.0, 3e6}}) {
         SCOPED_TRACE(c.t);
         FlashState tp, ph, th;
@@ -78,7 +86,8 @@ TEST_F(M5Flash, EnergyAndVapourFractionFlashesReturnTheTemperaturePressureState)
     }
 }
 
-TEST_F(M5Flash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
+TEST_F(M5Flash, BubbleAndDewPointsBoundTheTwoPhaseRegion)
+{
     FlashState bubble, dew, s;
     ASSERT_EQ(FlashPV(fluid, kM5Feed, 2e6, 0.0, options, bubble), FlashStatus::Ok);
     ASSERT_EQ(FlashPV(fluid, kM5Feed, 2e6, 1.0, options, dew), FlashStatus::Ok);
@@ -94,7 +103,8 @@ TEST_F(M5Flash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
     EXPECT_EQ(s.vapourFraction, 1.0);
 }
 
-TEST_F(M5Flash, ImpossibleRequestsAreReportedByStatus) {
+TEST_F(M5Flash, ImpossibleRequestsAreReportedByStatus)
+{
     FlashState s;
     const double nan = std::nan("");
     EXPECT_EQ(FlashTP(fluid, kM5Feed, nan, 2e6, options, s), FlashStatus::BadInput);
@@ -107,7 +117,8 @@ TEST_F(M5Flash, ImpossibleRequestsAreReportedByStatus) {
     EXPECT_NE(FlashPV(fluid, methane, 5e6, 0.0, options, s), FlashStatus::Ok);
 }
 
-TEST_F(M5Flash, PureComponentSplitsAtItsSaturationTemperature) {
+TEST_F(M5Flash, PureComponentSplitsAtItsSaturationTemperature)
+{
     const std::vector<double> propane{0.0, 0.0, 1.0, 0.0, 0.0};
     FlashState bubble, dew, mid;
     ASSERT_EQ(FlashPV(fluid, propane, 1e6, 0.0, options, bubble), FlashStatus::Ok);
@@ -129,7 +140,8 @@ namespace qv::proplib {
 namespace {
 
 // The ideal method: Raoult's law with the databank's vapour-pressure curves.
-TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw) {
+TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw)
+{
     pdf::Databank bank;
     std::string error;
     ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
@@ -161,7 +173,8 @@ TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw) {
 namespace qv::proplib {
 namespace {
 
-TEST(FreeWater, WaterFormsAPurePhaseSaturatingTheVapour) {
+TEST(FreeWater, WaterFormsAPurePhaseSaturatingTheVapour)
+{
     pdf::Databank bank;
     std::string error;
     ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;

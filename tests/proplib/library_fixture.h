@@ -16,7 +16,8 @@ inline const std::vector<std::string> kComponents{"CH4", "C2H6", "C3H8", "NC4", 
 
 class LibraryRun : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = std::filesystem::temp_directory_path() /
                  ("qv_proplib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
@@ -36,11 +37,13 @@ protected:
         ASSERT_TRUE(pdf::WriteProblemDefinition(problem, pdfPath, error)) << error;
         ASSERT_EQ(Start(pdfPath), kQvRunStarted);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         CLOSEPDF();
         std::filesystem::remove_all(folder);
     }
-    QvInt Start(const std::string& path) {
+    QvInt Start(const std::string& path)
+    {
         QvInt status = 99, version = 38;
         const std::string work = folder.string() + "/";
         CALLSETJMP("case", path.c_str(), work.c_str(), &status, CALLTERM, CALLABORT, nullptr, &version);

@@ -9,7 +9,8 @@ namespace {
 
 class Mixing : public testing::LibraryRun {
 protected:
-    static std::vector<QvInt> Packed(const char* id, QvInt width) {
+    static std::vector<QvInt> Packed(const char* id, QvInt width)
+    {
         std::vector<QvInt> words(static_cast<std::size_t>((width + 3) / 4));
         QvInt count = 0;
         std::string padded(id);
@@ -18,16 +19,18 @@ protected:
         return words;
     }
     // Mass enthalpy (J/kg) and molar mass of a fluid at T, P.
-    double Enthalpy(const double* flows, double t, double p) {
+    double Enthalpy(const double* flows, double t, double p)
+    {
         QvInt status = 99, code = 2, phaseCode = 2, single = 1, iterations = 30;
         double v = 0, h = 0, inlet = 0;
         const double tolerance = 1e-5;
-        HCALCULATE(&n, flows, &fixed, &fixed, &fixed, &code, &phaseCode, &single, indices, &t, &p, &v, &h,
-                   &inlet, &fixed, &iterations, &tolerance, &status);
+        HCALCULATE(&n, flows, &fixed, &fixed, &fixed, &code, &phaseCode, &single, indices, &t, &p, &v, &h, &inlet,
+                   &fixed, &iterations, &tolerance, &status);
         EXPECT_EQ(status, kQvOk);
         return h;
     }
-    double Mass(const double* flows) {
+    double Mass(const double* flows)
+    {
         double mw[6], mass = 0;
         QvInt status = 0, code = 306;
         GETPARAMETER(&n, mw, &status, &code);
@@ -38,7 +41,8 @@ protected:
     const double tolerance = 1e-5;
 };
 
-TEST_F(Mixing, KeptStreamsMixAdiabaticallyAtTheGivenPressure) {
+TEST_F(Mixing, KeptStreamsMixAdiabaticallyAtTheGivenPressure)
+{
     const double a[6] = {0.4, 0.2, 0.2, 0.1, 0.1, 0.0}, b[6] = {0.0, 0.0, 0.2, 0.4, 0.4, 0.0};
     const double ta = 300.0, tb = 260.0, p = 1e6;
     const double ha = Enthalpy(a, ta, p), hb = Enthalpy(b, tb, p);
@@ -46,8 +50,8 @@ TEST_F(Mixing, KeptStreamsMixAdiabaticallyAtTheGivenPressure) {
     QvInt status = 99;
     for (const auto& [id, flows, t, h] : {std::tuple{"S1   ", a, ta, ha}, std::tuple{"FEED2", b, tb, hb}}) {
         const std::vector<QvInt> packed = Packed(id, width);
-        FILLSTRINFO(packed.data(), &words, flows, &t, &p, &h, &fixed, &fixed, &fixed, &phaseCode, &single,
-                    indices, &iterations, &tolerance, &status);
+        FILLSTRINFO(packed.data(), &words, flows, &t, &p, &h, &fixed, &fixed, &fixed, &phaseCode, &single, indices,
+                    &iterations, &tolerance, &status);
         ASSERT_EQ(status, kQvOk);
     }
     std::vector<QvInt> table = Packed("S1   ", width);
@@ -70,14 +74,15 @@ TEST_F(Mixing, KeptStreamsMixAdiabaticallyAtTheGivenPressure) {
     EXPECT_EQ(status, kQvUnknownStream);
 }
 
-TEST_F(Mixing, FileStreamsMixAtTheirLowestPressure) {
+TEST_F(Mixing, FileStreamsMixAtTheirLowestPressure)
+{
     const QvInt width = 5, words = 2, count = 2;
     std::vector<QvInt> table = Packed("S1", width);
     for (QvInt w : Packed("FEED2", width)) table.push_back(w);
     double t = 0, p = 0, v = 0, flow = 0, h = 0, fractions[6];
     QvInt status = 99;
-    MIXSTREAMBYID(&count, table.data(), &words, &t, &p, &v, &flow, &h, fractions, &phaseCode, &single,
-                  &iterations, &tolerance, &status);
+    MIXSTREAMBYID(&count, table.data(), &words, &t, &p, &v, &flow, &h, fractions, &phaseCode, &single, &iterations,
+                  &tolerance, &status);
     ASSERT_EQ(status, kQvOk);
     const double s1[6] = {0.4, 0.2, 0.2, 0.1, 0.1, 0.0}, feed2[6] = {0.0, 0.0, 0.5, 0.5, 0.0, 0.0};
     EXPECT_EQ(p, 1e6);
@@ -86,8 +91,8 @@ TEST_F(Mixing, FileStreamsMixAtTheirLowestPressure) {
     EXPECT_NEAR(h * flow, energy, 1e-6 * std::abs(energy));
     std::vector<QvInt> unknown = Packed("NOPE", width);
     const QvInt one = 1;
-    MIXSTREAMBYID(&one, unknown.data(), &words, &t, &p, &v, &flow, &h, fractions, &phaseCode, &single,
-                  &iterations, &tolerance, &status);
+    MIXSTREAMBYID(&one, unknown.data(), &words, &t, &p, &v, &flow, &h, fractions, &phaseCode, &single, &iterations,
+                  &tolerance, &status);
     EXPECT_EQ(status, kQvUnknownStream);
 }
 

@@ -15,14 +15,14 @@
 namespace qv::pdf {
 namespace {
 
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-TEST(ProblemFile, WriteThenReadKeepsEveryValueAndQuotedName) {
+TEST(ProblemFile, WriteThenReadKeepsEveryValueAndQuotedName)
+{
     ProblemDefinition p;
     p.globalOptionSet = "MY SET";
-    ComponentRecord c{"N-BUTANE \"X\"", "NC4", {{"MW", 58.1222}, {"Tc", 425.125}, {"Pc", 3796000.0}, {"omega", 0.1 + 0.2}}, {}};
+    ComponentRecord c{
+        "N-BUTANE \"X\"", "NC4", {{"MW", 58.1222}, {"Tc", 425.125}, {"Pc", 3796000.0}, {"omega", 0.1 + 0.2}}, {}};
     c.correlations.push_back({"VaporPressure", 101, 66.343, -4363.2, -7.046, 9.4509e-06, 2.0, 134.86, 425.12, 425.125});
     p.components = {c};
     p.optionSets = {{"MY SET", "SRK"}};
@@ -43,13 +43,18 @@ TEST(ProblemFile, WriteThenReadKeepsEveryValueAndQuotedName) {
     std::filesystem::remove(path);
 }
 
-TEST(ProblemFile, MalformedFilesNameTheirLine) {
-    struct Case { const char* text; const char* fault; };
+TEST(ProblemFile, MalformedFilesNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
     for (const Case& c : {Case{"% qvpdf 1\nbogus\n", "line 2"},
                           {"% qvpdf 1\ncomponent A A\nconst MW x\nend\n", "bad number x"},
                           {"% qvpdf 1\noption-set S NRTL2\n", "unknown property method"},
                           {"% qvpdf 1\ncomponent A A\nconst MW 1\nconst Tc 1\nconst Pc 1\nconst omega 0\nend\n"
-                           "stream S 300 1e5\nflow B 1\nend\n", "unknown component B"},
+                           "stream S 300 1e5\nflow B 1\nend\n",
+                           "unknown component B"},
                           {"% qvpdf 1\n", "no components"}}) {
         SCOPED_TRACE(c.text);
         const std::string path = TempPath("qv_pdf_bad.vxpdf");
@@ -62,7 +67,8 @@ TEST(ProblemFile, MalformedFilesNameTheirLine) {
 }
 
 #ifdef QV_WITH_SIMULATOR
-TEST(ProblemFileExport, CaseComponentsOptionSetsKijAndStreamsReachTheFile) {
+TEST(ProblemFileExport, CaseComponentsOptionSetsKijAndStreamsReachTheFile)
+{
     const char* text = R"(% qvcase 1
 Data\Components\Specifications\Input\TYPE\WATER = "CONV"
 Data\Components\Specifications\Input\TYPE\C1 = "CONV"

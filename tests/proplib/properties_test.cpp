@@ -16,11 +16,13 @@ namespace {
 
 class Databank : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string error;
         ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
     }
-    Component Pure(const std::string& id) const {
+    Component Pure(const std::string& id) const
+    {
         const pdf::ComponentRecord* r = bank.find(id);
         EXPECT_NE(r, nullptr) << id;
         return r ? ComponentFromRecord(*r) : Component{};
@@ -28,7 +30,8 @@ protected:
     pdf::Databank bank;
 };
 
-TEST_F(Databank, IdealGasHeatCapacityAndEnthalpyMatchTheReference) {
+TEST_F(Databank, IdealGasHeatCapacityAndEnthalpyMatchTheReference)
+{
     std::ifstream in(std::string(QV_DATA_DIR) + "/reference/ideal_gas_cp.json");
     const nlohmann::json reference = nlohmann::json::parse(in);
     for (const nlohmann::json& c : reference["cases"]) {
@@ -43,7 +46,8 @@ TEST_F(Databank, IdealGasHeatCapacityAndEnthalpyMatchTheReference) {
     }
 }
 
-TEST_F(Databank, TransportPropertiesMatchHandbookValues) {
+TEST_F(Databank, TransportPropertiesMatchHandbookValues)
+{
     // Values at 1 atm from the standard tables (saturated or gas), with the
     // tolerance the correlations are known to hold.
     enum Kind { LiquidMu, VapourMu, LiquidK, VapourK, LiquidRho, Sigma };
@@ -53,10 +57,10 @@ TEST_F(Databank, TransportPropertiesMatchHandbookValues) {
         double t, value, tolerance;
     };
     const Case cases[] = {
-        {"H2O", LiquidMu, 298.15, 0.890e-3, 0.03},  {"H2O", LiquidRho, 298.15, 997.0, 0.01},
-        {"H2O", LiquidK, 298.15, 0.607, 0.03},      {"H2O", Sigma, 298.15, 0.0720, 0.02},
-        {"CH4", VapourMu, 300.0, 11.1e-6, 0.03},    {"N2", VapourK, 300.0, 0.0259, 0.03},
-        {"N2", VapourMu, 300.0, 17.9e-6, 0.03},     {"BENZENE", LiquidRho, 293.15, 876.5, 0.01},
+        {"H2O", LiquidMu, 298.15, 0.890e-3, 0.03},     {"H2O", LiquidRho, 298.15, 997.0, 0.01},
+        {"H2O", LiquidK, 298.15, 0.607, 0.03},         {"H2O", Sigma, 298.15, 0.0720, 0.02},
+        {"CH4", VapourMu, 300.0, 11.1e-6, 0.03},       {"N2", VapourK, 300.0, 0.0259, 0.03},
+        {"N2", VapourMu, 300.0, 17.9e-6, 0.03},        {"BENZENE", LiquidRho, 293.15, 876.5, 0.01},
         {"BENZENE", LiquidMu, 298.15, 0.604e-3, 0.05},
     };
     for (const Case& c : cases) {
@@ -67,18 +71,31 @@ TEST_F(Databank, TransportPropertiesMatchHandbookValues) {
         const std::vector<double> x{1.0};
         double v = 0.0;
         switch (c.kind) {
-            case LiquidMu: v = LiquidViscosity(f, x, c.t); break;
-            case VapourMu: v = VapourViscosity(f, x, c.t); break;
-            case LiquidK: v = LiquidConductivity(f, x, c.t); break;
-            case VapourK: v = VapourConductivity(f, x, c.t); break;
-            case LiquidRho: v = LiquidDensity(f, x, c.t); break;
-            case Sigma: v = SurfaceTension(f, x, c.t); break;
+            case LiquidMu:
+                v = LiquidViscosity(f, x, c.t);
+                break;
+            case VapourMu:
+                v = VapourViscosity(f, x, c.t);
+                break;
+            case LiquidK:
+                v = LiquidConductivity(f, x, c.t);
+                break;
+            case VapourK:
+                v = VapourConductivity(f, x, c.t);
+                break;
+            case LiquidRho:
+                v = LiquidDensity(f, x, c.t);
+                break;
+            case Sigma:
+                v = SurfaceTension(f, x, c.t);
+                break;
         }
         EXPECT_NEAR(v, c.value, c.tolerance * c.value);
     }
 }
 
-TEST_F(Databank, WilkeMixtureViscosityLiesBetweenItsComponents) {
+TEST_F(Databank, WilkeMixtureViscosityLiesBetweenItsComponents)
+{
     const std::vector<Component> comps{Pure("CH4"), Pure("N2")};
     const auto model = MakeModel(Method::PengRobinson, comps, {});
     const Fluid f{comps, model.get()};

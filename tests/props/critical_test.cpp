@@ -5,21 +5,20 @@
 namespace qv::test {
 namespace {
 
-const std::string kCase =
-    "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.35\n"
-    "Data\\Streams\\S0 @type=MATERIAL\n"
-    "Data\\Streams\\S0\\Input\\TEMP\\MIXED = 300.0\n"
-    "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.0\n"
-    "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.0\n"
-    "Data\\Streams\\H1.S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.6\n"
-    "Data\\Blocks\\C1 @type=TRAYCOL\n"
-    "Data\\Blocks\\C1\\Input\\NO_PHASE = 2\n"
-    "Data\\Blocks\\C1\\Output\\LIQ_FLOW\\1 = 2.0\n"
-    "Data\\Blocks\\C1\\Output\\X\\1\\CH4 = 0.25\n"
-    "Data\\Blocks\\C1\\Output\\X\\1\\C2H6 = 0.75\n";
+const std::string kCase = "Data\\Streams\\S1\\Input\\TEMP\\MIXED = 300.0\n"
+                          "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.01\n"
+                          "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.03\n"
+                          "Data\\Streams\\S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.35\n"
+                          "Data\\Streams\\S0 @type=MATERIAL\n"
+                          "Data\\Streams\\S0\\Input\\TEMP\\MIXED = 300.0\n"
+                          "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = 0.0\n"
+                          "Data\\Streams\\S0\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = 0.0\n"
+                          "Data\\Streams\\H1.S1\\Output\\STR_MAIN\\VFRAC\\MIXED = 0.6\n"
+                          "Data\\Blocks\\C1 @type=TRAYCOL\n"
+                          "Data\\Blocks\\C1\\Input\\NO_PHASE = 2\n"
+                          "Data\\Blocks\\C1\\Output\\LIQ_FLOW\\1 = 2.0\n"
+                          "Data\\Blocks\\C1\\Output\\X\\1\\CH4 = 0.25\n"
+                          "Data\\Blocks\\C1\\Output\\X\\1\\C2H6 = 0.75\n";
 
 class Critical : public PropsTest {
 protected:

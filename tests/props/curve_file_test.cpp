@@ -18,7 +18,8 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
         if (!out) return E_POINTER;
-        *out = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? static_cast<IDispatch*>(this) : nullptr;
+        *out =
+            IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? static_cast<IDispatch*>(this) : nullptr;
         return *out ? S_OK : E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
@@ -128,8 +129,10 @@ TEST_F(CurveFiles, TheTargetProgramDecidesTheFlags)
         const char* hotSide;
         QvInt target, hotTube;
     };
-    const Case cases[] = {{"fanxpro", "xchg", "Shell", 1, 0}, {"FANX", "XCHG", "TUBE", 1, 1},
-                          {"fanx", "HEATER", "SHELL", 1, 1},  {"OTHER", "XCHG", "SHELL", 0, 0},
+    const Case cases[] = {{"fanxpro", "xchg", "Shell", 1, 0},
+                          {"FANX", "XCHG", "TUBE", 1, 1},
+                          {"fanx", "HEATER", "SHELL", 1, 1},
+                          {"OTHER", "XCHG", "SHELL", 0, 0},
                           {"FAN", "HEATER", "", 0, 0}};
     OpenWithAnswers();
     for (const Case& c : cases) {
@@ -143,11 +146,10 @@ TEST_F(CurveFiles, TheTargetProgramDecidesTheFlags)
 
 TEST_F(CurveFiles, AFailureStatusIsShownAndNoFileNameReturned)
 {
-    const std::pair<QvInt, const char*> cases[] = {
-        {-1, "Duty is 0. PSF is not generated!"},
-        {-7, "Both sides are cooled down.  PSF is not generated!"},
-        {-8, "Both sides are heated up. PSF is not generated!"},
-        {-5, " PSF is not generated!"}};
+    const std::pair<QvInt, const char*> cases[] = {{-1, "Duty is 0. PSF is not generated!"},
+                                                   {-7, "Both sides are cooled down.  PSF is not generated!"},
+                                                   {-8, "Both sides are heated up. PSF is not generated!"},
+                                                   {-5, " PSF is not generated!"}};
     OpenWithAnswers();
     for (const auto& [status, text] : cases) {
         fake->psfStatus = status;

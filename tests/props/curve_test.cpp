@@ -6,11 +6,10 @@
 namespace qv::test {
 namespace {
 
-const std::string kStream = StreamS1() +
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MASSFLMX\\MIXED = 1.06\n"
-    "Data\\Streams\\S2 @type=MATERIAL\n"
-    "Data\\Streams\\S2\\Input\\TEMP\\MIXED = 300.0\n"
-    "Data\\Streams\\S2\\Output\\STR_MAIN\\TEMP\\MIXED = 300.0\n";
+const std::string kStream = StreamS1() + "Data\\Streams\\S1\\Output\\STR_MAIN\\MASSFLMX\\MIXED = 1.06\n"
+                                         "Data\\Streams\\S2 @type=MATERIAL\n"
+                                         "Data\\Streams\\S2\\Input\\TEMP\\MIXED = 300.0\n"
+                                         "Data\\Streams\\S2\\Output\\STR_MAIN\\TEMP\\MIXED = 300.0\n";
 
 using Arrays = std::vector<std::vector<double>>;
 
@@ -98,9 +97,8 @@ TEST_F(Curves, TooFewSelectorsAreRefused)
 
 TEST_F(Curves, LibraryFailuresNameTheStream)
 {
-    const std::pair<QvInt, const char*> cases[] = {
-        {-1, "Error while performing FLASH calculations for stream S1"},
-        {-2, "Error while determining Bubble/Dew point in S1"}};
+    const std::pair<QvInt, const char*> cases[] = {{-1, "Error while performing FLASH calculations for stream S1"},
+                                                   {-2, "Error while determining Bubble/Dew point in S1"}};
     OpenCase(kStream);
     for (const auto& [status, text] : cases) {
         fake->curveStatus = status;
@@ -127,8 +125,8 @@ protected:
     {
         Array propCalc(std::vector<int>{0, 0, 0, 0, 0}), moleFlows(flows);
         SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-        HRESULT hr = object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, &t,
-                                                     &p, &v, &h, propCalc.in(), &props);
+        HRESULT hr = object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, &t, &p,
+                                                     &v, &h, propCalc.in(), &props);
         for (SAFEARRAY* a : {t, p, v, h, props})
             if (a) SafeArrayDestroy(a);
         return hr;

@@ -21,7 +21,10 @@ FakeLibraryScript& Script()
 
 void Count(const char* name) { ++Script().calls[name]; }
 
-[[maybe_unused]] std::string Text(const char* text, QvTextLength length) { return std::string(text, static_cast<std::size_t>(length)); }
+[[maybe_unused]] std::string Text(const char* text, QvTextLength length)
+{
+    return std::string(text, static_cast<std::size_t>(length));
+}
 
 // Words packed four characters each, character k in bits 8k..8k+7.
 std::string Unpack(const QvInt* words, QvInt count)
@@ -35,7 +38,11 @@ std::string Unpack(const QvInt* words, QvInt count)
 FakeLibraryScript::Fluid Fluid(const QvInt* n, const double* flows, const QvInt* phaseCode, const QvInt* singlePhase,
                                const QvInt* maxIterations, const double* tolerance, const QvInt* indices)
 {
-    return {std::vector<double>(flows, flows + *n), *phaseCode, *singlePhase, *maxIterations, *tolerance,
+    return {std::vector<double>(flows, flows + *n),
+            *phaseCode,
+            *singlePhase,
+            *maxIterations,
+            *tolerance,
             indices ? indices[0] : 0};
 }
 
@@ -56,8 +63,8 @@ void CALLSETJMP(const char* runName, const char* pdfPath, const char* workFolder
     Count("CALLSETJMP");
     char cwd[PATH_MAX] = {};
     const char* path = std::getenv("PATH");
-    Script().run = {runName, pdfPath, workFolder, getcwd(cwd, sizeof cwd) ? cwd : "", path ? path : "", *versionCode,
-                    print != nullptr};
+    Script().run = {runName,          pdfPath,      workFolder,      getcwd(cwd, sizeof cwd) ? cwd : "",
+                    path ? path : "", *versionCode, print != nullptr};
     *status = Script().runStatus;
 }
 
@@ -68,8 +75,12 @@ void PROPOPTIONS(QvInt* indices, const char* optionSet, const char* henrySet, co
                  QvTextLength freeWaterLength)
 {
     Count("PROPOPTIONS");
-    FakeLibraryScript::Options o{*mode, Text(optionSet, optionSetLength), Text(henrySet, henrySetLength),
-                                 Text(chemistry, chemistryLength), Text(freeWater, freeWaterLength), *trueComponents,
+    FakeLibraryScript::Options o{*mode,
+                                 Text(optionSet, optionSetLength),
+                                 Text(henrySet, henrySetLength),
+                                 Text(chemistry, chemistryLength),
+                                 Text(freeWater, freeWaterLength),
+                                 *trueComponents,
                                  *solubilityOption};
     Script().options.push_back(o);
     std::string name = o.optionSet;
@@ -137,9 +148,8 @@ void FLCURVE(const QvInt* nComponents, const double* moleFlows, const double* ma
 
 void HCALCULATE(const QvInt* nComponents, const double* moleFlows, const QvInt*, const QvInt*, const QvInt*,
                 const QvInt* flashCode, const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* optionIndices,
-                const double* spec1, const double* spec2, double* result1, double* result2,
-                const double* inletEnthalpy, const QvInt*, const QvInt* maxIterations, const double* tolerance,
-                QvInt* status)
+                const double* spec1, const double* spec2, double* result1, double* result2, const double* inletEnthalpy,
+                const QvInt*, const QvInt* maxIterations, const double* tolerance, QvInt* status)
 {
     Count("HCALCULATE");
     FakeLibraryScript& s = Script();

@@ -22,21 +22,21 @@ struct FakeFlash {
 
 struct FakeLibraryScript {
     // ---- Answers -------------------------------------------------------------
-    QvInt componentCount = 2;               // flows recorded by FILLSTRINFO (it takes no count)
-    QvInt runStatus = 0;                    // CALLSETJMP
-    std::set<std::string> knownOptionSets;  // PROPOPTIONS mode 1
-    QvInt setOptionsStatus = 0;             // PROPOPTIONS mode 2
+    QvInt componentCount = 2;                         // flows recorded by FILLSTRINFO (it takes no count)
+    QvInt runStatus = 0;                              // CALLSETJMP
+    std::set<std::string> knownOptionSets;            // PROPOPTIONS mode 1
+    QvInt setOptionsStatus = 0;                       // PROPOPTIONS mode 2
     std::map<QvInt, std::vector<double>> parameters;  // GETPARAMETER code -> values per component
     QvInt parameterStatus = 0;
-    QvInt curveStatus = 0;                  // FLCURVE
-    QvInt curvePointsReturned = -1;         // -1: as many as asked for
-    std::deque<FakeFlash> flashes;          // HCALCULATE, one per call; then `flash`
+    QvInt curveStatus = 0;           // FLCURVE
+    QvInt curvePointsReturned = -1;  // -1: as many as asked for
+    std::deque<FakeFlash> flashes;   // HCALCULATE, one per call; then `flash`
     FakeFlash flash;
-    QvInt keepStatus = 0;                   // FILLSTRINFO
-    QvInt mixStatus = 0;                    // MIXSTREAMS, MIXSTREAMBYID
+    QvInt keepStatus = 0;  // FILLSTRINFO
+    QvInt mixStatus = 0;   // MIXSTREAMS, MIXSTREAMBYID
     double mixTemperature = 0.0, mixVapourFraction = 0.0;
     std::vector<double> mixFractions;
-    QvInt psfStatus = 0;                    // DOBLOCKPSF
+    QvInt psfStatus = 0;  // DOBLOCKPSF
 
     // ---- Records ---------------------------------------------------------------
     std::map<std::string, int> calls;  // entry point name -> number of calls

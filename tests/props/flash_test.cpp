@@ -6,8 +6,7 @@
 namespace qv::test {
 namespace {
 
-const std::string kStream = StreamS1() +
-    "Data\\Streams\\Q1 @type=HEAT\n";
+const std::string kStream = StreamS1() + "Data\\Streams\\Q1 @type=HEAT\n";
 
 class Flash : public PropsTest {
 protected:
@@ -102,18 +101,15 @@ protected:
     HRESULT Check(End& supply, End& target, LONG calcTarget, LONG& isChanged, const std::string& id = "S1")
     {
         BSTR b = sys::ToBstr(id);
-        HRESULT hr = object->CheckStreamFlashCodes(b, &supply.t, &supply.p, &supply.h, &supply.v, &supply.code,
-                                                   &target.t, &target.p, &target.h, &target.v, &target.code,
-                                                   calcTarget, &isChanged);
+        HRESULT hr =
+            object->CheckStreamFlashCodes(b, &supply.t, &supply.p, &supply.h, &supply.v, &supply.code, &target.t,
+                                          &target.p, &target.h, &target.v, &target.code, calcTarget, &isChanged);
         SysFreeString(b);
         return hr;
     }
     // The T-P flash answers vapour fraction 0.3 (enthalpy -500); the P-V flash a
     // temperature `shift` away from the given one (enthalpy -700).
-    void ScriptCrossing(double shift)
-    {
-        fake->flashes = {{0.3, -500, 0}, {350 + shift, -700, 0}};
-    }
+    void ScriptCrossing(double shift) { fake->flashes = {{0.3, -500, 0}, {350 + shift, -700, 0}}; }
 };
 
 TEST_F(FlashCodes, ASaturatedSupplyThatFlashesTwoPhaseSwitchesToPressureAndVapourFraction)

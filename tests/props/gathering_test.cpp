@@ -8,7 +8,8 @@ namespace {
 
 std::string StreamLines(const std::string& id, const std::string& lines)
 {
-    std::string text = "Data\\Streams\\" + id + " @type=MATERIAL\nData\\Streams\\" + id + "\\Input\\TEMP\\MIXED = 1.0\n";
+    std::string text =
+        "Data\\Streams\\" + id + " @type=MATERIAL\nData\\Streams\\" + id + "\\Input\\TEMP\\MIXED = 1.0\n";
     for (std::size_t at = 0; at < lines.size();) {
         const std::size_t end = std::min(lines.find(';', at), lines.size());
         text += "Data\\Streams\\" + id + "\\" + lines.substr(at, end - at) + "\n";
@@ -49,20 +50,25 @@ TEST_F(Gathering, EveryCompositionBasisBecomesComponentMoleFlows)
     };
     const Case cases[] = {
         {"SA", r + "MOLEFLOW\\MIXED\\CH4 = 0.01;" + r + "MOLEFLOW\\MIXED\\C2H6 = 0.03", {0.01, 0.03}},
-        {"SB", r + "MOLEFRAC\\MIXED\\CH4 = 0.25;" + r + "MOLEFRAC\\MIXED\\C2H6 = 0.75;" + r + "MOLEFLMX\\MIXED = 0.04",
+        {"SB",
+         r + "MOLEFRAC\\MIXED\\CH4 = 0.25;" + r + "MOLEFRAC\\MIXED\\C2H6 = 0.75;" + r + "MOLEFLMX\\MIXED = 0.04",
          {0.01, 0.03}},
         {"SC", r + "MASSFLOW\\MIXED\\CH4 = 0.16;" + r + "MASSFLOW\\MIXED\\C2H6 = 0.9", {0.01, 0.03}},
-        {"SD", r + "MASSFRAC\\MIXED\\CH4 = 0.5;" + r + "MASSFRAC\\MIXED\\C2H6 = 0.5;" + r + "MASSFLMX\\MIXED = 1.0",
+        {"SD",
+         r + "MASSFRAC\\MIXED\\CH4 = 0.5;" + r + "MASSFRAC\\MIXED\\C2H6 = 0.5;" + r + "MASSFLMX\\MIXED = 1.0",
          {0.5 / 16, 0.5 / 30}},
         {"SE", r + "VLSTD\\MIXED\\CH4 = 0.0005;" + r + "VLSTD\\MIXED\\C2H6 = 0.003", {0.01, 0.03}},
         // Standard-volume fractions: fraction / molar volume, scaled to the
         // total mole flow, else to the total mass flow.
-        {"SF", r + "VLSTDFR\\MIXED\\CH4 = 0.5;" + r + "VLSTDFR\\MIXED\\C2H6 = 0.5;" + r + "MOLEFLMX\\MIXED = 0.3",
+        {"SF",
+         r + "VLSTDFR\\MIXED\\CH4 = 0.5;" + r + "VLSTDFR\\MIXED\\C2H6 = 0.5;" + r + "MOLEFLMX\\MIXED = 0.3",
          {0.2, 0.1}},
-        {"SG", r + "VLSTDFR\\MIXED\\CH4 = 0.5;" + r + "VLSTDFR\\MIXED\\C2H6 = 0.5;" + r + "MASSFLMX\\MIXED = 2.0",
+        {"SG",
+         r + "VLSTDFR\\MIXED\\CH4 = 0.5;" + r + "VLSTDFR\\MIXED\\C2H6 = 0.5;" + r + "MASSFLMX\\MIXED = 2.0",
          {2.0 * 10 / 310, 2.0 * 5 / 310}},
         // The first basis found wins; a component without a value counts 0.
-        {"SH", r + "MASSFLOW\\MIXED\\CH4 = 9.0;" + r + "MOLEFLOW\\MIXED\\CH4 = 0.01;" + r + "MOLEFLOW\\MIXED\\C2H6",
+        {"SH",
+         r + "MASSFLOW\\MIXED\\CH4 = 9.0;" + r + "MOLEFLOW\\MIXED\\CH4 = 0.01;" + r + "MOLEFLOW\\MIXED\\C2H6",
          {0.01, 0.0}},
     };
     std::string text;
@@ -172,8 +178,8 @@ TEST_F(StageGathering, TrayColumnsConsiderFreeWaterWhereTheFluidGoes)
 {
     OpenCase(Columns());
     const std::tuple<const char*, LONG, const char*, QvInt> cases[] = {
-        {"C2", 2, "Vapor", 12}, {"C2", 3, "Vapor", 2}, {"C2", 2, "Liquid", 2},
-        {"C3", 10, "V", 3},     {"C3", 11, "V", 2},    {"C3", 4, "l", 3},     {"C3", 9, "L", 2}, {"C3", 7, "X", 3},
+        {"C2", 2, "Vapor", 12}, {"C2", 3, "Vapor", 2}, {"C2", 2, "Liquid", 2}, {"C3", 10, "V", 3},
+        {"C3", 11, "V", 2},     {"C3", 4, "l", 3},     {"C3", 9, "L", 2},      {"C3", 7, "X", 3},
     };
     for (const auto& [block, stage, phase, code] : cases)
         EXPECT_EQ(PhaseCode(block, stage, phase), code) << block << " stage " << stage << " " << phase;

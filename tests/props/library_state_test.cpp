@@ -127,8 +127,10 @@ TEST_F(LibraryRun, AnEmptyRunInputIsNotCopied)
 
 TEST_F(LibraryRun, EntryPointNamesLoseTheirDecoration)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"_FLCURVE@112", "FLCURVE"}, {"_CLOSEPDF@0", "CLOSEPDF"}, {"PLAIN", "PLAIN"}, {"NOUNDERSCORE@8", "NOUNDERSCORE"}};
+    const std::pair<const char*, const char*> cases[] = {{"_FLCURVE@112", "FLCURVE"},
+                                                         {"_CLOSEPDF@0", "CLOSEPDF"},
+                                                         {"PLAIN", "PLAIN"},
+                                                         {"NOUNDERSCORE@8", "NOUNDERSCORE"}};
     for (const auto& [decorated, plain] : cases) EXPECT_EQ(CPropertyComputation::UndecoratedName(decorated), plain);
 }
 

@@ -74,8 +74,9 @@ protected:
         Options o;
         BSTR opset = nullptr, henry = nullptr, chemistry = nullptr, water = nullptr, phases = nullptr;
         o.hr = call(&opset, &henry, &chemistry, &water, &o.trueComp, &o.solubility, &phases);
-        for (auto [text, out] : {std::pair{opset, &o.opset}, std::pair{henry, &o.henry}, std::pair{chemistry, &o.chemistry},
-                                 std::pair{water, &o.freeWater}, std::pair{phases, &o.validPhases}}) {
+        for (auto [text, out] :
+             {std::pair{opset, &o.opset}, std::pair{henry, &o.henry}, std::pair{chemistry, &o.chemistry},
+              std::pair{water, &o.freeWater}, std::pair{phases, &o.validPhases}}) {
             *out = sys::FromBstr(text);
             SysFreeString(text);
         }
@@ -149,8 +150,7 @@ TEST_F(PropertyOptions, ATwoSidedExchangerReportsTheSideItIsAskedFor)
     EXPECT_EQ(other.hr, E_FAIL);
     EXPECT_EQ(other.opset, "");
     EXPECT_EQ(other.validPhases, "V-L") << "valid phases are reported whatever follows";
-    EXPECT_EQ(NewLogLines(), std::vector<std::string>{
-                                 "WARNING  : Block X1 not found.  Using global property options"});
+    EXPECT_EQ(NewLogLines(), std::vector<std::string>{"WARNING  : Block X1 not found.  Using global property options"});
 }
 
 TEST_F(PropertyOptions, EveryTwoSidedExchangerTypeKeepsOptionsPerSide)
@@ -262,7 +262,7 @@ TEST_F(PropertyOptions, ValidPhasesOfBlocksAndStreams)
 TEST_F(PropertyOptions, EachValidPhaseCodeSetsThePhaseArguments)
 {
     const std::tuple<const char*, QvInt, QvInt> cases[] = {
-        {"V", 1, 1},   {"L", 1, 2},     {"S", 1, 3},     {"W", 11, 1},    {"V-L", 2, 1},
+        {"V", 1, 1},     {"L", 1, 2},      {"S", 1, 3},      {"W", 11, 1},  {"V-L", 2, 1},
         {"V-L-L", 3, 1}, {"v-l-w", 12, 1}, {"V-L-D", 22, 1}, {"L-L", 2, 2}, {"", 2, 2}};
     OpenCase("");
     for (const auto& [code, phaseCode, singlePhase] : cases) {
@@ -317,10 +317,11 @@ TEST_F(PropertyOptions, ACalculationAppliesTheOptionsOfTheStreamsBlockSide)
 
 TEST_F(PropertyOptions, OptionsTheLibraryRefusesFallBackToTheGlobalOnes)
 {
-    const std::pair<QvInt, const char*> cases[] = {
-        {1, "Property Option set PR could not be located "},     {2, "Henry Component HC-1 could not be located "},
-        {3, "Chemistry ID CH-1 could not be located "},          {5, "Free water option set FW could not be located "},
-        {4, "Error"}};
+    const std::pair<QvInt, const char*> cases[] = {{1, "Property Option set PR could not be located "},
+                                                   {2, "Henry Component HC-1 could not be located "},
+                                                   {3, "Chemistry ID CH-1 could not be located "},
+                                                   {5, "Free water option set FW could not be located "},
+                                                   {4, "Error"}};
     OpenCase(OptionCase());
     for (const auto& [status, text] : cases) {
         fake->setOptionsStatus = status;

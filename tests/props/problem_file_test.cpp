@@ -27,7 +27,8 @@ protected:
     {
         std::istringstream calls(TakeRecordedCalls(simulator.Get()));
         int exports = 0;
-        for (std::string line; std::getline(calls, line);) exports += line.find("\"ExportCaseFile\"") != std::string::npos;
+        for (std::string line; std::getline(calls, line);)
+            exports += line.find("\"ExportCaseFile\"") != std::string::npos;
         return exports;
     }
     void OpenWith(const std::string& extra, LONG isFromTubewise = 0)
@@ -113,7 +114,8 @@ TEST_F(ProblemFile, ARefusedExportForTheExchangerDesignClientNamesTheFolder)
     EXPECT_EQ(AnyCalculation(), HRESULT{-102});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Failed to generate Varnex VXPDF file required for properties calculations.\nCheck the "
-                             "write permission for " + folder + "/");
+                             "write permission for " +
+                                 folder + "/");
 }
 
 TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
@@ -125,9 +127,9 @@ TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
     double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;
     INT supplyCode = 2, targetCode = 2;
     BSTR id = sys::ToBstr("S1");
-    EXPECT_EQ(object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1,
-                                            &isChanged),
-              E_FAIL);
+    EXPECT_EQ(
+        object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1, &isChanged),
+        E_FAIL);
     SysFreeString(id);
     const std::vector<std::string> expected = {
         "Failed to generate Varnex VXPDF file required for properties calculations.  No heating/cooling curve data "

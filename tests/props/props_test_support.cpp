@@ -25,9 +25,12 @@ SAFEARRAY* NewArray(VARTYPE type, const std::vector<Element>& values)
 const char* StageOf(Library library)
 {
     switch (library) {
-    case Library::Fake: return QV_FAKE_STAGE;
-    case Library::FakeWithoutOptions: return QV_FAKE_NOOPT_STAGE;
-    case Library::Real: return QV_STAGE_DIR;
+        case Library::Fake:
+            return QV_FAKE_STAGE;
+        case Library::FakeWithoutOptions:
+            return QV_FAKE_NOOPT_STAGE;
+        case Library::Real:
+            return QV_STAGE_DIR;
     }
     return QV_FAKE_STAGE;
 }

@@ -27,7 +27,8 @@ std::string ReferenceFluid()
     std::string text = "Data\\Properties\\Specifications\\Input\\OPSETNAME = \"PR\"\n";
     for (const Constants& c : fluid) {
         text += in + "TYPE\\" + c.id + " = \"CONV\"\n";
-        const std::pair<const char*, const char*> values[] = {{"Tc", c.tc}, {"Pc", c.pc}, {"omega", c.omega}, {"MW", c.mw}};
+        const std::pair<const char*, const char*> values[] = {
+            {"Tc", c.tc}, {"Pc", c.pc}, {"omega", c.omega}, {"MW", c.mw}};
         for (const auto& [name, value] : values) text += in + "CONST\\" + c.id + "\\" + name + " = " + value + "\n";
     }
     for (std::size_t i = 0; i < std::size(fluid); ++i)

@@ -17,7 +17,7 @@ std::string Curves()
     const char* ranges[] = {"TEMP", "TEMP", "List", "TEMP"};
     const int owners[] = {1, 1, 1, 2};
     const int transport[] = {3, 5, 7, 7};
-    const char* properties[] = {"LIQUID MUMX", "VAPOR MUMX", "LIQUID RHOMX", "VAPOR RHOMX",
+    const char* properties[] = {"LIQUID MUMX", "VAPOR MUMX", "LIQUID RHOMX",  "VAPOR RHOMX",
                                 "LIQUID KMX",  "VAPOR KMX",  "LIQUID SIGMAMX"};
     for (int c = 0; c < 4; ++c) {
         const std::string n = std::to_string(c + 1);
@@ -129,9 +129,11 @@ TEST_F(SimulatorCurves, EnthalpyColumnsOfAChosenCurve)
 TEST_F(SimulatorCurves, PropertyNamesMapToCurveEntries)
 {
     OpenCase(Curves());
-    const std::pair<const char*, std::vector<double>> cases[] = {
-        {"LIQ VISCOSITY", {1.0, 1.0}}, {"VAP DENSITY", {4.0, 4.0}}, {"SURFACE TENSION", {}},
-        {"VAP COND", {}},              {"Liquid viscosity", {7.0, 4.5}}};
+    const std::pair<const char*, std::vector<double>> cases[] = {{"LIQ VISCOSITY", {1.0, 1.0}},
+                                                                 {"VAP DENSITY", {4.0, 4.0}},
+                                                                 {"SURFACE TENSION", {}},
+                                                                 {"VAP COND", {}},
+                                                                 {"Liquid viscosity", {7.0, 4.5}}};
     for (const auto& [name, expected] : cases) {
         std::vector<double> values;
         EXPECT_EQ(Property(name, values), expected.empty() ? E_FAIL : S_OK) << name;
@@ -149,9 +151,9 @@ std::string Network()
         text += out + "VAP_FLOW\\2\\" + n + " = 0.5\n" + out + "Y\\2\\" + n + "\\CH4 = 0.5\n" + out + "Y\\2\\" + n +
                 "\\C2H6 = 0.5\n";
     }
-    return text + out + "B_TEMP2\\2\\5 = 360.0\n" + out + "B_PRES2\\2\\5 = 3.0e5\n" + out + "VAP_ENTH\\2\\5 = -4.6e7\n" +
-           out + "DUTY\\1 = 2.0e6\n" + out + "B_TEMP\\1 = 330.0\n" + out + "B_PRES\\1 = 2.0e5\n" + out +
-           "LIQ_FLOW\\1 = 0.4\n";
+    return text + out + "B_TEMP2\\2\\5 = 360.0\n" + out + "B_PRES2\\2\\5 = 3.0e5\n" + out +
+           "VAP_ENTH\\2\\5 = -4.6e7\n" + out + "DUTY\\1 = 2.0e6\n" + out + "B_TEMP\\1 = 330.0\n" + out +
+           "B_PRES\\1 = 2.0e5\n" + out + "LIQ_FLOW\\1 = 0.4\n";
 }
 
 struct StageState {

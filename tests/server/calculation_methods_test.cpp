@@ -32,16 +32,15 @@ protected:
         auto calls = reinterpret_cast<QvInt (*)()>(sys::ModuleSymbol(library, "QvFakeClosePdfCalls"));
         return calls ? static_cast<LONG>(calls()) : -1;
     }
-    static constexpr const char* kMixture =
-        "Data\\Components\\Specifications\\Input\\TYPE\\WATER = \"CONV\"\n"
-        "Data\\Components\\Specifications\\Input\\DBNAME\\WATER = \"H2O\"\n"
-        "Data\\Components\\Specifications\\Input\\TYPE\\METHANOL = \"CONV\"\n"
-        "Data\\Components\\Specifications\\Input\\DBNAME\\METHANOL = \"MEOH\"\n"
-        "Data\\Streams\\S1\\Input\\MAXIT\\MIXED = 30\n"
-        "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\WATER = 0.01\n"
-        "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\METHANOL = 0.03\n"
-        "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLMX\\MIXED = 0.04\n"
-        "Data\\Streams\\S1\\Output\\STR_MAIN\\MASSFLMX\\MIXED = 1.14\n";
+    static constexpr const char* kMixture = "Data\\Components\\Specifications\\Input\\TYPE\\WATER = \"CONV\"\n"
+                                            "Data\\Components\\Specifications\\Input\\DBNAME\\WATER = \"H2O\"\n"
+                                            "Data\\Components\\Specifications\\Input\\TYPE\\METHANOL = \"CONV\"\n"
+                                            "Data\\Components\\Specifications\\Input\\DBNAME\\METHANOL = \"MEOH\"\n"
+                                            "Data\\Streams\\S1\\Input\\MAXIT\\MIXED = 30\n"
+                                            "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\WATER = 0.01\n"
+                                            "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\METHANOL = 0.03\n"
+                                            "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLMX\\MIXED = 0.04\n"
+                                            "Data\\Streams\\S1\\Output\\STR_MAIN\\MASSFLMX\\MIXED = 1.14\n";
     HMODULE library = nullptr;
     ComPtr<ISimhost> simulator;
 };
@@ -104,9 +103,9 @@ TEST_F(CalculationMethods, CurveArraysStartAtOneAndHoldEveryPoint)
     }
 
     // Refused before anything is calculated: a missing out-pointer, a wrong array.
-    EXPECT_EQ(object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, nullptr, &selectors,
-                                        &props),
-              E_POINTER);
+    EXPECT_EQ(
+        object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, nullptr, &selectors, &props),
+        E_POINTER);
     SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, 5);
     EXPECT_EQ(object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, &h, &texts, &props),
               E_INVALIDARG);
@@ -119,13 +118,9 @@ TEST_F(CalculationMethods, FlashStateGoesBothWaysThroughIDispatch)
 {
     double temperature = 350, pressure = 2e5, fraction = -1, enthalpy = -1;
     // Arguments last to first: nFlashCode, dbQAdd, dbHCalc, dbVfrac, dbPres, dbTemp, bStreamId.
-    VARIANT args[] = {I4(2),
-                      R8(0),
-                      Ref(VT_R8, &enthalpy),
-                      Ref(VT_R8, &fraction),
-                      Ref(VT_R8, &pressure),
-                      Ref(VT_R8, &temperature),
-                      Text("S1")};
+    VARIANT args[] = {
+        I4(2),     R8(0), Ref(VT_R8, &enthalpy), Ref(VT_R8, &fraction), Ref(VT_R8, &pressure), Ref(VT_R8, &temperature),
+        Text("S1")};
     DISPPARAMS params{args, nullptr, 7, 0};
     EXPECT_EQ(object->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(temperature, 350);

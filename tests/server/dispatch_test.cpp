@@ -16,8 +16,7 @@ struct Call {
     HRESULT hr;
     UINT argErr;
 };
-Call InvokeByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> args,
-                  std::vector<DISPID> named = {})
+Call InvokeByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> args, std::vector<DISPID> named = {})
 {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     DISPID dispid = DISPID_UNKNOWN;

@@ -133,8 +133,12 @@ TEST_F(Environment, FileTests)
         bool filesOnly;
         bool usable;
     } cases[] = {
-        {"", false, false},           {Path("missing"), false, false}, {Path("empty.txt"), false, false},
-        {Path("full.txt"), true, true}, {folder, false, true},           {folder, true, false},
+        {"", false, false},
+        {Path("missing"), false, false},
+        {Path("empty.txt"), false, false},
+        {Path("full.txt"), true, true},
+        {folder, false, true},
+        {folder, true, false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileUsable(c.path, c.filesOnly), c.usable) << c.path << " " << c.filesOnly;
 

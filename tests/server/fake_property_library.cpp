@@ -14,8 +14,8 @@ extern "C" {
 
 __attribute__((visibility("default"))) QvInt QvFakeClosePdfCalls() { return closePdfCalls; }
 
-void CALLSETJMP(const char*, const char*, const char*, QvInt* status, QvCallTermProc*, QvCallAbortProc*,
-                QvPrintRoutine, const QvInt*)
+void CALLSETJMP(const char*, const char*, const char*, QvInt* status, QvCallTermProc*, QvCallAbortProc*, QvPrintRoutine,
+                const QvInt*)
 {
     *status = kQvRunStarted;
 }
@@ -37,9 +37,9 @@ void GETPARAMETER(const QvInt* nComponents, double* values, QvInt* status, const
 
 void FLCURVE(const QvInt*, const double*, const double*, const QvInt*, const QvInt*, const QvInt*, const QvInt*,
              const QvInt*, const QvInt*, const double* t1, const double* t2, const double* p1, const double*,
-             const QvInt*, const double*, const QvInt*, const double*, QvInt* pointCount, const QvInt*,
-             const double*, double* t, double* p, double* v, double* h, const QvInt*, const QvInt* propertyCount,
-             double* properties, QvInt* status)
+             const QvInt*, const double*, const QvInt*, const double*, QvInt* pointCount, const QvInt*, const double*,
+             double* t, double* p, double* v, double* h, const QvInt*, const QvInt* propertyCount, double* properties,
+             QvInt* status)
 {
     const QvInt n = *pointCount;
     for (QvInt i = 0; i < n; ++i) {

@@ -168,7 +168,8 @@ TEST_F(OpenClose, ExchangerDesignClientWorksOnACopyOutsideTheInstallation)
     Started();
 
     // A second open finds the copy: overwrite only when the user agrees.
-    const std::string overwrite = Path("work/plant.vxw") + " exists. Click OK to overwrite, or Cancel to abort the operation.";
+    const std::string overwrite =
+        Path("work/plant.vxw") + " exists. Click OK to overwrite, or Cancel to abort the operation.";
     for (sys::MessageAnswer answer : {sys::MessageAnswer::Cancel, sys::MessageAnswer::Ok}) {
         object.Reset();
         dialogs.shown.clear();

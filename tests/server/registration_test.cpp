@@ -17,8 +17,8 @@ TEST_F(Registration, WritesTheScriptAndRewritesTheClassKeyEachTime)
     ASSERT_EQ(server::RegisterServer("/old/TARSELINTQVARNEX.so"), S_OK);
     // A stray subkey under the class disappears with the next registration.
     HKEY stray = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, (std::string(kClsidKey) + "\\Stray").c_str(), 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &stray, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, (std::string(kClsidKey) + "\\Stray").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &stray, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(stray);
     ASSERT_EQ(server::RegisterServer("/opt/qv/TARSELINTQVARNEX.so"), S_OK);
@@ -73,16 +73,17 @@ TEST_F(Registration, TheModuleServesTheClassThroughActivation)
     auto canUnload = reinterpret_cast<HRESULT (*)()>(sys::ModuleSymbol(module, "DllCanUnloadNow"));
     ASSERT_TRUE(registerServer && canUnload && sys::ModuleSymbol(module, "DllUnregisterServer"));
     ASSERT_EQ(registerServer(), S_OK);
-    EXPECT_EQ(ClassesText(std::string(kClsidKey) + "\\InprocServer32"), sys::ModulePath(reinterpret_cast<const void*>(registerServer)));
+    EXPECT_EQ(ClassesText(std::string(kClsidKey) + "\\InprocServer32"),
+              sys::ModulePath(reinterpret_cast<const void*>(registerServer)));
 
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(L"QVarnex.QueryVireo", &clsid), S_OK);
     EXPECT_TRUE(IsEqualCLSID(clsid, qvarnex::CLSID_QueryVireo));
     {
         ComPtr<qvarnex::IQueryVireo> created;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,
-                                   created.ReceiveVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo, created.ReceiveVoid()),
+            S_OK);
         EXPECT_EQ(canUnload(), S_FALSE);
         BSTR path = nullptr;
         EXPECT_EQ(created->GetVXPDFpath(&path), S_OK);

@@ -100,8 +100,7 @@ HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                              UINT*)
+HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
 {
     Call call{dispid, flags, {}};
     for (UINT i = params ? params->cArgs : 0; i-- > 0;) {

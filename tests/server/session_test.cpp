@@ -131,8 +131,7 @@ TEST_F(Session, AggregatedObjectDelegatesToItsOuterObject)
 {
     Outer outer;
     ComPtr<IUnknown> refused;
-    EXPECT_EQ(server::CreateQueryVireo(&outer, qvarnex::IID_IQueryVireo, refused.ReceiveVoid()),
-              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(server::CreateQueryVireo(&outer, qvarnex::IID_IQueryVireo, refused.ReceiveVoid()), CLASS_E_NOAGGREGATION);
     IUnknown* inner = nullptr;
     ASSERT_EQ(server::CreateQueryVireo(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)), S_OK);
     qvarnex::IQueryVireo* aggregated = nullptr;

@@ -23,24 +23,32 @@ using qvarnex::ParamKind;
 json ArgumentFor(const qvarnex::ParamInfo& p)
 {
     switch (p.kind) {
-    case ParamKind::BstrIn:
-    case ParamKind::LpstrIn: return "S1";
-    case ParamKind::LongIn:
-    case ParamKind::LongInOut:
-    case ParamKind::IntInOut: return 1;
-    case ParamKind::DoubleIn:
-    case ParamKind::DoubleInOut: return 300.0;
-    case ParamKind::DispatchIn: return "$simulator";
-    case ParamKind::VariantIn: return "B1";
-    case ParamKind::SafeArrayIn:
-        if (p.elementType == VT_BSTR) return json::array({"S1", "S2"});
-        if (p.elementType == VT_R8) return json::array({0.01, 0.02});
-        return json::array({1, 0, 0, 0, 0});
-    case ParamKind::CArrayIn:
-        return p.elementType == VT_R8 ? json::array({300.0, 350.0}) : json::array({1, 1});
-    case ParamKind::CArrayInOut: return json::array({0, 0, 0});
-    case ParamKind::BstrArrayIn: return json::array({"E1curve", "S1"});
-    default: return nullptr;  // results only: not given
+        case ParamKind::BstrIn:
+        case ParamKind::LpstrIn:
+            return "S1";
+        case ParamKind::LongIn:
+        case ParamKind::LongInOut:
+        case ParamKind::IntInOut:
+            return 1;
+        case ParamKind::DoubleIn:
+        case ParamKind::DoubleInOut:
+            return 300.0;
+        case ParamKind::DispatchIn:
+            return "$simulator";
+        case ParamKind::VariantIn:
+            return "B1";
+        case ParamKind::SafeArrayIn:
+            if (p.elementType == VT_BSTR) return json::array({"S1", "S2"});
+            if (p.elementType == VT_R8) return json::array({0.01, 0.02});
+            return json::array({1, 0, 0, 0, 0});
+        case ParamKind::CArrayIn:
+            return p.elementType == VT_R8 ? json::array({300.0, 350.0}) : json::array({1, 1});
+        case ParamKind::CArrayInOut:
+            return json::array({0, 0, 0});
+        case ParamKind::BstrArrayIn:
+            return json::array({"E1curve", "S1"});
+        default:
+            return nullptr;  // results only: not given
     }
 }
 

@@ -123,11 +123,13 @@ TEST_F(ShorthandTest, StageStreamAndGivenMoleFlowsGiveCurvesLikeTheStreamOfTheSa
 {
     // The feed's own flows as given mole flows: the same fluid on a mass basis.
     const Curve stream = CurveOf(Response("curve", "--stream FEED --from 330 --to 400 --pressure 101325 --points 5"));
-    const Curve flows = CurveOf(Response("curve", "--flows 0.012,0.012 --from 330 --to 400 --pressure 101325 --points 5"));
+    const Curve flows =
+        CurveOf(Response("curve", "--flows 0.012,0.012 --from 330 --to 400 --pressure 101325 --points 5"));
     ASSERT_EQ(flows.h.size(), stream.h.size());
     for (std::size_t i = 0; i < flows.h.size(); ++i) EXPECT_NEAR(flows.h[i], stream.h[i], 1e-6 * std::abs(stream.h[i]));
 
-    const Json stage = Response("curve", "--block C1 --stage 6 --liquid --from 360 --to 400 --pressure 110000 --points 5");
+    const Json stage =
+        Response("curve", "--block C1 --stage 6 --liquid --from 360 --to 400 --pressure 110000 --points 5");
     const Curve bottoms = CurveOf(stage);
     EXPECT_GT(stage["out"]["massFlow"].get<double>(), 0.0);
     EXPECT_TRUE(Monotonic(bottoms.h, 1));
@@ -158,7 +160,8 @@ TEST_F(ShorthandTest, FlashesAgreeWithTheCurveBoundaries)
 
 TEST_F(ShorthandTest, MixingTakesTheLowestPressureAndTheSumOfTheFlows)
 {
-    const Json byFlow = Response("mix", "--streams FEED,B1 --temperatures 340,383 --pressures 101325,110000 --flows 2,1");
+    const Json byFlow =
+        Response("mix", "--streams FEED,B1 --temperatures 340,383 --pressures 101325,110000 --flows 2,1");
     EXPECT_EQ(byFlow["out"]["dbPmix"], 101325.0);
     EXPECT_EQ(byFlow["out"]["dbFlowratemix"], 3.0);
     const double t = byFlow["out"]["dbTmix"].get<double>();

@@ -12,9 +12,10 @@ TEST(ShorthandFlags, NumbersAndIntegersMustBeWholeTexts)
         const char* text;
         bool number, integer;
     };
-    const Case cases[] = {{"300", true, true},    {"-5", true, true},  {"2e5", true, false}, {"101325.0", true, false},
-                          {"", false, false},     {"3x", false, false}, {"1,5", false, false}, {"nan", false, false},
-                          {"inf", false, false},  {"99999999999", true, false}};
+    const Case cases[] = {{"300", true, true},         {"-5", true, true},    {"2e5", true, false},
+                          {"101325.0", true, false},   {"", false, false},    {"3x", false, false},
+                          {"1,5", false, false},       {"nan", false, false}, {"inf", false, false},
+                          {"99999999999", true, false}};
     for (const Case& c : cases) {
         double d = 0.0;
         LONG l = 0;

@@ -16,10 +16,7 @@ std::unique_ptr<CaseDocument> Generate(const CaseGenOptions& o)
     return std::move(r.document);
 }
 
-NodeId At(const CaseDocument& doc, NodeId start, const std::string& path)
-{
-    return doc.FindPath(start, path);
-}
+NodeId At(const CaseDocument& doc, NodeId start, const std::string& path) { return doc.FindPath(start, path); }
 
 std::string TypeOf(const CaseDocument& doc, NodeId node) { return std::string(doc.Attribute(node, 6).text); }
 
@@ -103,9 +100,9 @@ TEST(CaseGenerator, MakesAConsistentFlowsheetOfTheRequestedShape)
         types.push_back(TypeOf(*doc, At(*doc, root, std::string("Data\\Blocks\\") + id)));
     EXPECT_EQ(types, (std::vector<std::string>{"HEATER", "PUMP", "MIXER", "VALVE", "XCHG", "DRUM2"}));
     EXPECT_EQ(doc->NodeValue(At(*doc, root, "Data\\Utilities\\LPS\\Output\\UTIL_TYPE")).text, "STEAM");
-    EXPECT_EQ(doc->NodeValue(At(*doc, root, "Data\\Blocks\\H1\\Data\\Blocks\\H1\\Data\\Blocks\\B1\\Output\\BLKSTAT"))
-                  .integer,
-              0);
+    EXPECT_EQ(
+        doc->NodeValue(At(*doc, root, "Data\\Blocks\\H1\\Data\\Blocks\\H1\\Data\\Blocks\\B1\\Output\\BLKSTAT")).integer,
+        0);
 }
 
 TEST(CaseGenerator, ScalesToALineCountAndRepeatsItself)

@@ -150,10 +150,12 @@ TEST(CaseOpen, ArchivesThatWouldEscapeOrHoldNoCaseAreRefused)
         std::string reason;
     };
     const Bad bad[] = {
-        {{{"plant.vxw", kPlant}, {"../evil.txt", "x"}}, "archive entry '../evil.txt' lies outside the working folder; refused"},
+        {{{"plant.vxw", kPlant}, {"../evil.txt", "x"}},
+         "archive entry '../evil.txt' lies outside the working folder; refused"},
         {{{"plant.vxw", kPlant}, {"sub/../../evil.txt", "x"}},
          "archive entry 'sub/../../evil.txt' lies outside the working folder; refused"},
-        {{{"plant.vxw", kPlant}, {outside, "x"}}, "archive entry '" + outside + "' lies outside the working folder; refused"},
+        {{{"plant.vxw", kPlant}, {outside, "x"}},
+         "archive entry '" + outside + "' lies outside the working folder; refused"},
         {{{"sub/plant.vxw", kPlant}}, "the archive holds no .vxw at its top level"},
         {{{"a.vxw", kPlant}, {"b.vxw", kPlant}}, "the archive holds more than one .vxw at its top level"},
     };

@@ -30,10 +30,9 @@ Value ValueAt(const CaseDocument& doc, const std::string& path)
 
 TEST(CaseParser, ValuesKeepTheirWrittenType)
 {
-    auto doc = Parse(
-        "A\\int = 12\nA\\neg = -3\nA\\hex = 0x200000\nA\\allbits = 0xFFFFFFFF\n"
-        "A\\real = 12.0\nA\\exp = 1e35\nA\\small = -4.5E-3\n"
-        "A\\text = \"say \\\"hi\\\"\\\\ \\n\\tend\"\nA\\none\nA\\bad = !error\n");
+    auto doc = Parse("A\\int = 12\nA\\neg = -3\nA\\hex = 0x200000\nA\\allbits = 0xFFFFFFFF\n"
+                     "A\\real = 12.0\nA\\exp = 1e35\nA\\small = -4.5E-3\n"
+                     "A\\text = \"say \\\"hi\\\"\\\\ \\n\\tend\"\nA\\none\nA\\bad = !error\n");
     EXPECT_EQ(ValueAt(*doc, "A\\int").kind, ValueKind::Integer);
     EXPECT_EQ(ValueAt(*doc, "A\\int").integer, 12);
     EXPECT_EQ(ValueAt(*doc, "A\\neg").integer, -3);
@@ -51,12 +50,11 @@ TEST(CaseParser, ValuesKeepTheirWrittenType)
 
 TEST(CaseParser, NamesEndWhereTheFormatSays)
 {
-    auto doc = Parse(
-        "Data\\Results Summary @status=0x04\n"
-        "Data\\Streams\\F(IN)\\.P1\\$TOTAL\\DUTY: = 1.5\n"
-        "Data\\\"back\\\\slash\"\\\" lead\"\\\"a = b\" = 2\n"
-        "Data\\x=y\\a@b = 3\n"
-        "Data\\trailing   \n");
+    auto doc = Parse("Data\\Results Summary @status=0x04\n"
+                     "Data\\Streams\\F(IN)\\.P1\\$TOTAL\\DUTY: = 1.5\n"
+                     "Data\\\"back\\\\slash\"\\\" lead\"\\\"a = b\" = 2\n"
+                     "Data\\x=y\\a@b = 3\n"
+                     "Data\\trailing   \n");
     const NodeId summary = doc->FindPath(CaseDocument::Root(), "Data\\Results Summary");
     ASSERT_NE(summary, kNoNode);
     EXPECT_EQ(doc->Attribute(summary, 12).integer, 4);
@@ -75,8 +73,7 @@ TEST(CaseParser, NamesEndWhereTheFormatSays)
 
 TEST(CaseParser, ChildrenKeepFileOrderAndLaterLinesUpdate)
 {
-    auto doc = Parse(
-        "B\\z = 1 @type=A @cat=10\nB\\a = 2\nB\\m\nB\\z = \"now text\" @cat=11 @full=\"Z 1\"\n");
+    auto doc = Parse("B\\z = 1 @type=A @cat=10\nB\\a = 2\nB\\m\nB\\z = \"now text\" @cat=11 @full=\"Z 1\"\n");
     const NodeId b = doc->FindPath(CaseDocument::Root(), "B");
     ASSERT_EQ(doc->ChildCount(b), 3u);
     EXPECT_EQ(doc->Name(doc->ChildAt(b, 0)), "z");
@@ -91,12 +88,12 @@ TEST(CaseParser, ChildrenKeepFileOrderAndLaterLinesUpdate)
 
 TEST(CaseParser, AttributesOfEveryForm)
 {
-    auto doc = Parse(
-        "T\\x = 1.0 @type=TRAYCOL @full=\"H1.B 1\" @cat=22 @unit @status=0x200000 @7=12.5 @8=\"t\" @9=!error"
-        " @10=3 @cat=!error\n"
-        "T\\y = 2 @unit=0 @values=T\\list\n"
-        "T\\list\\A\n"
-        "T\\z @values=T\\list\nT\\z @values=!error\n");
+    auto doc =
+        Parse("T\\x = 1.0 @type=TRAYCOL @full=\"H1.B 1\" @cat=22 @unit @status=0x200000 @7=12.5 @8=\"t\" @9=!error"
+              " @10=3 @cat=!error\n"
+              "T\\y = 2 @unit=0 @values=T\\list\n"
+              "T\\list\\A\n"
+              "T\\z @values=T\\list\nT\\z @values=!error\n");
     const NodeId x = doc->FindPath(CaseDocument::Root(), "T\\x");
     EXPECT_EQ(doc->Attribute(x, 6).text, "TRAYCOL");
     EXPECT_EQ(doc->Attribute(x, 65).text, "H1.B 1");
@@ -117,9 +114,8 @@ TEST(CaseParser, AttributesOfEveryForm)
 
 TEST(CaseParser, TwoDimensionalChildrenByLabels)
 {
-    auto doc = Parse(
-        "C\\[TEMP,1] = 351.2\nC\\[PRES,1] = 101325.0\nC\\[TEMP,2] = 360.0\n"
-        "C\\[\"a,b\",\"x]\"] = 1\n");
+    auto doc = Parse("C\\[TEMP,1] = 351.2\nC\\[PRES,1] = 101325.0\nC\\[TEMP,2] = 360.0\n"
+                     "C\\[\"a,b\",\"x]\"] = 1\n");
     const NodeId c = doc->FindPath(CaseDocument::Root(), "C");
     ASSERT_TRUE(doc->IsTwoDimensional(c));
     EXPECT_EQ(doc->ChildCount(c), 4u);
@@ -150,8 +146,8 @@ TEST(CaseParser, NamesThatOnlyLookLikeLabelsArePlain)
 
 TEST(CaseParser, DirectivesSteerTheStandIn)
 {
-    auto doc = Parse(
-        "% version 37.1\n% working-folder /tmp/some folder\n% run status=0x04\n% export empty\n% close fail\n");
+    auto doc =
+        Parse("% version 37.1\n% working-folder /tmp/some folder\n% run status=0x04\n% export empty\n% close fail\n");
     const Directives& d = doc->directives();
     EXPECT_EQ(d.version, "37.1");
     EXPECT_EQ(d.workingFolderMode, Directives::Folder::Path);
@@ -175,8 +171,8 @@ TEST(CaseParser, DirectivesSteerTheStandIn)
 
 TEST(CaseParser, HeaderCommentsBlankLinesAndLineEnds)
 {
-    ParseResult r = ParseCase("\r\n  # a comment\r\n\t\r\n% qvcase 1\r\nA = 1\r\n   # indented comment\nB = \"x\"\r\n",
-                              "t.vxw");
+    ParseResult r =
+        ParseCase("\r\n  # a comment\r\n\t\r\n% qvcase 1\r\nA = 1\r\n   # indented comment\nB = \"x\"\r\n", "t.vxw");
     ASSERT_TRUE(r.ok()) << r.ErrorText();
     EXPECT_EQ(ValueAt(*r.document, "B").text, "x");
     EXPECT_EQ(ValueAt(*r.document, "A").integer, 1);
@@ -209,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"% qvcase 1\n% qvcase 1\n", "t.vxw:2: '% qvcase' may appear only once, as the first line"},
         MalformedCase{"% qvcase 1\n% frobnicate\n", "t.vxw:2: unknown directive '% frobnicate'"},
         MalformedCase{"% qvcase 1\n% run status=x\n", "t.vxw:2: '% run' takes 'status=INT' or 'fail', not 'status=x'"},
-        MalformedCase{"% qvcase 1\n% export maybe\n",
-                      "t.vxw:2: '% export' takes 'ok', 'empty' or 'fail', not 'maybe'"},
+        MalformedCase{"% qvcase 1\n% export maybe\n", "t.vxw:2: '% export' takes 'ok', 'empty' or 'fail', not 'maybe'"},
         MalformedCase{"% qvcase 1\n% version\n", "t.vxw:2: '% version' needs a release text"},
         MalformedCase{"% qvcase 1\n% version \"1\" 2\n", "t.vxw:2: unexpected text after the closing quote"},
         MalformedCase{"% qvcase 1\n% close maybe\n", "t.vxw:2: '% close' takes 'ok' or 'fail', not 'maybe'"},
@@ -264,7 +259,8 @@ TEST(CaseParser, ReadsFilesAndNamesUnreadableOnes)
 TEST(CaseParser, ManyChildrenAreFoundByName)
 {
     std::string lines;
-    for (int i = 0; i < 5000; ++i) lines += "Data\\Blocks\\B" + std::to_string(i) + "\\Output\\Q = " + std::to_string(i) + "\n";
+    for (int i = 0; i < 5000; ++i)
+        lines += "Data\\Blocks\\B" + std::to_string(i) + "\\Output\\Q = " + std::to_string(i) + "\n";
     auto doc = Parse(lines);
     const NodeId blocks = doc->FindPath(CaseDocument::Root(), "Data\\Blocks");
     ASSERT_EQ(doc->ChildCount(blocks), 5000u);

@@ -53,7 +53,8 @@ TEST_F(ModuleRegistration, RegistersTheClassItsProgIdsAndTheCaseExtensions)
     StringFromGUID2(CLSID_VxwnDocument, text, 64);
     const std::string classKey = "CLSID\\" + qv::sys::Narrow(std::wstring(text));
     EXPECT_EQ(DefaultValue("Vxwn.Document\\CurVer"), "Vxwn.Document.38.0");
-    EXPECT_EQ(DefaultValue(classKey + "\\LocalServer32"), qv::sys::ModulePath(qv::sys::ModuleSymbol(module_, "DllRegisterServer")));
+    EXPECT_EQ(DefaultValue(classKey + "\\LocalServer32"),
+              qv::sys::ModulePath(qv::sys::ModuleSymbol(module_, "DllRegisterServer")));
     EXPECT_EQ(DefaultValue(classKey + "\\ProgID"), "Vxwn.Document.38.0");
     for (const char* ext : kCaseExtensions) EXPECT_EQ(DefaultValue(ext), "Vxwn.Document") << ext;
     for (const wchar_t* progId : {kProgId, kVersionedProgId}) {
@@ -63,7 +64,8 @@ TEST_F(ModuleRegistration, RegistersTheClassItsProgIdsAndTheCaseExtensions)
     }
 
     ComPtr<ISimhost> host;
-    ASSERT_EQ(CoCreateInstance(CLSID_VxwnDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_ISimhost, host.ReceiveVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_VxwnDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_ISimhost, host.ReceiveVoid()),
+              S_OK);
     EXPECT_EQ(Call("DllCanUnloadNow"), S_FALSE);
     host.Reset();
     EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
@@ -93,7 +95,8 @@ TEST_F(ModuleRegistration, ExtensionsOfAnotherProgramSurviveUnregistration)
 {
     ASSERT_EQ(Call("DllRegisterServer"), S_OK);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".bkp", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".bkp", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     const char other[] = "Other.Backup";
     RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other);
     RegCloseKey(key);

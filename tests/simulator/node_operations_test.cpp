@@ -6,19 +6,18 @@
 namespace qv::sim::testing {
 namespace {
 
-constexpr const char* kCase =
-    "Data\\Streams\\S1 @type=MATERIAL @full=H1.S1 @12=!error\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\TEMP\\MIXED = 350.15 @unit @cat=22\n"
-    "Data\\Streams\\S1\\Output\\STR_MAIN\\MWMX\\MIXED = 18\n"
-    "Data\\Streams\\S1\\Output\\NOTE = \"warm\"\n"
-    "Data\\Streams\\S1\\Output\\BROKEN = !error\n"
-    "Data\\Streams\\S1\\Output\\NONE\n"
-    "Data\\Streams\\S1\\Output\\OPT = \"A\" @values=Data\\Lists\\OPT\n"
-    "Data\\Lists\\OPT\\A\nData\\Lists\\OPT\\B\n"
-    "Data\\Blocks\\B1 @type=HEATER\n"
-    "Data\\Blocks\\B1\\Curve\\[TEMP,1] = 351.2\n"
-    "Data\\Blocks\\B1\\Curve\\[PRES,1] = 101325.0\n"
-    "Data\\Blocks\\B1\\Curve\\[TEMP,2] = 360.5\n";
+constexpr const char* kCase = "Data\\Streams\\S1 @type=MATERIAL @full=H1.S1 @12=!error\n"
+                              "Data\\Streams\\S1\\Output\\STR_MAIN\\TEMP\\MIXED = 350.15 @unit @cat=22\n"
+                              "Data\\Streams\\S1\\Output\\STR_MAIN\\MWMX\\MIXED = 18\n"
+                              "Data\\Streams\\S1\\Output\\NOTE = \"warm\"\n"
+                              "Data\\Streams\\S1\\Output\\BROKEN = !error\n"
+                              "Data\\Streams\\S1\\Output\\NONE\n"
+                              "Data\\Streams\\S1\\Output\\OPT = \"A\" @values=Data\\Lists\\OPT\n"
+                              "Data\\Lists\\OPT\\A\nData\\Lists\\OPT\\B\n"
+                              "Data\\Blocks\\B1 @type=HEATER\n"
+                              "Data\\Blocks\\B1\\Curve\\[TEMP,1] = 351.2\n"
+                              "Data\\Blocks\\B1\\Curve\\[PRES,1] = 101325.0\n"
+                              "Data\\Blocks\\B1\\Curve\\[TEMP,2] = 360.5\n";
 
 std::string NameOf(ISimNode* node)
 {
@@ -221,10 +220,9 @@ TEST(NodeOperations, HighlightsAccumulateUntilCleared)
     EXPECT_EQ(sim.Root()->ClearHighlights(), S_OK);
     sim.control->Highlights(&paths);
     EXPECT_EQ(Take(paths), "");
-    EXPECT_EQ(sim.Calls(),
-              "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\"}\n"
-              "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Streams\\\\S1\"}\n"
-              "{\"call\":\"ClearHighlights\"}\n");
+    EXPECT_EQ(sim.Calls(), "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\"}\n"
+                           "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Streams\\\\S1\"}\n"
+                           "{\"call\":\"ClearHighlights\"}\n");
 }
 
 TEST(NodeOperations, LiveReferencesCountNodesAndListsBackToZero)

@@ -77,7 +77,8 @@ TEST_F(ProcessView, NumberOfWhatIsNoStandInIsZero)
     Simulator sim;
     sim.Load("Data\\Blocks\\B1\n");
     LONG number = -1;
-    EXPECT_EQ(SimulatorNumber(sim.Find("Data\\Blocks\\B1").Get(), &number), S_FALSE) << "a node is no application object";
+    EXPECT_EQ(SimulatorNumber(sim.Find("Data\\Blocks\\B1").Get(), &number), S_FALSE)
+        << "a node is no application object";
     EXPECT_EQ(number, 0);
     EXPECT_EQ(SimulatorNumber(nullptr, &number), E_POINTER);
     EXPECT_EQ(number, 0);
@@ -94,9 +95,13 @@ TEST_F(ProcessView, TakesTheCallsOfEveryStandInInTheOrderReceived)
     a.host->SetVisible(VARIANT_TRUE);
     b.host->RunCase();
     a.Find("Data\\Blocks\\B1")->HighlightNode();
-    EXPECT_EQ(TakeAll(), "{\"call\":\"SetVisible\",\"visible\":true,\"simulator\":" + na + "}\n"
-                         "{\"call\":\"RunCase\",\"simulator\":" + nb + "}\n"
-                         "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\",\"simulator\":" + na + "}\n");
+    EXPECT_EQ(TakeAll(), "{\"call\":\"SetVisible\",\"visible\":true,\"simulator\":" + na +
+                             "}\n"
+                             "{\"call\":\"RunCase\",\"simulator\":" +
+                             nb +
+                             "}\n"
+                             "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\",\"simulator\":" +
+                             na + "}\n");
     EXPECT_EQ(TakeAll(), "");
     EXPECT_EQ(a.Calls(), "") << "taken by the process-wide take";
 
@@ -122,9 +127,13 @@ TEST_F(ProcessView, KeepsNothingAliveAndKeepsTheCallsOfStandInsAlreadyGone)
     EXPECT_EQ(States().find("\"simulator\":" + n + ","), std::string::npos);
 
     block->HighlightNode();  // a node outliving its simulator still records under its number
-    EXPECT_EQ(TakeAll(), "{\"call\":\"SetVisible\",\"visible\":false,\"simulator\":" + n + "}\n"
-                         "{\"call\":\"CloseCase\",\"save\":null,\"simulator\":" + n + "}\n"
-                         "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\",\"simulator\":" + n + "}\n");
+    EXPECT_EQ(TakeAll(), "{\"call\":\"SetVisible\",\"visible\":false,\"simulator\":" + n +
+                             "}\n"
+                             "{\"call\":\"CloseCase\",\"save\":null,\"simulator\":" +
+                             n +
+                             "}\n"
+                             "{\"call\":\"HighlightNode\",\"path\":\"Data\\\\Blocks\\\\B1\",\"simulator\":" +
+                             n + "}\n");
     block.Reset();
     EXPECT_EQ(Live(), 0);
 }
@@ -132,13 +141,17 @@ TEST_F(ProcessView, KeepsNothingAliveAndKeepsTheCallsOfStandInsAlreadyGone)
 TEST_F(ProcessView, ReportsVisibilityAndHighlightsOfEachLiveStandIn)
 {
     Simulator a, b;
-    ASSERT_EQ(a.Load("Data\\Blocks\\B1\n" R"(Data\Streams\"S \"1\"")" "\n"), "");
+    ASSERT_EQ(a.Load("Data\\Blocks\\B1\n"
+                     R"(Data\Streams\"S \"1\"")"
+                     "\n"),
+              "");
     a.host->SetVisible(VARIANT_TRUE);
     a.Find("Data\\Blocks\\B1")->HighlightNode();
     a.Find("Data\\Streams\\S \"1\"")->HighlightNode();
     const std::string states = States();
     EXPECT_NE(states.find("{\"simulator\":" + N(NumberOf(a.host.Get())) +
-                          R"(,"visible":true,"highlights":["Data\\Blocks\\B1","Data\\Streams\\S \"1\""]})" "\n"),
+                          R"(,"visible":true,"highlights":["Data\\Blocks\\B1","Data\\Streams\\S \"1\""]})"
+                          "\n"),
               std::string::npos)
         << states;
     EXPECT_NE(states.find("{\"simulator\":" + N(NumberOf(b.host.Get())) + ",\"visible\":false,\"highlights\":[]}\n"),

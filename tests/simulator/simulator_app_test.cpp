@@ -6,13 +6,12 @@
 namespace qv::sim::testing {
 namespace {
 
-constexpr const char* kRunnable =
-    "Data @status=0x200004\n"
-    "Data\\Components\\Specifications\\Input\\TYPE\\WATER = \"CONV\"\n"
-    "Data\\Components\\Specifications\\Input\\TYPE\\METHANOL = \"CONV\"\n"
-    "Data\\Components\\Specifications\\Input\\DBNAME\\METHANOL = \"MEOH\"\n"
-    "Data\\Results Summary @status=0x01\n"
-    "Data\\Results Summary\\Run-Status\\Output\\ITDATE = \"2026-12-21 10:00:00\"\n";
+constexpr const char* kRunnable = "Data @status=0x200004\n"
+                                  "Data\\Components\\Specifications\\Input\\TYPE\\WATER = \"CONV\"\n"
+                                  "Data\\Components\\Specifications\\Input\\TYPE\\METHANOL = \"CONV\"\n"
+                                  "Data\\Components\\Specifications\\Input\\DBNAME\\METHANOL = \"MEOH\"\n"
+                                  "Data\\Results Summary @status=0x01\n"
+                                  "Data\\Results Summary\\Run-Status\\Output\\ITDATE = \"2026-12-21 10:00:00\"\n";
 
 std::int32_t StatusOf(Simulator& sim, const std::string& path)
 {

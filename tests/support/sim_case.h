@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log_folder.h"
-#include "support/standin_case.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/simulator/standin.h"
 #include "qv/tree/session.h"
+#include "support/log_folder.h"
+#include "support/standin_case.h"
 
 namespace qv::test {
 

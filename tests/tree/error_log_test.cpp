@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log_folder.h"
 #include "qv/tree/error_log.h"
+#include "support/log_folder.h"
 
 namespace qv {
 namespace {
@@ -19,9 +19,9 @@ TEST(ErrorLog, LinesCarryTheirLevelPrefixInOrder)
     WriteErrorLog(nullptr, kLogWarning, "Could not find node %s", "Data\\Streams\\S9");
     WriteErrorLog(nullptr, kLogError, "Flash failed with code %d", -3);
     WriteErrorLog(nullptr, 7, "any other level is an error");
-    EXPECT_EQ(folder.LogLines(), (Lines{"WARNING  : Could not find node Data\\Streams\\S9",
-                                        "ERROR    : Flash failed with code -3",
-                                        "ERROR    : any other level is an error"}));
+    EXPECT_EQ(folder.LogLines(),
+              (Lines{"WARNING  : Could not find node Data\\Streams\\S9", "ERROR    : Flash failed with code -3",
+                     "ERROR    : any other level is an error"}));
     EXPECT_TRUE(ErrorLogOpened());
 }
 

@@ -62,8 +62,8 @@ TEST_F(CaseStatus, ResultsCurrentUnlessDataNeedsARun)
         {"Data @status=0x200000\n", false},
         {"Data @status=0x200004\n", false},
         {"Data @status=0x04\n", true},
-        {"Data\\Streams\n", true},                    // no status bits
-        {"Data @12=2097152.0\n", true},               // not an integer
+        {"Data\\Streams\n", true},                        // no status bits
+        {"Data @12=2097152.0\n", true},                   // not an integer
         {"Settings\\servertype = \"Local PC\"\n", true},  // no Data at all
     };
     for (const auto& c : cases) {

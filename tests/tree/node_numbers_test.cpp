@@ -33,12 +33,10 @@ TEST_F(NodeNumbers, RealsAndTheirMissingMarker)
         const char* child;
         double number;
     } cases[] = {
-        {"TEMP", 350.15},   // carries a unit: read in unit 1 of category 22
-        {"PRES", 101325.0}, // attribute 3 is 0: the plain value
-        {"LABEL", kMissing},
-        {"COUNT", kMissing},  // an integer is no real
-        {"BROKEN", kMissing},
-        {"EMPTY", kMissing},
+        {"TEMP", 350.15},                           // carries a unit: read in unit 1 of category 22
+        {"PRES", 101325.0},                         // attribute 3 is 0: the plain value
+        {"LABEL", kMissing},  {"COUNT", kMissing},  // an integer is no real
+        {"BROKEN", kMissing}, {"EMPTY", kMissing},
     };
     for (const auto& c : cases)
         EXPECT_EQ(session.NodeNumber(session.NodeItem(output.Get(), c.child).Get()), c.number) << c.child;

@@ -100,7 +100,7 @@ TEST_F(RecordReads, TextValuesOnly)
     EXPECT_EQ(session.SimNodeRecordValue(input.Get(), "TEMP"), "");  // a real
     EXPECT_EQ(session.SimNodeRecordValue(input.Get(), "NAME"), "");  // the read fails
     EXPECT_EQ(session.SimNodeRecordValue(input.Get(), "MISSING"), "");
-    EXPECT_EQ(session.SimNodeRecordValue(input.Get()), "");          // no value
+    EXPECT_EQ(session.SimNodeRecordValue(input.Get()), "");  // no value
     EXPECT_EQ(session.SimNodeRecordValue(nullptr), "");
     EXPECT_EQ(log.LogLines(), Lines{});
 }

@@ -13,14 +13,8 @@ bool FileUsable(const std::string& path, bool filesOnly)
     return sys::FileSize(path) > 0;
 }
 
-bool FileInUse(const std::string& path)
-{
-    return sys::TryOpenExclusiveRead(path) == sys::OpenResult::SharingViolation;
-}
+bool FileInUse(const std::string& path) { return sys::TryOpenExclusiveRead(path) == sys::OpenResult::SharingViolation; }
 
-bool FileWritable(const std::string& path)
-{
-    return sys::TryOpenWrite(path) != sys::OpenResult::AccessDenied;
-}
+bool FileWritable(const std::string& path) { return sys::TryOpenWrite(path) != sys::OpenResult::AccessDenied; }
 
 }  // namespace qv

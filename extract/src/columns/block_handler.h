@@ -15,8 +15,7 @@ protected:
     explicit BlockHandler(CBlockInfo& blocks, std::string fullName = {})
         : blocks_(blocks), session_(blocks.session()), reader_(session_), input_(blocks.inputNode()),
           output_(blocks.outputNode()), fullName_(std::move(fullName))
-    {
-    }
+    {}
     bool Tubewise() const { return session_.isFromTubewise != 0; }
 
     CBlockInfo& blocks_;

@@ -1,8 +1,8 @@
 #include "columns/column_common.h"
 
+#include "qv/extract/sink.h"
 #include "qv/platform/ascii.h"
 #include "qv/tree/column_variables.h"
-#include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
 
 namespace qv {
@@ -10,11 +10,11 @@ namespace qv {
 bool ColumnBlock::FindNodes(bool needSubobjects)
 {
     subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
-    const char* missing = !blocks_.blockNode()              ? "Could not find Data\\Blocks\\%s"
-                          : !input_                         ? "Could not find Input node under Data\\Blocks\\%s"
-                          : !output_                        ? "Could not find Output node under Data\\Blocks\\%s"
+    const char* missing = !blocks_.blockNode()             ? "Could not find Data\\Blocks\\%s"
+                          : !input_                        ? "Could not find Input node under Data\\Blocks\\%s"
+                          : !output_                       ? "Could not find Output node under Data\\Blocks\\%s"
                           : needSubobjects && !subobjects_ ? "Could not find Subobjects node under Data\\Blocks\\%s"
-                                                            : nullptr;
+                                                           : nullptr;
     if (missing) {
         WriteErrorLog(&session_, kLogWarning, missing, blockId_.c_str());
         return false;
@@ -27,12 +27,10 @@ std::string ColumnBlock::Var(const char* logicalName) const { return ColumnVaria
 
 StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType)
 {
-    return EqualsNoCase(reader.Text(input, ColumnVariableName("ORDER", blockType)), "BOTTOM-UP") ? kBottomUp
-                                                                                                 : kTopDown;
+    return EqualsNoCase(reader.Text(input, ColumnVariableName("ORDER", blockType)), "BOTTOM-UP") ? kBottomUp : kTopDown;
 }
 
-StageProfile::StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount)
-    : stageCount_(stageCount)
+StageProfile::StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount) : stageCount_(stageCount)
 {
     ForEachChild(reader.session(), node, [&](std::int32_t position, const std::string&, ISimNode* child) {
         if (position < stageCount) values_.push_back(reader.session().NodeNumber(child));

@@ -28,8 +28,7 @@ struct StageEnds {
     std::int32_t bottom;
     StageEnds(StageOrder order, std::int32_t stageCount)
         : top(order == kTopDown ? 1 : stageCount), bottom(order == kTopDown ? stageCount : 1)
-    {
-    }
+    {}
     // Condenser at the top stage, else reboiler at the bottom, else an
     // intermediate heater or cooler.
     UsageLocation LocationOf(std::int32_t stage) const
@@ -91,8 +90,7 @@ class ColumnBlock : protected BlockHandler {
 protected:
     ColumnBlock(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
         : BlockHandler(blocks), blockId_(blockId), blockType_(blockType)
-    {
-    }
+    {}
     // True when the block, its Input and Output nodes and, when
     // `needSubobjects`, its Subobjects node are there; otherwise logs the
     // warning for the first missing one. Sets the block's full name.

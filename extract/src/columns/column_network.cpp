@@ -9,9 +9,9 @@
 
 #include "columns/column_common.h"
 #include "columns/decimal.h"
+#include "qv/extract/sink.h"
 #include "qv/platform/ascii.h"
 #include "qv/tree/column_variables.h"
-#include "qv/extract/sink.h"
 
 namespace qv {
 namespace {
@@ -27,8 +27,7 @@ class ColumnNetwork : ColumnBlock {
 public:
     ColumnNetwork(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
         : ColumnBlock(blocks, blockId, blockType)
-    {
-    }
+    {}
 
     bool Extract()
     {
@@ -49,7 +48,10 @@ public:
 
 private:
     template <class T>
-    static std::int32_t Count(const std::vector<T>& items) { return static_cast<std::int32_t>(items.size()); }
+    static std::int32_t Count(const std::vector<T>& items)
+    {
+        return static_cast<std::int32_t>(items.size());
+    }
     // One entry per column of Subobjects\Columns; without that node, one per
     // column the stage-count variable lists.
     void ReadCounts()

@@ -8,9 +8,9 @@
 
 #include "columns/column_common.h"
 #include "columns/decimal.h"
+#include "qv/extract/sink.h"
 #include "qv/platform/ascii.h"
 #include "qv/tree/column_variables.h"
-#include "qv/extract/sink.h"
 
 namespace qv {
 namespace {
@@ -30,8 +30,7 @@ class RigorousColumn : ColumnBlock {
 public:
     RigorousColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
         : ColumnBlock(blocks, blockId, blockType)
-    {
-    }
+    {}
 
     bool Extract()
     {
@@ -89,9 +88,12 @@ private:
     std::string FlowSpecification() const
     {
         switch (session_.NodeUnitCategory("TH_FLOW", input_)) {
-            case kMassFlowCategory: return "Mass flow specified";
-            case 11: return "Mole flow specified";
-            default: return "Standard volume flow specified";
+            case kMassFlowCategory:
+                return "Mass flow specified";
+            case 11:
+                return "Mole flow specified";
+            default:
+                return "Standard volume flow specified";
         }
     }
 
@@ -160,21 +162,19 @@ private:
     {
         ComPtr<ISimNode> node = reader_.Find(output_, "UTL_STRUSG");
         ComPtr<ISimNode> strippers = reader_.Find(input_, "ST_NSTAGE");
-        ForEachUtilityUsage(reader_, node.Get(), Tubewise(),
-                            [&](const std::string& utility, std::int32_t entry, const std::string& stripperId,
-                                double usage) {
-                                if (!IsPresentUsage(usage)) return;
-                                const std::int32_t column = StripperColumn(strippers.Get(), stripperId, entry);
-                                ComPtr<ISimNode> stages = reader_.Find(strippers.Get(), stripperId);
-                                const std::int32_t stage =
-                                    order_ == kBottomUp ? 1 : stages ? session_.NodeInteger(stages.Get()) : -1;
-                                usages_.Add(utility, fullName_, kReboiler, column, stage, -1, "", usage);
-                                CColumnUtilityUsage record;
-                                record.utilityId = utility;
-                                record.usage = usage;
-                                SendColumnUtilityUsage(blocks_, record, fullName_, column, stage, -1, "", kReboiler,
-                                                       kMissing);
-                            });
+        ForEachUtilityUsage(
+            reader_, node.Get(), Tubewise(),
+            [&](const std::string& utility, std::int32_t entry, const std::string& stripperId, double usage) {
+                if (!IsPresentUsage(usage)) return;
+                const std::int32_t column = StripperColumn(strippers.Get(), stripperId, entry);
+                ComPtr<ISimNode> stages = reader_.Find(strippers.Get(), stripperId);
+                const std::int32_t stage = order_ == kBottomUp ? 1 : stages ? session_.NodeInteger(stages.Get()) : -1;
+                usages_.Add(utility, fullName_, kReboiler, column, stage, -1, "", usage);
+                CColumnUtilityUsage record;
+                record.utilityId = utility;
+                record.usage = usage;
+                SendColumnUtilityUsage(blocks_, record, fullName_, column, stage, -1, "", kReboiler, kMissing);
+            });
     }
 
     // Position of the stripper in the stripper list plus 2; when the list does
@@ -288,8 +288,8 @@ private:
             pumparound.utilityId = found.record.utilityId;
             sink::AddPumparound(session_, pumparound);
             if (found.Found())
-                SendColumnUtilityUsage(blocks_, found.record, fullName_, 1, pumparound.drawStage, -1, id,
-                                       kPumparound, pumparound.duty);
+                SendColumnUtilityUsage(blocks_, found.record, fullName_, 1, pumparound.drawStage, -1, id, kPumparound,
+                                       pumparound.duty);
         });
     }
 

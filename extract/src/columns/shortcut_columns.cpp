@@ -9,10 +9,10 @@
 #include <cmath>
 #include <optional>
 
-#include "qv/platform/ascii.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
+#include "qv/platform/ascii.h"
 #include "qv/tree/error_log.h"
 
 namespace qv {
@@ -24,7 +24,10 @@ std::string UpperCase(std::string text)
     return text;
 }
 
-bool ContainsNoCase(const std::string& text, const char* part) { return UpperCase(text).find(part) != std::string::npos; }
+bool ContainsNoCase(const std::string& text, const char* part)
+{
+    return UpperCase(text).find(part) != std::string::npos;
+}
 
 // A stage count or stage number read as a real; nothing when the value is
 // missing or cannot be a stage number.
@@ -56,8 +59,7 @@ class ShortcutColumn : BlockHandler {
 public:
     ShortcutColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
         : BlockHandler(blocks), blockId_(blockId), upperId_(UpperCase(blockId)), blockType_(blockType)
-    {
-    }
+    {}
 
     // The common start. False with a warning for a missing node; a missing
     // block node ends the extraction quietly.
@@ -196,9 +198,8 @@ private:
 
     std::int32_t SectionStages(std::int32_t section) const
     {
-        return section >= 1 && section <= static_cast<std::int32_t>(sectionStages_.size())
-                   ? sectionStages_[section - 1]
-                   : 1;
+        return section >= 1 && section <= static_cast<std::int32_t>(sectionStages_.size()) ? sectionStages_[section - 1]
+                                                                                           : 1;
     }
 
     // F(IN) at the feed stage; the distillate and condenser heat at stage 1;

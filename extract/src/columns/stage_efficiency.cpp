@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "columns/decimal.h"
-#include "qv/platform/ascii.h"
 #include "columns/tree_reading.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/tree/session.h"
 
@@ -63,19 +63,16 @@ public:
                      const std::string& column, bool isStripper, StageFlags& flags)
         : session_(session), input_(input), blockType_(blockType), column_(column), isStripper_(isStripper),
           flags_(flags)
-    {
-    }
+    {}
 
     void Mark(EfficiencyKind kind)
     {
         const EfficiencyVariables& names = kVariables[isStripper_][kind];
         const std::string method = Method(names.method);
-        if (EqualsNoCase(method, "STAGE"))
-            MarkStageList(SelectList(names.stageList).Get());
+        if (EqualsNoCase(method, "STAGE")) MarkStageList(SelectList(names.stageList).Get());
         else if (EqualsNoCase(method, "COMPONENT") && !names.componentTable.empty())
             MarkComponentTable(SelectList(ComponentTableName(names)).Get());
-        else if (EqualsNoCase(method, "SECTION"))
-            MarkSections(names);
+        else if (EqualsNoCase(method, "SECTION")) MarkSections(names);
     }
 
 private:

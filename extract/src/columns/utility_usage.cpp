@@ -7,8 +7,8 @@ namespace qv {
 namespace {
 
 // Indexed by UsageLocation.
-constexpr std::string_view kLocationTexts[] = {
-    "", "PUMPAROUND", "CONDENSER", "REBOILER", "INTERHTRCLR", "ICSTREAM", "DECANTER"};
+constexpr std::string_view kLocationTexts[] = {"",         "PUMPAROUND", "CONDENSER", "REBOILER", "INTERHTRCLR",
+                                               "ICSTREAM", "DECANTER"};
 
 UsageLookup NoMatch()
 {
@@ -62,8 +62,7 @@ UsageLookup CColumnUtilityUsageCollection::FindByStageAndLocation(std::int32_t c
     });
 }
 
-UsageLookup CColumnUtilityUsageCollection::FindByPumparound(std::int32_t columnNo,
-                                                            std::string_view pumparoundId) const
+UsageLookup CColumnUtilityUsageCollection::FindByPumparound(std::int32_t columnNo, std::string_view pumparoundId) const
 {
     if (pumparoundId.empty()) return NoMatch();
     return FindFirst([&](const CColumnUtilityUsage& r) {
@@ -73,9 +72,8 @@ UsageLookup CColumnUtilityUsageCollection::FindByPumparound(std::int32_t columnN
 
 UsageLookup CColumnUtilityUsageCollection::FindByConnectStream(std::int32_t connectIndex) const
 {
-    return FindFirst([&](const CColumnUtilityUsage& r) {
-        return r.connectIndex == connectIndex && r.location == kConnectStream;
-    });
+    return FindFirst(
+        [&](const CColumnUtilityUsage& r) { return r.connectIndex == connectIndex && r.location == kConnectStream; });
 }
 
 }  // namespace qv

@@ -6,10 +6,10 @@
 // rigorous-exchanger handler as type TUBEXR.
 #include <vector>
 
-#include "qv/platform/ascii.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
+#include "qv/platform/ascii.h"
 
 namespace qv {
 namespace {
@@ -102,10 +102,8 @@ private:
         const bool onTube = hotOnTube == side.onTubeWhenHotOnTube;
         auto send = [&](const std::string& outletId) {
             const std::string outlet = StreamFullName(outletId);
-            if (onTube)
-                sink::TubeSideStream(session_, fullName_, inlet, outlet, side.sideText);
-            else
-                sink::ShellSideStream(session_, fullName_, inlet, outlet, side.sideText);
+            if (onTube) sink::TubeSideStream(session_, fullName_, inlet, outlet, side.sideText);
+            else sink::ShellSideStream(session_, fullName_, inlet, outlet, side.sideText);
         };
         bool any = false;
         ForEachChild(session_, outlets.Get(), [&](std::int32_t, const std::string& outletId, ISimNode*) {
@@ -119,7 +117,6 @@ private:
     {
         return session_.FullNameAt(blocks_.streamsNode(), streamId);
     }
-
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 // routine, sends the rating input file, each side's options and convergence,
 // the program mode and design specification, the stream pairs (hot always on
 // the tube side), the duty and the utility usage.
-#include "qv/platform/ascii.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
+#include "qv/platform/ascii.h"
 
 namespace qv {
 namespace {

@@ -39,10 +39,7 @@ void Install(Handler Handlers::*member, Handler handler)
 }  // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { Install(&Handlers::messageBox, std::move(handler)); }
-void SetFolderBrowserHandler(FolderBrowserHandler handler)
-{
-    Install(&Handlers::folderBrowser, std::move(handler));
-}
+void SetFolderBrowserHandler(FolderBrowserHandler handler) { Install(&Handlers::folderBrowser, std::move(handler)); }
 void SetMessagePumpHook(MessagePumpHook hook) { Install(&Handlers::pump, std::move(hook)); }
 
 MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,

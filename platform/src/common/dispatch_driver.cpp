@@ -42,8 +42,7 @@ HRESULT DispatchDriver::Invoke(DISPID dispid, WORD flags, const std::vector<VARI
     if (result) VariantInit(result);
     EXCEPINFO exception = {};
     UINT argError = 0;
-    HRESULT hr = object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result,
-                                 &exception, &argError);
+    HRESULT hr = object_->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &exception, &argError);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);

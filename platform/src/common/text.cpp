@@ -48,10 +48,8 @@ void WidenInto(const std::string& narrow, Allocate&& allocate)
                                    : MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, nullptr, 0);
     wchar_t* out = allocate(count);
     if (!out || count <= 0) return;
-    if (ascii)
-        std::transform(narrow.begin(), narrow.end(), out, [](char c) { return static_cast<wchar_t>(c); });
-    else
-        MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, out, count);
+    if (ascii) std::transform(narrow.begin(), narrow.end(), out, [](char c) { return static_cast<wchar_t>(c); });
+    else MultiByteToWideChar(CP_ACP, 0, narrow.data(), length, out, count);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ bool ReadProgIdClsid(const std::string& progId, CLSID& clsid)
 {
     std::string text;
     // Only the braced form: a ProgID here could lead back to this ProgID.
-    return ReadRegistryString(HKEY_CLASSES_ROOT, progId + "\\CLSID", "", text) && !text.empty() &&
-           text[0] == '{' && CLSIDFromString(qv::sys::Widen(text).c_str(), &clsid) == S_OK;
+    return ReadRegistryString(HKEY_CLASSES_ROOT, progId + "\\CLSID", "", text) && !text.empty() && text[0] == '{' &&
+           CLSIDFromString(qv::sys::Widen(text).c_str(), &clsid) == S_OK;
 }
 
 }  // namespace

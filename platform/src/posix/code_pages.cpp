@@ -62,15 +62,13 @@ int Result(std::size_t count, int capacity)
 
 }  // namespace
 
-int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte,
-                        WCHAR* lpWideCharStr, int cchWideChar)
+int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte, WCHAR* lpWideCharStr,
+                        int cchWideChar)
 {
-    if (!KnownCodePage(CodePage) || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 ||
-        cchWideChar < 0)
+    if (!KnownCodePage(CodePage) || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0)
         return 0;
     // -1: the text is null-terminated and the terminator is converted too.
-    std::size_t length = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1
-                                           : static_cast<std::size_t>(cbMultiByte);
+    std::size_t length = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<std::size_t>(cbMultiByte);
     const auto* text = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
     if (cchWideChar > 0 && !lpWideCharStr) return 0;
     // Converted straight into the caller's buffer (or only counted): no copy
@@ -86,18 +84,14 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMulti
     return Result(count, cchWideChar);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD, const WCHAR* lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                        BOOL* lpUsedDefaultChar)
+int WideCharToMultiByte(UINT CodePage, DWORD, const WCHAR* lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar)
 {
-    if (!KnownCodePage(CodePage) || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 ||
-        cbMultiByte < 0)
-        return 0;
+    if (!KnownCodePage(CodePage) || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0) return 0;
     // UTF-8 has no default character; the system refuses one.
     if (CodePage == CP_UTF8 && (lpDefaultChar || lpUsedDefaultChar)) return 0;
     if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
-    std::size_t length = cchWideChar == -1 ? std::wcslen(lpWideCharStr) + 1
-                                           : static_cast<std::size_t>(cchWideChar);
+    std::size_t length = cchWideChar == -1 ? std::wcslen(lpWideCharStr) + 1 : static_cast<std::size_t>(cchWideChar);
     if (cbMultiByte > 0 && !lpMultiByteStr) return 0;
     const auto capacity = static_cast<std::size_t>(cbMultiByte);
     std::size_t count = 0;

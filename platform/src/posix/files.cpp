@@ -18,9 +18,16 @@ namespace {
 OpenResult FromErrno(int error)
 {
     switch (error) {
-    case ENOENT: case ENOTDIR: return OpenResult::NotFound;
-    case EACCES: case EPERM: case EISDIR: case EROFS: return OpenResult::AccessDenied;
-    default: return OpenResult::OtherError;
+        case ENOENT:
+        case ENOTDIR:
+            return OpenResult::NotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return OpenResult::AccessDenied;
+        default:
+            return OpenResult::OtherError;
     }
 }
 

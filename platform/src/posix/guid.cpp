@@ -70,9 +70,8 @@ const IID IID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax)
 {
     if (!lpsz || cchMax < kGuidTextLength + 1) return 0;
-    std::swprintf(lpsz, static_cast<std::size_t>(cchMax),
-                  L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", rguid.Data1, rguid.Data2,
-                  rguid.Data3, rguid.Data4[0], rguid.Data4[1], rguid.Data4[2], rguid.Data4[3],
+    std::swprintf(lpsz, static_cast<std::size_t>(cchMax), L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  rguid.Data1, rguid.Data2, rguid.Data3, rguid.Data4[0], rguid.Data4[1], rguid.Data4[2], rguid.Data4[3],
                   rguid.Data4[4], rguid.Data4[5], rguid.Data4[6], rguid.Data4[7]);
     return kGuidTextLength + 1;
 }

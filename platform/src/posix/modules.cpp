@@ -95,8 +95,7 @@ std::string ModulePath(const void* addressInside)
 {
     Dl_info info;
     link_map* object = nullptr;
-    if (!addressInside || !dladdr1(addressInside, &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP) ||
-        !object)
+    if (!addressInside || !dladdr1(addressInside, &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP) || !object)
         return {};
     char resolved[PATH_MAX];
     // The main program has no name in the loader's list; the kernel knows its path.

@@ -126,8 +126,7 @@ public:
         text << in.rdbuf();
         int line = 0;
         if (!in || !store.Parse(text.str(), line))
-            std::fprintf(stderr, "registry file %s is malformed at line %d; it is read as empty\n", path.c_str(),
-                         line);
+            std::fprintf(stderr, "registry file %s is malformed at line %d; it is read as empty\n", path.c_str(), line);
     }
 
     // Writes the cache back. On failure the cache is dropped so that the next
@@ -256,12 +255,13 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
 {
     if (!phkResult || !Storable(lpSubKey)) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
-        registry.store.Create(key.root, key.path, changed);
-        if (lpdwDisposition) *lpdwDisposition = changed ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-        *phkResult = NewHandle(registry, key);
-        return ERROR_SUCCESS;
-    });
+    return WithKey(hKey, lpSubKey, Access::Change,
+                   [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+                       registry.store.Create(key.root, key.path, changed);
+                       if (lpdwDisposition) *lpdwDisposition = changed ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+                       *phkResult = NewHandle(registry, key);
+                       return ERROR_SUCCESS;
+                   });
 }
 
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD*, DWORD* lpType, BYTE* lpData, DWORD* lpcbData)
@@ -275,10 +275,8 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD*, DWORD* lpType, B
         DWORD needed = static_cast<DWORD>(data.size() + 1);
         if (lpType) *lpType = REG_SZ;
         LSTATUS status = ERROR_SUCCESS;
-        if (lpData && *lpcbData < needed)
-            status = ERROR_MORE_DATA;
-        else if (lpData)
-            std::memcpy(lpData, data.c_str(), needed);
+        if (lpData && *lpcbData < needed) status = ERROR_MORE_DATA;
+        else if (lpData) std::memcpy(lpData, data.c_str(), needed);
         if (lpcbData) *lpcbData = needed;
         return status;
     });
@@ -291,44 +289,47 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     const char* text = reinterpret_cast<const char*>(lpData);
     std::string data(text ? text : "", text ? strnlen(text, cbData) : 0);
     if (!Storable(data.data(), data.size()) || !Storable(lpValueName)) return ERROR_INVALID_PARAMETER;
-    return WithKey(hKey, nullptr, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
-        std::string name = lpValueName ? lpValueName : "";
-        registry.store.Find(key.root, key.path)->values[name] = {name, data};
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return WithKey(hKey, nullptr, Access::Change,
+                   [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+                       std::string name = lpValueName ? lpValueName : "";
+                       registry.store.Find(key.root, key.path)->values[name] = {name, data};
+                       changed = true;
+                       return ERROR_SUCCESS;
+                   });
 }
 
 // Without a subkey the key's own values and subkeys go, the key stays.
 LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey)
 {
-    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
-        RegistryKey* found = registry.store.Find(key.root, key.path);
-        if (!found) return ERROR_FILE_NOT_FOUND;
-        bool namesSubkey = lpSubKey && !SplitKeyPath(lpSubKey).empty();
-        if (namesSubkey) {
-            registry.store.Remove(key.root, key.path);
-        } else {
-            found->values.clear();
-            found->subkeys.clear();
-        }
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return WithKey(hKey, lpSubKey, Access::Change,
+                   [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+                       RegistryKey* found = registry.store.Find(key.root, key.path);
+                       if (!found) return ERROR_FILE_NOT_FOUND;
+                       bool namesSubkey = lpSubKey && !SplitKeyPath(lpSubKey).empty();
+                       if (namesSubkey) {
+                           registry.store.Remove(key.root, key.path);
+                       } else {
+                           found->values.clear();
+                           found->subkeys.clear();
+                       }
+                       changed = true;
+                       return ERROR_SUCCESS;
+                   });
 }
 
 // Deletes a key that has no subkeys.
 LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
 {
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-    return WithKey(hKey, lpSubKey, Access::Change, [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
-        RegistryKey* found = registry.store.Find(key.root, key.path);
-        if (!found) return ERROR_FILE_NOT_FOUND;
-        if (!found->subkeys.empty() || key.path.empty()) return ERROR_ACCESS_DENIED;
-        registry.store.Remove(key.root, key.path);
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return WithKey(hKey, lpSubKey, Access::Change,
+                   [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
+                       RegistryKey* found = registry.store.Find(key.root, key.path);
+                       if (!found) return ERROR_FILE_NOT_FOUND;
+                       if (!found->subkeys.empty() || key.path.empty()) return ERROR_ACCESS_DENIED;
+                       registry.store.Remove(key.root, key.path);
+                       changed = true;
+                       return ERROR_SUCCESS;
+                   });
 }
 
 LSTATUS RegCloseKey(HKEY hKey)

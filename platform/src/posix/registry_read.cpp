@@ -11,8 +11,7 @@ bool ReadRegistryString(HKEY root, const std::string& path, const std::string& n
     DWORD size = 0;
     LSTATUS status = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, &size);
     std::vector<BYTE> buffer(size);
-    if (status == ERROR_SUCCESS)
-        status = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, buffer.data(), &size);
+    if (status == ERROR_SUCCESS) status = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, buffer.data(), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return false;
     value.assign(reinterpret_cast<const char*>(buffer.data()), size ? size - 1 : 0);

@@ -74,8 +74,7 @@ void SerializeKey(const RegistryKey& key, const std::string& path, bool isRoot, 
     if (!isRoot || !key.values.empty()) {
         out << "\n[" << path << "]\n";
         for (const auto& [ignored, value] : key.values)
-            out << (value.name.empty() ? std::string("@") : Escape(value.name)) << "=" << Escape(value.data)
-                << "\n";
+            out << (value.name.empty() ? std::string("@") : Escape(value.name)) << "=" << Escape(value.data) << "\n";
     }
     for (const auto& [ignored, child] : key.subkeys) SerializeKey(*child, path + "\\" + child->name, false, out);
 }
@@ -167,8 +166,7 @@ bool RegistryStore::Parse(const std::string& text, int& errorLine)
         } else if (line.front() == '[' && line.back() == ']') {
             std::vector<std::string> parts = SplitKeyPath(line.substr(1, line.size() - 2));
             bool created = false;
-            section = parts.empty() ? nullptr
-                                    : Create(parts.front(), {parts.begin() + 1, parts.end()}, created);
+            section = parts.empty() ? nullptr : Create(parts.front(), {parts.begin() + 1, parts.end()}, created);
             ok = section != nullptr;
         } else {
             std::string name, data;

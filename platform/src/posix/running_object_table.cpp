@@ -40,8 +40,7 @@ class MonikerEnumerator : public ComObject<IEnumMoniker> {
 public:
     explicit MonikerEnumerator(std::vector<IMoniker*> monikers)
         : ComObject(IID_IEnumMoniker), monikers_(std::move(monikers))
-    {
-    }
+    {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG celt, IMoniker** rgelt, ULONG* pceltFetched) override
     {

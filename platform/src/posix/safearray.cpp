@@ -20,9 +20,21 @@ struct ElementType {
 };
 
 constexpr ElementType kElementTypes[] = {
-    {VT_I1, 1, 0},  {VT_UI1, 1, 0},  {VT_I2, 2, 0},   {VT_UI2, 2, 0},  {VT_BOOL, 2, 0},
-    {VT_I4, 4, 0},  {VT_UI4, 4, 0},  {VT_INT, 4, 0},  {VT_UINT, 4, 0}, {VT_R4, 4, 0},
-    {VT_ERROR, 4, 0}, {VT_R8, 8, 0}, {VT_DATE, 8, 0}, {VT_I8, 8, 0},   {VT_UI8, 8, 0},
+    {VT_I1, 1, 0},
+    {VT_UI1, 1, 0},
+    {VT_I2, 2, 0},
+    {VT_UI2, 2, 0},
+    {VT_BOOL, 2, 0},
+    {VT_I4, 4, 0},
+    {VT_UI4, 4, 0},
+    {VT_INT, 4, 0},
+    {VT_UINT, 4, 0},
+    {VT_R4, 4, 0},
+    {VT_ERROR, 4, 0},
+    {VT_R8, 8, 0},
+    {VT_DATE, 8, 0},
+    {VT_I8, 8, 0},
+    {VT_UI8, 8, 0},
     {VT_BSTR, sizeof(BSTR), FADF_BSTR},
     {VT_VARIANT, sizeof(VARIANT), FADF_VARIANT},
     {VT_DISPATCH, sizeof(IDispatch*), FADF_DISPATCH},
@@ -87,8 +99,7 @@ HRESULT CopyElement(const SAFEARRAY* psa, void* to, const void* from)
 {
     if (psa->fFeatures & FADF_BSTR) {
         BSTR text = *static_cast<const BSTR*>(from);
-        BSTR copy = text ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text), SysStringByteLen(text))
-                         : nullptr;
+        BSTR copy = text ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text), SysStringByteLen(text)) : nullptr;
         if (text && !copy) return E_OUTOFMEMORY;
         *static_cast<BSTR*>(to) = copy;
         return S_OK;

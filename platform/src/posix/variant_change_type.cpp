@@ -50,19 +50,44 @@ const NumericType* FindNumeric(VARTYPE vt)
 bool ReadNumber(const VARIANT& v, double& out)
 {
     switch (v.vt) {
-    case VT_I1: out = static_cast<std::int8_t>(v.bVal); return true;
-    case VT_UI1: out = v.bVal; return true;
-    case VT_I2: out = v.iVal; return true;
-    case VT_UI2: out = static_cast<std::uint16_t>(v.iVal); return true;
-    case VT_I4: out = v.lVal; return true;
-    case VT_INT: out = v.intVal; return true;
-    case VT_UI4: out = v.ulVal; return true;
-    case VT_UINT: out = v.uintVal; return true;
-    case VT_R4: out = v.fltVal; return true;
-    case VT_R8: out = v.dblVal; return true;
-    case VT_BOOL: out = v.boolVal ? -1.0 : 0.0; return true;
-    case VT_EMPTY: out = 0.0; return true;
-    default: return false;
+        case VT_I1:
+            out = static_cast<std::int8_t>(v.bVal);
+            return true;
+        case VT_UI1:
+            out = v.bVal;
+            return true;
+        case VT_I2:
+            out = v.iVal;
+            return true;
+        case VT_UI2:
+            out = static_cast<std::uint16_t>(v.iVal);
+            return true;
+        case VT_I4:
+            out = v.lVal;
+            return true;
+        case VT_INT:
+            out = v.intVal;
+            return true;
+        case VT_UI4:
+            out = v.ulVal;
+            return true;
+        case VT_UINT:
+            out = v.uintVal;
+            return true;
+        case VT_R4:
+            out = v.fltVal;
+            return true;
+        case VT_R8:
+            out = v.dblVal;
+            return true;
+        case VT_BOOL:
+            out = v.boolVal ? -1.0 : 0.0;
+            return true;
+        case VT_EMPTY:
+            out = 0.0;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -88,19 +113,37 @@ HRESULT WriteNumber(double x, VARTYPE vt, VARIANT& out)
     }
     if (x < type->lowest || x > type->highest) return DISP_E_OVERFLOW;
     switch (vt) {
-    case VT_I1: out.bVal = static_cast<BYTE>(static_cast<std::int8_t>(x)); break;
-    case VT_UI1: out.bVal = static_cast<BYTE>(x); break;
-    case VT_I2: out.iVal = static_cast<std::int16_t>(x); break;
-    case VT_UI2: out.iVal = static_cast<std::int16_t>(static_cast<std::uint16_t>(x)); break;
-    case VT_I4: out.lVal = static_cast<LONG>(x); break;
-    case VT_INT: out.intVal = static_cast<INT>(x); break;
-    case VT_UI4: out.ulVal = static_cast<ULONG>(x); break;
-    case VT_UINT: out.uintVal = static_cast<UINT>(x); break;
-    case VT_R4:
-        if (std::isfinite(x) && std::fabs(x) > FLT_MAX) return DISP_E_OVERFLOW;
-        out.fltVal = static_cast<float>(x);
-        break;
-    default: out.dblVal = x; break;
+        case VT_I1:
+            out.bVal = static_cast<BYTE>(static_cast<std::int8_t>(x));
+            break;
+        case VT_UI1:
+            out.bVal = static_cast<BYTE>(x);
+            break;
+        case VT_I2:
+            out.iVal = static_cast<std::int16_t>(x);
+            break;
+        case VT_UI2:
+            out.iVal = static_cast<std::int16_t>(static_cast<std::uint16_t>(x));
+            break;
+        case VT_I4:
+            out.lVal = static_cast<LONG>(x);
+            break;
+        case VT_INT:
+            out.intVal = static_cast<INT>(x);
+            break;
+        case VT_UI4:
+            out.ulVal = static_cast<ULONG>(x);
+            break;
+        case VT_UINT:
+            out.uintVal = static_cast<UINT>(x);
+            break;
+        case VT_R4:
+            if (std::isfinite(x) && std::fabs(x) > FLT_MAX) return DISP_E_OVERFLOW;
+            out.fltVal = static_cast<float>(x);
+            break;
+        default:
+            out.dblVal = x;
+            break;
     }
     return S_OK;
 }
@@ -171,8 +214,7 @@ HRESULT TextToValue(BSTR text, VARTYPE vt, VARIANT& out)
 std::string FormatDouble(double x, int precision)
 {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general,
-                                      precision);
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, precision);
     std::string text(buffer, error == std::errc() ? end : buffer);
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -221,8 +263,8 @@ HRESULT ConvertObject(VARIANT& out, VARIANT& in, USHORT flags, VARTYPE vt)
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT value;
     VariantInit(&value);
-    HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-                                  &none, &value, nullptr, nullptr);
+    HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value,
+                                  nullptr, nullptr);
     dispatch->Release();
     if (FAILED(hr)) return hr;
     // The value itself is not asked for a value again.
@@ -263,8 +305,7 @@ HRESULT ConvertValue(VARIANT& out, VARIANT& in, USHORT flags, VARTYPE vt)
 HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt)
 {
     if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-    if ((vt & VT_BYREF) || !qv::platform::IsValidVariantType(vt))
-        return DISP_E_BADVARTYPE;
+    if ((vt & VT_BYREF) || !qv::platform::IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
     VARIANT source;
     VariantInit(&source);
     HRESULT hr = VariantCopyInd(&source, pvarSrc);

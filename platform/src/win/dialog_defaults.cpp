@@ -1,8 +1,8 @@
 // Default dialogs on Windows: the system message box, the shell's folder
 // browser (no owner window, rooted at the desktop, file-system folders only)
 // and the thread's message queue.
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "common/dialog_defaults.h"
 
@@ -11,8 +11,8 @@ namespace qv::sys::defaults {
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request)
 {
     constexpr UINT kIcons[] = {0, MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION};
-    UINT style = (request.buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK) |
-                 kIcons[static_cast<int>(request.icon)];
+    UINT style =
+        (request.buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK) | kIcons[static_cast<int>(request.icon)];
     int answer = MessageBoxA(nullptr, request.text.c_str(), request.caption.c_str(), style);
     return answer == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }

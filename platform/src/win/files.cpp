@@ -1,6 +1,6 @@
 // Files and the temporary folder over Win32. "Without sharing" is share mode 0.
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
 #include "qv/platform/system.h"
 
@@ -10,10 +10,16 @@ namespace {
 OpenResult FromLastError()
 {
     switch (GetLastError()) {
-    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return OpenResult::SharingViolation;
-    case ERROR_ACCESS_DENIED: return OpenResult::AccessDenied;
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return OpenResult::NotFound;
-    default: return OpenResult::OtherError;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return OpenResult::SharingViolation;
+        case ERROR_ACCESS_DENIED:
+            return OpenResult::AccessDenied;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return OpenResult::NotFound;
+        default:
+            return OpenResult::OtherError;
     }
 }
 

@@ -29,18 +29,23 @@ struct ValidPhaseEntry {
 };
 
 constexpr ValidPhaseEntry kValidPhaseCodes[] = {
-    {"V", 1, 1},     {"L", 1, 2},      {"S", 1, 3},      {"W", 11, 1},
-    {"V-L", 2, 1},   {"V-L-L", 3, 1},  {"V-L-W", 12, 1}, {"V-L-D", 22, 1},
+    {"V", 1, 1},   {"L", 1, 2},     {"S", 1, 3},      {"W", 11, 1},
+    {"V-L", 2, 1}, {"V-L-L", 3, 1}, {"V-L-W", 12, 1}, {"V-L-D", 22, 1},
 };
 
 std::string OptionFailureText(QvInt status, const PropertyOptionRecord& r)
 {
     switch (status) {
-    case 1: return "Property Option set " + r.opsetName + " could not be located ";
-    case 2: return "Henry Component " + r.henryId + " could not be located ";
-    case 3: return "Chemistry ID " + r.chemistryId + " could not be located ";
-    case 5: return "Free water option set " + r.freeWaterId + " could not be located ";
-    default: return "Error";
+        case 1:
+            return "Property Option set " + r.opsetName + " could not be located ";
+        case 2:
+            return "Henry Component " + r.henryId + " could not be located ";
+        case 3:
+            return "Chemistry ID " + r.chemistryId + " could not be located ";
+        case 5:
+            return "Free water option set " + r.freeWaterId + " could not be located ";
+        default:
+            return "Error";
     }
 }
 
@@ -70,7 +75,7 @@ int CPropertyComputation::ApplyPropertyOptions(const std::string& id, int kind)
     std::string block = id;
     bool specific = false;
     if (session->propOptionsSet == 1) {
-        record = {session->optOpsetName, session->optHenryId, session->optChemistryId, session->optFreeWaterId,
+        record = {session->optOpsetName,  session->optHenryId,  session->optChemistryId, session->optFreeWaterId,
                   session->optSoluOption, session->optTrueComp, session->optValidPhases};
         specific = true;
     } else {
@@ -98,7 +103,8 @@ int CPropertyComputation::ApplyPropertyOptions(const std::string& id, int kind)
             library().PROPOPTIONS(optionIndices, opset.data(), henry.data(), chemistry.data(), water.data(), &trueComp,
                                   &solubility, &mode, &status, 8, 8, 8, 8);
             if (status == 0) return 0;
-            WriteErrorLog(session, kLogWarning, "%s while setting property options for %s.  Using global property options",
+            WriteErrorLog(session, kLogWarning,
+                          "%s while setting property options for %s.  Using global property options",
                           OptionFailureText(status, record).c_str(), id.c_str());
         }
     }

@@ -5,8 +5,8 @@
 #include "props_text.h"
 #include "qv/platform/system.h"
 #include "qv/props/property_computation.h"
-#include "qv/tree/file_tests.h"
 #include "qv/tree/error_log.h"
+#include "qv/tree/file_tests.h"
 #include "qv/tree/session.h"
 
 namespace qv {
@@ -125,8 +125,8 @@ int CPropertyComputation::InitializePropertyLibrary()
     const char blanks[] = "        ";
     const QvInt zero = 0, globalMode = 0;
     QvInt optionStatus = 0;
-    library().PROPOPTIONS(optionIndices, blanks, blanks, blanks, blanks, &zero, &zero, &globalMode, &optionStatus, 8,
-                          8, 8, 8);
+    library().PROPOPTIONS(optionIndices, blanks, blanks, blanks, blanks, &zero, &zero, &globalMode, &optionStatus, 8, 8,
+                          8, 8);
     return 1;
 }
 
@@ -138,9 +138,13 @@ int CPropertyComputation::EnsureLibraryReady()
     }
     if (LibraryState() > 0) {
         switch (InitializePropertyLibrary()) {
-        case 1: library_state::SetState(0); return kLibraryReady;
-        case -2: return kLibraryStartFailed;
-        default: return kLibraryUnusable;
+            case 1:
+                library_state::SetState(0);
+                return kLibraryReady;
+            case -2:
+                return kLibraryStartFailed;
+            default:
+                return kLibraryUnusable;
         }
     }
     return kLibraryReady;

@@ -8,8 +8,8 @@
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
-#include "qv/tree/file_tests.h"
 #include "qv/tree/error_log.h"
+#include "qv/tree/file_tests.h"
 #include "qv/tree/session.h"
 
 namespace qv {

@@ -96,7 +96,8 @@ HRESULT StreamCriticalProp(CQueryVireo& session, const std::string& streamId, co
         return E_FAIL;
     }
     return AverageConstant(b, propName, value, [&] {
-        WriteErrorLog(&session, kLogWarning, "Error while calculating critical property for stream %s", streamId.c_str());
+        WriteErrorLog(&session, kLogWarning, "Error while calculating critical property for stream %s",
+                      streamId.c_str());
     });
 }
 
@@ -107,7 +108,8 @@ HRESULT StagedUnitCriticalProp(CQueryVireo& session, const StageStreamRef& stage
     CPropertyComputation b(session);
     if (HRESULT hr = ReadyResult(b.EnsureLibraryReady()); hr != S_OK) return hr;
     if (!GatherStageInput(b, stage)) {
-        WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ", stage.blockId.c_str());
+        WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ",
+                      stage.blockId.c_str());
         return E_FAIL;
     }
     return AverageConstant(b, propName, value, [&] {

@@ -21,9 +21,8 @@ constexpr int kSparePoints = 10;
 
 CurveBuffers::CurveBuffers(const CurveRequest& r)
     : capacity_(std::max(r.nPoints, 0) + kSparePoints),
-      columns_(static_cast<std::size_t>(PropertyColumnCount(r.selectors))),
-      t_(capacity_), p_(capacity_), v_(capacity_), h_(capacity_),
-      properties_(std::max<std::size_t>(1, columns_ * static_cast<std::size_t>(capacity_)), kMissing)
+      columns_(static_cast<std::size_t>(PropertyColumnCount(r.selectors))), t_(capacity_), p_(capacity_), v_(capacity_),
+      h_(capacity_), properties_(std::max<std::size_t>(1, columns_ * static_cast<std::size_t>(capacity_)), kMissing)
 {
     for (std::size_t i = 0; i < 5 && i < r.selectors.size(); ++i) selectors_[i] = r.selectors[i];
 }
@@ -34,9 +33,9 @@ QvInt CurveBuffers::Run(CPropertyComputation& b, const CurveRequest& r)
     const QvInt columns = static_cast<QvInt>(columns_);
     points_ = r.nPoints;
     QvInt status = 0;
-    b.library().FLCURVE(&b.nComponents, b.moleFlows.data(), &b.totalMassFlow, &b.fixedArg1, &b.fixedArg2,
-                        &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices, &r.t1, &r.t2, &r.p1, &r.p2,
-                        &lowFlag, &r.lowVapourFraction, &highFlag, &r.highVapourFraction, &points_, &b.maxIterations,
+    b.library().FLCURVE(&b.nComponents, b.moleFlows.data(), &b.totalMassFlow, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3,
+                        &b.phaseCode, &b.singlePhase, b.optionIndices, &r.t1, &r.t2, &r.p1, &r.p2, &lowFlag,
+                        &r.lowVapourFraction, &highFlag, &r.highVapourFraction, &points_, &b.maxIterations,
                         &b.tolerance, t_.data(), p_.data(), v_.data(), h_.data(), selectors_, &columns,
                         properties_.data(), &status);
     return status;

@@ -55,7 +55,8 @@ int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveReque
     if (b.ApplyPropertyOptions(id, kStream) == -2) return kNotAvailable;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s", id.c_str());
+            WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s",
+                          id.c_str());
         else if (status == -2)
             WriteErrorLog(b.session, kLogWarning, "Error while determining Bubble/Dew point in %s", id.c_str());
     });
@@ -69,7 +70,8 @@ int MoleFlowCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& r
         return kNotAvailable;
     }
     if (b.FetchComponentConstants(kMolecularWeight, b.componentValues) < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations");
+        WriteErrorLog(b.session, kLogWarning,
+                      "Error while calculating molecular weight.Cannot perform flash calculations");
         return E_FAIL;
     }
     b.totalMoleFlow = b.totalMassFlow = 0.0;
@@ -83,9 +85,11 @@ int MoleFlowCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& r
     b.singlePhase = 1;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning, "Error while performing Heating/Cooling curve calculations with mole flows!!");
+            WriteErrorLog(b.session, kLogWarning,
+                          "Error while performing Heating/Cooling curve calculations with mole flows!!");
         else if (status == -2)
-            WriteErrorLog(b.session, kLogWarning, "Error while determining Bubble/Dew point in calculations with mole flows");
+            WriteErrorLog(b.session, kLogWarning,
+                          "Error while determining Bubble/Dew point in calculations with mole flows");
     });
 }
 
@@ -95,7 +99,8 @@ int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const Curve
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     const char* id = stage.blockId.c_str();
     if (!GatherStageInput(b, stage)) {
-        WriteErrorLog(b.session, kLogWarning, "Could not extract information from staged unit %s for property calculations", id);
+        WriteErrorLog(b.session, kLogWarning,
+                      "Could not extract information from staged unit %s for property calculations", id);
         return kNotAvailable;
     }
     PrepareFixedArguments(b);
@@ -109,7 +114,8 @@ int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const Curve
     }
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning, "Error while performing Heating/Cooling curve calculations in %s", id);
+            WriteErrorLog(b.session, kLogWarning, "Error while performing Heating/Cooling curve calculations in %s",
+                          id);
         else if (status == -2)
             WriteErrorLog(b.session, kLogWarning, "Error while determining Bubble/Dew point in calculations in %s", id);
     });

@@ -35,11 +35,16 @@ constexpr int kPressureVapourFraction = 3;
 double& Slot(FlashState& s, double& q, Var v)
 {
     switch (v) {
-    case Var::T: return s.temperature;
-    case Var::P: return s.pressure;
-    case Var::V: return s.vapourFraction;
-    case Var::H: return s.enthalpy;
-    case Var::Q: return q;
+        case Var::T:
+            return s.temperature;
+        case Var::P:
+            return s.pressure;
+        case Var::V:
+            return s.vapourFraction;
+        case Var::H:
+            return s.enthalpy;
+        case Var::Q:
+            return q;
     }
     return q;
 }

@@ -84,17 +84,17 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
                            &b.phaseCode, &b.singlePhase, b.optionIndices, &s.t, &s.p, &vapourFraction, &s.h, &zero,
                            &one, &b.maxIterations, &b.tolerance, &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s in MixStreams routine",
-                      s.id.c_str());
+        WriteErrorLog(b.session, kLogWarning,
+                      "Error while performing FLASH calculations for stream %s in MixStreams routine", s.id.c_str());
         return kNotAvailable;
     }
     const QvInt words = b.idWords;
-    b.library().FILLSTRINFO(s.packedId.data(), &words, b.moleFlows.data(), &s.t, &s.p, &s.h, &b.fixedArg1,
-                            &b.fixedArg2, &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices,
-                            &b.maxIterations, &b.tolerance, &status);
+    b.library().FILLSTRINFO(s.packedId.data(), &words, b.moleFlows.data(), &s.t, &s.p, &s.h, &b.fixedArg1, &b.fixedArg2,
+                            &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations, &b.tolerance,
+                            &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
-                      s.id.c_str());
+        WriteErrorLog(b.session, kLogWarning,
+                      "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine", s.id.c_str());
         return kNotAvailable;
     }
     return 0;
@@ -141,10 +141,11 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
     const QvInt count = static_cast<QvInt>(kept.size()), words = b.idWords;
     QvInt status = 0;
     b.library().MIXSTREAMS(&count, table.data(), &words, &result.enthalpy, &result.pressure, &result.vapourFraction,
-                           &result.temperature, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &b.phaseCode,
-                           &b.singlePhase, &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
+                           &result.temperature, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &b.phaseCode, &b.singlePhase,
+                           &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
+        WriteErrorLog(b.session, kLogWarning,
+                      "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
                       JoinedIds(kept).c_str());
         return kCalculationFailed;
     }
@@ -164,7 +165,8 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
                               &result.vapourFraction, &result.flow, &result.enthalpy, result.moleFractions.data(),
                               &b.phaseCode, &b.singlePhase, &b.maxIterations, &b.tolerance, &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
+        WriteErrorLog(b.session, kLogWarning,
+                      "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
                       JoinedIds(streams).c_str());
         return kCalculationFailed;
     }

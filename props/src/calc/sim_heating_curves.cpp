@@ -21,9 +21,9 @@ constexpr std::array<const char*, 7> kTransportProperties = {
     "LIQUID MUMX", "VAPOR MUMX", "LIQUID RHOMX", "VAPOR RHOMX", "LIQUID KMX", "VAPOR KMX", "LIQUID SIGMAMX"};
 
 struct CurveNodes {
-    ComPtr<ISimNode> curves;       // Output\Prop Data\<kind>
-    ComPtr<ISimNode> rangeOptions; // Input\<range-option list>
-    ComPtr<ISimNode> owners;       // Input\<owner list>
+    ComPtr<ISimNode> curves;        // Output\Prop Data\<kind>
+    ComPtr<ISimNode> rangeOptions;  // Input\<range-option list>
+    ComPtr<ISimNode> owners;        // Input\<owner list>
     int count = 0;
 };
 
@@ -148,8 +148,8 @@ struct PropertyName {
 
 constexpr PropertyName kPropertyNames[] = {
     {"LIQ", "DENSITY", "LIQUID RHOMX"}, {"VAP", "DENSITY", "VAPOR RHOMX"}, {"LIQ", "VISC", "LIQUID MUMX"},
-    {"VAP", "VISC", "VAPOR MUMX"},      {"LIQ", "COND", "LIQUID KMX"},      {"VAP", "COND", "VAPOR KMX"},
-    {"SURF", "TEN", "LIQUID SIGMAMX"},  {"LIQ", "ENTH", "LIQUID HMX"},      {"VAP", "ENTH", "VAPOR HMX"},
+    {"VAP", "VISC", "VAPOR MUMX"},      {"LIQ", "COND", "LIQUID KMX"},     {"VAP", "COND", "VAPOR KMX"},
+    {"SURF", "TEN", "LIQUID SIGMAMX"},  {"LIQ", "ENTH", "LIQUID HMX"},     {"VAP", "ENTH", "VAPOR HMX"},
 };
 
 std::string CurvePropertyName(const std::string& requested)
@@ -207,7 +207,8 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
         if (categories[i] == kEnthalpyFlowCategory) total[i] = massFlow[i] != 0.0 ? total[i] / massFlow[i] : kMissing;
     }
     if (totalRead == n) enthalpy.total = std::move(total);
-    for (auto [property, column] : {std::pair{"LIQUID HMX", &enthalpy.liquid}, std::pair{"VAPOR HMX", &enthalpy.vapour}}) {
+    for (auto [property, column] :
+         {std::pair{"LIQUID HMX", &enthalpy.liquid}, std::pair{"VAPOR HMX", &enthalpy.vapour}}) {
         std::vector<double> values(static_cast<std::size_t>(n), kMissing);
         if (ReadUntilMissing(session, curve.Get(), property, values, nullptr) > 0) *column = std::move(values);
     }

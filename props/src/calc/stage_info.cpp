@@ -1,9 +1,9 @@
 // The state and component flows of a stage stream as the simulator reports them.
 #include "props_text.h"
-#include "qv/tree/column_variables.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
+#include "qv/tree/column_variables.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 
@@ -44,7 +44,8 @@ void ReadConnectStreamState(const CQueryVireo& s, ISimNode* output, const std::s
 {
     auto element = [&](const char* logical, double& value) {
         ComPtr<ISimNode> list = s.FindNode(ColumnVariableName(logical, type), output);
-        if (ComPtr<ISimNode> item = list ? s.NodeItem(list.Get(), number - 1) : nullptr) value = s.NodeNumber(item.Get());
+        if (ComPtr<ISimNode> item = list ? s.NodeItem(list.Get(), number - 1) : nullptr)
+            value = s.NodeNumber(item.Get());
     };
     element("IC_DUTY", info.enthalpy);
     element("IC_PRES", info.pressure);
@@ -60,7 +61,8 @@ HRESULT RetrieveStageInfo(CQueryVireo& session, const StageStreamRef& stage, Sta
     info = StageInfo{};
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (!GatherStageInput(b, stage)) {
-        WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ", stage.blockId.c_str());
+        WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ",
+                      stage.blockId.c_str());
         return E_FAIL;
     }
     info.massFlow = b.totalMassFlow;

@@ -13,9 +13,9 @@ struct BasisName {
 };
 
 constexpr BasisName kBases[] = {
-    {Basis::MoleFlow, "MOLEFLOW\\MIXED"},      {Basis::MoleFraction, "MOLEFRAC\\MIXED"},
-    {Basis::MassFlow, "MASSFLOW\\MIXED"},      {Basis::MassFraction, "MASSFRAC\\MIXED"},
-    {Basis::StdVolumeFlow, "VLSTD\\MIXED"},    {Basis::StdVolumeFraction, "VLSTDFR\\MIXED"},
+    {Basis::MoleFlow, "MOLEFLOW\\MIXED"},   {Basis::MoleFraction, "MOLEFRAC\\MIXED"},
+    {Basis::MassFlow, "MASSFLOW\\MIXED"},   {Basis::MassFraction, "MASSFRAC\\MIXED"},
+    {Basis::StdVolumeFlow, "VLSTD\\MIXED"}, {Basis::StdVolumeFraction, "VLSTDFR\\MIXED"},
 };
 
 constexpr QvInt kMolecularWeight = 306;
@@ -71,12 +71,23 @@ std::vector<double> ToMoleFlows(Basis basis, const std::vector<double>& values, 
     std::vector<double> flows(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         switch (basis) {
-        case Basis::MoleFlow: flows[i] = values[i]; break;
-        case Basis::MoleFraction: flows[i] = values[i] * totalMoleFlow; break;
-        case Basis::MassFlow: flows[i] = Ratio(values[i], weights[i]); break;
-        case Basis::MassFraction: flows[i] = Ratio(totalMassFlow * values[i], weights[i]); break;
-        case Basis::StdVolumeFlow: flows[i] = Ratio(values[i], volumes[i]); break;
-        case Basis::StdVolumeFraction: break;
+            case Basis::MoleFlow:
+                flows[i] = values[i];
+                break;
+            case Basis::MoleFraction:
+                flows[i] = values[i] * totalMoleFlow;
+                break;
+            case Basis::MassFlow:
+                flows[i] = Ratio(values[i], weights[i]);
+                break;
+            case Basis::MassFraction:
+                flows[i] = Ratio(totalMassFlow * values[i], weights[i]);
+                break;
+            case Basis::StdVolumeFlow:
+                flows[i] = Ratio(values[i], volumes[i]);
+                break;
+            case Basis::StdVolumeFraction:
+                break;
         }
     }
     return flows;

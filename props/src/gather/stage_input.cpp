@@ -4,10 +4,10 @@
 // stage profiles.
 #include "composition_basis.h"
 #include "props_text.h"
-#include "qv/tree/column_variables.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
+#include "qv/tree/column_variables.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 
@@ -68,7 +68,7 @@ QvInt TrayColumnPhaseCode(const StageContext& c)
     if (!first) return 2;
     const int firstStage = std::atoi(c.s.SimNodeRecordName(first.Get(), -1).c_str());
     const int lastStage = c.s.NodeInteger(first.Get());
-    const int destination = c.FirstLetter() == 'V' ? c.ref.fromStage - 1
+    const int destination = c.FirstLetter() == 'V'   ? c.ref.fromStage - 1
                             : c.FirstLetter() == 'L' ? c.ref.fromStage + 1
                                                      : c.ref.fromStage;
     if (destination < firstStage || destination > lastStage) return 2;
@@ -101,7 +101,8 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
                       c.ref.blockId.c_str());
         return false;
     }
-    if (ComPtr<ISimNode> stage = c.s.NodeItem(profile.Get(), c.ref.fromStage - 1)) b.totalMoleFlow = c.s.NodeNumber(stage.Get());
+    if (ComPtr<ISimNode> stage = c.s.NodeItem(profile.Get(), c.ref.fromStage - 1))
+        b.totalMoleFlow = c.s.NodeNumber(stage.Get());
     if (c.type == "NETCOL" && c.ref.icStreamNo >= 1) {
         ComPtr<ISimNode> flows = c.s.FindNode("LIQ_FLOW", c.output.Get());
         if (ComPtr<ISimNode> ic = flows ? c.s.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
@@ -150,7 +151,8 @@ bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
     if (!ReadTotalMoleFlow(c, b) || !ReadComposition(c, b)) return false;
     if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
         if (status != kNotAvailable)
-            WriteErrorLog(&s, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations in %s",
+            WriteErrorLog(&s, kLogWarning,
+                          "Error while calculating molecular weight.Cannot perform flash calculations in %s",
                           ref.blockId.c_str());
         return false;
     }

@@ -67,7 +67,8 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
     }
     ComPtr<ISimNode> input = s.FindNode("Input", stream.Get());
     if (!input) {
-        WriteErrorLog(&s, kLogWarning, "Could not find Input node under Data\\Streams\\%s.  Cannot perform flash calculations",
+        WriteErrorLog(&s, kLogWarning,
+                      "Could not find Input node under Data\\Streams\\%s.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;
     }
@@ -84,7 +85,8 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
     std::vector<double> values = gather::ComponentValues(s, basis.node.Get(), *b.componentIds);
     if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
         if (status != kNotAvailable)
-            WriteErrorLog(&s, kLogWarning, "Error while calculating molecular weight.Cannot perform flash calculations");
+            WriteErrorLog(&s, kLogWarning,
+                          "Error while calculating molecular weight.Cannot perform flash calculations");
         return false;
     }
     ReadTotalIfPresent(s, results.Get(), "MOLEFLMX\\MIXED", b.totalMoleFlow);
@@ -98,11 +100,13 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
             return false;
         }
         if (status < 0) {
-            WriteErrorLog(&s, kLogWarning, "Error while calculating standard volumes. Cannot perform flash calculations");
+            WriteErrorLog(&s, kLogWarning,
+                          "Error while calculating standard volumes. Cannot perform flash calculations");
             return false;
         }
     }
-    b.moleFlows = gather::ToMoleFlows(basis.basis, values, b.componentValues, volumes, b.totalMoleFlow, b.totalMassFlow);
+    b.moleFlows =
+        gather::ToMoleFlows(basis.basis, values, b.componentValues, volumes, b.totalMoleFlow, b.totalMassFlow);
     return true;
 }
 

@@ -23,12 +23,24 @@ std::int32_t SolubilityFromText(const std::string& text)
 void StoreItem(PropertyOptionRecord& record, OptionItem item, const std::string& text)
 {
     switch (item) {
-    case OptionItem::OpsetName: record.opsetName = text; break;
-    case OptionItem::HenryId: record.henryId = text; break;
-    case OptionItem::ChemistryId: record.chemistryId = text; break;
-    case OptionItem::FreeWaterId: record.freeWaterId = text; break;
-    case OptionItem::SoluOption: record.soluOption = SolubilityFromText(text); break;
-    case OptionItem::TrueComp: record.trueComp = props::EqualsNoCase(text, "YES") ? 1 : 0; break;
+        case OptionItem::OpsetName:
+            record.opsetName = text;
+            break;
+        case OptionItem::HenryId:
+            record.henryId = text;
+            break;
+        case OptionItem::ChemistryId:
+            record.chemistryId = text;
+            break;
+        case OptionItem::FreeWaterId:
+            record.freeWaterId = text;
+            break;
+        case OptionItem::SoluOption:
+            record.soluOption = SolubilityFromText(text);
+            break;
+        case OptionItem::TrueComp:
+            record.trueComp = props::EqualsNoCase(text, "YES") ? 1 : 0;
+            break;
     }
 }
 
@@ -73,7 +85,9 @@ bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId
     }
     ComPtr<ISimNodeList> items = CQueryVireo::Children(input.Get());
     for (const OptionRow& row : options::kOptionRows) {
-        const std::string_view name = column == Column::Hot ? row.hot : column == Column::Cold ? row.cold : row.ordinary;
+        const std::string_view name = column == Column::Hot    ? row.hot
+                                      : column == Column::Cold ? row.cold
+                                                               : row.ordinary;
         ComPtr<ISimNode> child = items ? session.NodeItem(items.Get(), std::string(name)) : nullptr;
         if (!child) {
             WriteErrorLog(&session, kLogWarning, row.warning, blockId.c_str());

@@ -30,7 +30,8 @@ int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, cons
         int side;
         bool ignoreCase;
     };
-    static constexpr Port kPorts[] = {{"H(IN)", 1, true}, {"C(IN)", 2, false}, {"H(OUT)", 1, false}, {"C(OUT)", 2, false}};
+    static constexpr Port kPorts[] = {
+        {"H(IN)", 1, true}, {"C(IN)", 2, false}, {"H(OUT)", 1, false}, {"C(OUT)", 2, false}};
     for (const Port& port : kPorts) {
         ComPtr<ISimNode> node = session.FindNode(port.name, ports.Get());
         if (!node) continue;
@@ -48,9 +49,12 @@ std::string StreamModifier(const CQueryVireo& session, const std::string& blockI
     if (type == "XCHGN") return streamId.substr(streamId.rfind('.') + 1);
     if (!options::IsTwoSidedExchanger(type)) return "";
     switch (ExchangerSideOf(session, blockId, streamId)) {
-    case 1: return "HOT";
-    case 2: return "COLD";
-    default: return "";
+        case 1:
+            return "HOT";
+        case 2:
+            return "COLD";
+        default:
+            return "";
     }
 }
 

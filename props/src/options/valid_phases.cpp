@@ -19,14 +19,14 @@ std::string CodeFor(const PhaseData& d)
     const std::string phase = props::ToUpper(d.phase);
     const std::string water = props::ToUpper(d.freeWater);
     switch (d.phaseCount) {
-    case 1: {
-        std::string code = (phase == "V" || phase == "L" || phase == "S") ? phase : "";
-        return water == "YES" ? "W" : code;
-    }
-    case 3:
-        return water == "YES" ? "V-L-W" : water == "DIRTY" ? "V-L-D" : "V-L-L";
-    default:
-        return water == "NO" ? "V-L" : water == "YES" ? "V-L-W" : water == "DIRTY" ? "V-L-D" : "";
+        case 1: {
+            std::string code = (phase == "V" || phase == "L" || phase == "S") ? phase : "";
+            return water == "YES" ? "W" : code;
+        }
+        case 3:
+            return water == "YES" ? "V-L-W" : water == "DIRTY" ? "V-L-D" : "V-L-L";
+        default:
+            return water == "NO" ? "V-L" : water == "YES" ? "V-L-W" : water == "DIRTY" ? "V-L-D" : "";
     }
 }
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "problem_file_names.h"
-#include "qv/platform/system.h"
 #include "qv/extract/flowsheet.h"
+#include "qv/platform/system.h"
 #include "qv/props/problem_file.h"
 #include "qv/tree/file_tests.h"
 #include "qv/tree/running_session.h"
@@ -31,10 +31,7 @@ std::string WithoutExtension(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-std::string Join(const std::string& folder, const std::string& name)
-{
-    return folder + sys::kPathSeparator + name;
-}
+std::string Join(const std::string& folder, const std::string& name) { return folder + sys::kPathSeparator + name; }
 
 // The library run is started from the problem file's folder with the file's
 // path, so a case path relative to the current directory must not stay relative.

@@ -47,11 +47,12 @@ inline constexpr A kAddBlock[] = {A::Text, A::Text, A::I4, A::I4, A::R8, A::Text
 inline constexpr A kAddUtilityUsage[] = {A::Text, A::Text, A::R8, A::R8};
 inline constexpr A kAddEnergyStream[] = {A::Text, A::Text, A::Text, A::Text, A::Text, A::Text, A::R8};
 inline constexpr A kAddStageStream[] = {A::Text, A::I4, A::I4, A::Text, A::Text};
-inline constexpr A kAddStageEnergyStream[] = {A::Text, A::I4, A::I4, A::Text, A::Text, A::Text, A::Text, A::Text, A::R8};
-inline constexpr A kAddSideStripper[] = {A::Text, A::I4, A::Text, A::I4, A::I4, A::I4, A::R8, A::R8, A::R8, A::R8,
-                                         A::R8, A::R8, A::Text, A::Text, A::Text};
-inline constexpr A kAddGasMachineStage[] = {A::TextRef, A::TextRef, A::TextRef, A::I4, A::I4, A::R8, A::R8, A::R8,
-                                            A::R8, A::R8, A::TextRef, A::R8};
+inline constexpr A kAddStageEnergyStream[] = {A::Text, A::I4,   A::I4,   A::Text, A::Text,
+                                              A::Text, A::Text, A::Text, A::R8};
+inline constexpr A kAddSideStripper[] = {A::Text, A::I4, A::Text, A::I4, A::I4,   A::I4,   A::R8,  A::R8,
+                                         A::R8,   A::R8, A::R8,   A::R8, A::Text, A::Text, A::Text};
+inline constexpr A kAddGasMachineStage[] = {A::TextRef, A::TextRef, A::TextRef, A::I4, A::I4,      A::R8,
+                                            A::R8,      A::R8,      A::R8,      A::R8, A::TextRef, A::R8};
 inline constexpr A kAddColumnBlock[] = {A::Text, A::Text, A::I4, A::I4, A::I4};
 inline constexpr A kAddColumn[] = {A::Text, A::I4, A::I4, A::I4, A::I4, A::R8, A::R8};
 inline constexpr A kAddStage[] = {A::Text, A::I4, A::I4, A::R8, A::R8, A::R8, A::I4, A::R8, A::Text, A::Text};
@@ -59,13 +60,13 @@ inline constexpr A kSetStageFlows[] = {A::Text, A::I4, A::I4, A::R8, A::R8};
 inline constexpr A kStageR8[] = {A::Text, A::I4, A::I4, A::R8};
 inline constexpr A kStageText[] = {A::Text, A::I4, A::I4, A::Text};
 inline constexpr A kAddDecanter[] = {A::Text, A::I4, A::I4, A::I4, A::R8, A::R8, A::R8};
-inline constexpr A kAddPumparound[] = {A::Text, A::I4, A::Text, A::I4, A::I4, A::R8, A::R8, A::R8, A::Text, A::I4,
-                                       A::R8, A::Text};
+inline constexpr A kAddPumparound[] = {A::Text, A::I4, A::Text, A::I4, A::I4, A::R8,
+                                       A::R8,   A::R8, A::Text, A::I4, A::R8, A::Text};
 inline constexpr A kAddColumnUtilityUsage[] = {A::Text, A::Text, A::I4, A::I4, A::I4, A::Text, A::Text, A::R8, A::R8};
-inline constexpr A kSetThermosyphonReboiler[] = {A::Text, A::I4, A::Text, A::Text, A::Text, A::R8, A::R8, A::R8,
-                                                 A::R8, A::R8, A::R8, A::R8};
-inline constexpr A kAddColumnConnectStream[] = {A::Text, A::I4, A::I4, A::I4, A::I4, A::I4, A::I4, A::R8, A::R8,
-                                                A::R8, A::R8, A::R8, A::R8, A::R8, A::R8, A::I4};
+inline constexpr A kSetThermosyphonReboiler[] = {A::Text, A::I4, A::Text, A::Text, A::Text, A::R8,
+                                                 A::R8,   A::R8, A::R8,   A::R8,   A::R8,   A::R8};
+inline constexpr A kAddColumnConnectStream[] = {A::Text, A::I4, A::I4, A::I4, A::I4, A::I4, A::I4, A::R8,
+                                                A::R8,   A::R8, A::R8, A::R8, A::R8, A::R8, A::R8, A::I4};
 inline constexpr A kAddExchangerStream[] = {A::Text, A::Text, A::Text, A::Text, A::R8};
 inline constexpr A kSetExchangerSizing[] = {A::Text, A::Text, A::Text, A::Text, A::R8, A::R8, A::R8};
 inline constexpr A kNumberList[] = {A::Text, A::NumberList, A::I4};
@@ -75,8 +76,8 @@ inline constexpr A kSetRigorousSideConvergence[] = {A::Text, A::Text, A::I4, A::
 inline constexpr A kSetRigorousDesignSpec[] = {A::Text, A::I4, A::R8};
 inline constexpr A kAddStream[] = {A::Text, A::Text, A::Text, A::R8, A::R8, A::R8, A::R8, A::I4, A::R8, A::R8, A::R8};
 inline constexpr A kSetSubstreamFlows[] = {A::Text, A::NumberList, A::NumberList, A::I4};
-inline constexpr A kAddUtility[] = {A::Text, A::Text, A::Text, A::R8, A::R8, A::R8, A::Text, A::R8, A::R8, A::R8,
-                                    A::Text, A::R8, A::R8, A::R8};
+inline constexpr A kAddUtility[] = {A::Text, A::Text, A::Text, A::R8,   A::R8, A::R8, A::Text,
+                                    A::R8,   A::R8,   A::R8,   A::Text, A::R8, A::R8, A::R8};
 inline constexpr A kSetUtilityProperties[] = {A::Text, A::Text, A::R8, A::R8, A::R8, A::R8};
 }  // namespace sinkdetail
 

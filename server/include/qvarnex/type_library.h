@@ -22,14 +22,23 @@ inline constexpr unsigned short kTypeLibraryMajor = 38, kTypeLibraryMinor = 0;
 // SAFEARRAY(type)* of the type library; CArray* are plain pointers to the first
 // element of a caller's array (doCurve, getStageEfficience).
 enum class ParamKind {
-    BstrIn, LongIn, DoubleIn, DispatchIn, LpstrIn, VariantIn,
-    LongOut, DoubleOut, BstrOut,
-    LongInOut, DoubleInOut, IntInOut,
-    SafeArrayIn,     // element type in ParamInfo::elementType
-    SafeArrayOut,    // created by the method, VT_R8
-    CArrayIn,        // element type VT_R8 or VT_I4
-    CArrayInOut,     // VT_I4 (isDefined)
-    BstrArrayIn,     // BSTR* array whose strings pass to the method (vPsfName)
+    BstrIn,
+    LongIn,
+    DoubleIn,
+    DispatchIn,
+    LpstrIn,
+    VariantIn,
+    LongOut,
+    DoubleOut,
+    BstrOut,
+    LongInOut,
+    DoubleInOut,
+    IntInOut,
+    SafeArrayIn,   // element type in ParamInfo::elementType
+    SafeArrayOut,  // created by the method, VT_R8
+    CArrayIn,      // element type VT_R8 or VT_I4
+    CArrayInOut,   // VT_I4 (isDefined)
+    BstrArrayIn,   // BSTR* array whose strings pass to the method (vPsfName)
 };
 
 struct ParamInfo {
@@ -50,101 +59,140 @@ using K = ParamKind;
 inline constexpr ParamInfo pInitQueryVireo[] = {
     {"bFileName", K::BstrIn}, {"isFromTubewise", K::LongIn}, {"lpDataExtractDisp", K::DispatchIn}};
 inline constexpr ParamInfo pComputeStreamProp[] = {
-    {"bStreamId", K::BstrIn}, {"dbTemp1", K::DoubleIn}, {"dbTemp2", K::DoubleIn}, {"dbPres1", K::DoubleIn},
-    {"dbPres2", K::DoubleIn}, {"PVFlashLow", K::LongIn}, {"VFracLow", K::DoubleIn}, {"PVFlashHi", K::LongIn},
-    {"VFracHi", K::DoubleIn}, {"nPoints", K::LongIn}, {"saTCalc", K::SafeArrayOut}, {"saPCalc", K::SafeArrayOut},
-    {"saVCalc", K::SafeArrayOut}, {"saHCalc", K::SafeArrayOut}, {"saPropCalc", K::SafeArrayIn, VT_I4},
+    {"bStreamId", K::BstrIn},        {"dbTemp1", K::DoubleIn},     {"dbTemp2", K::DoubleIn},
+    {"dbPres1", K::DoubleIn},        {"dbPres2", K::DoubleIn},     {"PVFlashLow", K::LongIn},
+    {"VFracLow", K::DoubleIn},       {"PVFlashHi", K::LongIn},     {"VFracHi", K::DoubleIn},
+    {"nPoints", K::LongIn},          {"saTCalc", K::SafeArrayOut}, {"saPCalc", K::SafeArrayOut},
+    {"saVCalc", K::SafeArrayOut},    {"saHCalc", K::SafeArrayOut}, {"saPropCalc", K::SafeArrayIn, VT_I4},
     {"saPropArray", K::SafeArrayOut}};
-inline constexpr ParamInfo pComputePropWithMoleFlow[] = {
-    {"saMoleFlow", K::SafeArrayIn, VT_R8}, {"dbTemp1", K::DoubleIn}, {"dbTemp2", K::DoubleIn},
-    {"dbPres1", K::DoubleIn}, {"dbPres2", K::DoubleIn}, {"PVFlashLow", K::LongIn}, {"VFracLow", K::DoubleIn},
-    {"PVFlashHi", K::LongIn}, {"VFracHi", K::DoubleIn}, {"nPoints", K::LongIn}, {"saTCalc", K::SafeArrayOut},
-    {"saPCalc", K::SafeArrayOut}, {"saVCalc", K::SafeArrayOut}, {"saHCalc", K::SafeArrayOut},
-    {"saPropCalc", K::SafeArrayIn, VT_I4}, {"saPropArray", K::SafeArrayOut}};
+inline constexpr ParamInfo pComputePropWithMoleFlow[] = {{"saMoleFlow", K::SafeArrayIn, VT_R8},
+                                                         {"dbTemp1", K::DoubleIn},
+                                                         {"dbTemp2", K::DoubleIn},
+                                                         {"dbPres1", K::DoubleIn},
+                                                         {"dbPres2", K::DoubleIn},
+                                                         {"PVFlashLow", K::LongIn},
+                                                         {"VFracLow", K::DoubleIn},
+                                                         {"PVFlashHi", K::LongIn},
+                                                         {"VFracHi", K::DoubleIn},
+                                                         {"nPoints", K::LongIn},
+                                                         {"saTCalc", K::SafeArrayOut},
+                                                         {"saPCalc", K::SafeArrayOut},
+                                                         {"saVCalc", K::SafeArrayOut},
+                                                         {"saHCalc", K::SafeArrayOut},
+                                                         {"saPropCalc", K::SafeArrayIn, VT_I4},
+                                                         {"saPropArray", K::SafeArrayOut}};
 inline constexpr ParamInfo pComputeStagedUnitProp[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"VapOrLiq", K::BstrIn},
-    {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn}, {"dbTemp1", K::DoubleIn}, {"dbTemp2", K::DoubleIn},
-    {"dbPres1", K::DoubleIn}, {"dbPres2", K::DoubleIn}, {"PVFlashLow", K::LongIn}, {"VFracLow", K::DoubleIn},
-    {"PVFlashHi", K::LongIn}, {"VFracHi", K::DoubleIn}, {"massFlow", K::DoubleOut}, {"nPoints", K::LongIn},
-    {"saTCalc", K::SafeArrayOut}, {"saPCalc", K::SafeArrayOut}, {"saVCalc", K::SafeArrayOut},
-    {"saHCalc", K::SafeArrayOut}, {"saPropCalc", K::SafeArrayIn, VT_I4}, {"saPropArray", K::SafeArrayOut}};
+    {"bBlockId", K::BstrIn},         {"colNo", K::LongIn},         {"fromStage", K::LongIn},
+    {"VapOrLiq", K::BstrIn},         {"ICStreamNo", K::LongIn},    {"bPAid", K::BstrIn},
+    {"dbTemp1", K::DoubleIn},        {"dbTemp2", K::DoubleIn},     {"dbPres1", K::DoubleIn},
+    {"dbPres2", K::DoubleIn},        {"PVFlashLow", K::LongIn},    {"VFracLow", K::DoubleIn},
+    {"PVFlashHi", K::LongIn},        {"VFracHi", K::DoubleIn},     {"massFlow", K::DoubleOut},
+    {"nPoints", K::LongIn},          {"saTCalc", K::SafeArrayOut}, {"saPCalc", K::SafeArrayOut},
+    {"saVCalc", K::SafeArrayOut},    {"saHCalc", K::SafeArrayOut}, {"saPropCalc", K::SafeArrayIn, VT_I4},
+    {"saPropArray", K::SafeArrayOut}};
 inline constexpr ParamInfo pFlashStream[] = {
-    {"bStreamId", K::BstrIn}, {"dbTemp", K::DoubleInOut}, {"dbPres", K::DoubleInOut}, {"dbVfrac", K::DoubleInOut},
-    {"dbHCalc", K::DoubleInOut}, {"dbQAdd", K::DoubleIn}, {"nFlashCode", K::LongIn}};
-inline constexpr ParamInfo pFlashWithMoleFrac[] = {
-    {"samoleFrac", K::SafeArrayIn, VT_R8}, {"dbTemp", K::DoubleInOut}, {"dbPres", K::DoubleInOut},
-    {"dbVfrac", K::DoubleInOut}, {"dbHCalc", K::DoubleInOut}, {"dbQAdd", K::DoubleIn}, {"nFlashCode", K::LongIn}};
-inline constexpr ParamInfo pMixStreams[] = {
-    {"nStreams", K::LongIn}, {"saStreamID", K::SafeArrayIn, VT_BSTR}, {"saStreamTemp", K::SafeArrayIn, VT_R8},
-    {"saStreamPres", K::SafeArrayIn, VT_R8}, {"saStreamVfrac", K::SafeArrayIn, VT_R8},
-    {"saStreamFlow", K::SafeArrayIn, VT_R8}, {"dbTmix", K::DoubleOut}, {"dbPmix", K::DoubleOut},
-    {"dbVfracmix", K::DoubleOut}, {"dbFlowratemix", K::DoubleOut}, {"dbHmix", K::DoubleOut},
-    {"saMolefracmix", K::SafeArrayOut}, {"byID", K::LongIn}};
+    {"bStreamId", K::BstrIn},    {"dbTemp", K::DoubleInOut}, {"dbPres", K::DoubleInOut}, {"dbVfrac", K::DoubleInOut},
+    {"dbHCalc", K::DoubleInOut}, {"dbQAdd", K::DoubleIn},    {"nFlashCode", K::LongIn}};
+inline constexpr ParamInfo pFlashWithMoleFrac[] = {{"samoleFrac", K::SafeArrayIn, VT_R8},
+                                                   {"dbTemp", K::DoubleInOut},
+                                                   {"dbPres", K::DoubleInOut},
+                                                   {"dbVfrac", K::DoubleInOut},
+                                                   {"dbHCalc", K::DoubleInOut},
+                                                   {"dbQAdd", K::DoubleIn},
+                                                   {"nFlashCode", K::LongIn}};
+inline constexpr ParamInfo pMixStreams[] = {{"nStreams", K::LongIn},
+                                            {"saStreamID", K::SafeArrayIn, VT_BSTR},
+                                            {"saStreamTemp", K::SafeArrayIn, VT_R8},
+                                            {"saStreamPres", K::SafeArrayIn, VT_R8},
+                                            {"saStreamVfrac", K::SafeArrayIn, VT_R8},
+                                            {"saStreamFlow", K::SafeArrayIn, VT_R8},
+                                            {"dbTmix", K::DoubleOut},
+                                            {"dbPmix", K::DoubleOut},
+                                            {"dbVfracmix", K::DoubleOut},
+                                            {"dbFlowratemix", K::DoubleOut},
+                                            {"dbHmix", K::DoubleOut},
+                                            {"saMolefracmix", K::SafeArrayOut},
+                                            {"byID", K::LongIn}};
 inline constexpr ParamInfo pHighLightObject[] = {
     {"bObjectList", K::LpstrIn}, {"bParseStr", K::LpstrIn}, {"bBlockOrStream", K::LpstrIn}};
 inline constexpr ParamInfo pIsFlowSheetChanged[] = {{"bChange", K::LongInOut}};
 inline constexpr ParamInfo pRetrieveStageInfo[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"VapOrLiq", K::BstrIn},
-    {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn}, {"massFlow", K::DoubleOut}, {"dbTemp", K::DoubleOut},
-    {"dbPres", K::DoubleOut}, {"dbEnth", K::DoubleOut}, {"saMoleFlow", K::SafeArrayOut}};
-inline constexpr ParamInfo pGetHCurve[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"ICStreamNo", K::LongIn},
-    {"HCurveNo", K::LongOut}, {"nPoints", K::LongOut}, {"saTemp", K::SafeArrayOut}, {"saPres", K::SafeArrayOut},
-    {"saVfrac", K::SafeArrayOut}, {"saMassFlow", K::SafeArrayOut}};
+    {"bBlockId", K::BstrIn},   {"colNo", K::LongIn},     {"fromStage", K::LongIn},       {"VapOrLiq", K::BstrIn},
+    {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn},     {"massFlow", K::DoubleOut},     {"dbTemp", K::DoubleOut},
+    {"dbPres", K::DoubleOut},  {"dbEnth", K::DoubleOut}, {"saMoleFlow", K::SafeArrayOut}};
+inline constexpr ParamInfo pGetHCurve[] = {{"bBlockId", K::BstrIn},      {"colNo", K::LongIn},
+                                           {"fromStage", K::LongIn},     {"ICStreamNo", K::LongIn},
+                                           {"HCurveNo", K::LongOut},     {"nPoints", K::LongOut},
+                                           {"saTemp", K::SafeArrayOut},  {"saPres", K::SafeArrayOut},
+                                           {"saVfrac", K::SafeArrayOut}, {"saMassFlow", K::SafeArrayOut}};
 inline constexpr ParamInfo pGetHCurveEnthalpy[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"ICStreamNo", K::LongIn},
-    {"HCurveNo", K::LongIn}, {"nPoints", K::LongOut}, {"saHTotal", K::SafeArrayOut}, {"saHLiq", K::SafeArrayOut},
-    {"saHVap", K::SafeArrayOut}};
+    {"bBlockId", K::BstrIn},       {"colNo", K::LongIn},        {"fromStage", K::LongIn},
+    {"ICStreamNo", K::LongIn},     {"HCurveNo", K::LongIn},     {"nPoints", K::LongOut},
+    {"saHTotal", K::SafeArrayOut}, {"saHLiq", K::SafeArrayOut}, {"saHVap", K::SafeArrayOut}};
 inline constexpr ParamInfo pGetHCurveProperty[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"ICStreamNo", K::LongIn},
-    {"HCurveNo", K::LongIn}, {"bPropName", K::BstrIn}, {"nPoints", K::LongOut}, {"saPropArray", K::SafeArrayOut}};
+    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn},     {"fromStage", K::LongIn}, {"ICStreamNo", K::LongIn},
+    {"HCurveNo", K::LongIn}, {"bPropName", K::BstrIn}, {"nPoints", K::LongOut},  {"saPropArray", K::SafeArrayOut}};
 inline constexpr ParamInfo pStreamCriticalProp[] = {
     {"bStreamId", K::BstrIn}, {"bPropName", K::BstrIn}, {"PropValue", K::DoubleOut}};
 inline constexpr ParamInfo pStagedUnitCriticalProp[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"VapOrLiq", K::BstrIn},
+    {"bBlockId", K::BstrIn},   {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"VapOrLiq", K::BstrIn},
     {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn}, {"bPropName", K::BstrIn}, {"PropValue", K::DoubleOut}};
 inline constexpr ParamInfo pCriticalPropWithMoleFlow[] = {
     {"saMoleFlow", K::SafeArrayIn, VT_R8}, {"bPropName", K::BstrIn}, {"PropValue", K::DoubleOut}};
 inline constexpr ParamInfo pGetMoleVfrac[] = {{"bStreamId", K::BstrIn}, {"Value", K::DoubleOut}};
 inline constexpr ParamInfo pPutVisible[] = {{"bVisFlag", K::LongIn}};
 inline constexpr ParamInfo pCheckStreamFlashCodes[] = {
-    {"bsupplyStreamID", K::BstrIn}, {"Tsupp", K::DoubleInOut}, {"Psupp", K::DoubleInOut}, {"Hsupp", K::DoubleInOut},
-    {"moleVFsupp", K::DoubleInOut}, {"supplyFlashCode", K::IntInOut}, {"Ttarg", K::DoubleInOut},
-    {"Ptarg", K::DoubleInOut}, {"Htarg", K::DoubleInOut}, {"moleVFtarg", K::DoubleInOut},
-    {"targetFlashCode", K::IntInOut}, {"calcTargetVfrac", K::LongIn}, {"IsChanged", K::LongOut}};
+    {"bsupplyStreamID", K::BstrIn}, {"Tsupp", K::DoubleInOut},        {"Psupp", K::DoubleInOut},
+    {"Hsupp", K::DoubleInOut},      {"moleVFsupp", K::DoubleInOut},   {"supplyFlashCode", K::IntInOut},
+    {"Ttarg", K::DoubleInOut},      {"Ptarg", K::DoubleInOut},        {"Htarg", K::DoubleInOut},
+    {"moleVFtarg", K::DoubleInOut}, {"targetFlashCode", K::IntInOut}, {"calcTargetVfrac", K::LongIn},
+    {"IsChanged", K::LongOut}};
 inline constexpr ParamInfo pGetVXPDFpath[] = {{"bVXPDFloc", K::BstrOut}};
 inline constexpr ParamInfo pSetAlwaysGenerateVXPDF[] = {{"alwaysGenerateVXPDF", K::LongIn}};
 inline constexpr ParamInfo pGetPropertyOptions[] = {
-    {"bName", K::BstrIn}, {"bModifier", K::BstrIn}, {"bOpsetName", K::BstrOut}, {"bHernyID", K::BstrOut},
-    {"bChemistryID", K::BstrOut}, {"bFreeWaterID", K::BstrOut}, {"iTrueComp", K::LongOut},
-    {"iSoluOption", K::LongOut}, {"bValidPhases", K::BstrOut}};
+    {"bName", K::BstrIn},      {"bModifier", K::BstrIn},     {"bOpsetName", K::BstrOut},
+    {"bHernyID", K::BstrOut},  {"bChemistryID", K::BstrOut}, {"bFreeWaterID", K::BstrOut},
+    {"iTrueComp", K::LongOut}, {"iSoluOption", K::LongOut},  {"bValidPhases", K::BstrOut}};
 inline constexpr ParamInfo pSetPropertyOptions[] = {
-    {"bOpsetName", K::BstrIn}, {"bHernyID", K::BstrIn}, {"bChemistryID", K::BstrIn}, {"bFreeWaterID", K::BstrIn},
-    {"iTrueComp", K::LongIn}, {"iSoluOption", K::LongIn}, {"bValidPhases", K::BstrIn}};
+    {"bOpsetName", K::BstrIn}, {"bHernyID", K::BstrIn},    {"bChemistryID", K::BstrIn}, {"bFreeWaterID", K::BstrIn},
+    {"iTrueComp", K::LongIn},  {"iSoluOption", K::LongIn}, {"bValidPhases", K::BstrIn}};
 inline constexpr ParamInfo pGetPropertyOptionList[] = {
     {"bListName", K::BstrIn}, {"bParseCode", K::BstrIn}, {"bList", K::BstrOut}};
-inline constexpr ParamInfo pGetStreamPropertyOptions[] = {
-    {"bName", K::BstrIn}, {"bOpsetName", K::BstrOut}, {"bHernyID", K::BstrOut}, {"bChemistryID", K::BstrOut},
-    {"bFreeWaterID", K::BstrOut}, {"iTrueComp", K::LongOut}, {"iSoluOption", K::LongOut},
-    {"bValidPhases", K::BstrOut}};
+inline constexpr ParamInfo pGetStreamPropertyOptions[] = {{"bName", K::BstrIn},         {"bOpsetName", K::BstrOut},
+                                                          {"bHernyID", K::BstrOut},     {"bChemistryID", K::BstrOut},
+                                                          {"bFreeWaterID", K::BstrOut}, {"iTrueComp", K::LongOut},
+                                                          {"iSoluOption", K::LongOut},  {"bValidPhases", K::BstrOut}};
 inline constexpr ParamInfo pGetStreamMolefrac[] = {
     {"bStreamId", K::BstrIn}, {"nComp", K::LongOut}, {"samoleFrac", K::SafeArrayOut}};
 inline constexpr ParamInfo pGetStagedUnitStreamMolefrac[] = {
-    {"bBlockId", K::BstrIn}, {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"bVapOrLiq", K::BstrIn},
-    {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn}, {"nComp", K::LongOut}, {"samoleFrac", K::SafeArrayOut}};
-inline constexpr ParamInfo pInitQueryVireoSimhostContext[] = {
-    {"lpSimhostContext", K::DispatchIn}, {"lpDataExtractDisp", K::DispatchIn}, {"vxName", K::BstrIn},
-    {"isFromTubewise", K::LongIn}};
-inline constexpr ParamInfo pDoCurve[] = {
-    {"blockName", K::BstrIn}, {"blockType", K::BstrIn}, {"heaterType", K::BstrIn}, {"side", K::LongIn},
-    {"stageNo", K::LongIn}, {"PAName", K::BstrIn}, {"StripName", K::BstrIn}, {"columnNo", K::LongIn},
-    {"TempHiLow", K::CArrayIn, VT_R8}, {"NPres", K::CArrayIn, VT_I4}, {"Pressure", K::CArrayIn, VT_R8},
-    {"nPoints", K::CArrayIn, VT_I4}, {"TempInOut", K::CArrayIn, VT_R8}, {"PresInOut", K::CArrayIn, VT_R8},
-    {"utilSide", K::LongIn}, {"duty", K::DoubleIn}, {"vPsfName", K::BstrArrayIn}, {"fileName", K::BstrOut}};
+    {"bBlockId", K::BstrIn},   {"colNo", K::LongIn}, {"fromStage", K::LongIn}, {"bVapOrLiq", K::BstrIn},
+    {"ICStreamNo", K::LongIn}, {"bPAid", K::BstrIn}, {"nComp", K::LongOut},    {"samoleFrac", K::SafeArrayOut}};
+inline constexpr ParamInfo pInitQueryVireoSimhostContext[] = {{"lpSimhostContext", K::DispatchIn},
+                                                              {"lpDataExtractDisp", K::DispatchIn},
+                                                              {"vxName", K::BstrIn},
+                                                              {"isFromTubewise", K::LongIn}};
+inline constexpr ParamInfo pDoCurve[] = {{"blockName", K::BstrIn},
+                                         {"blockType", K::BstrIn},
+                                         {"heaterType", K::BstrIn},
+                                         {"side", K::LongIn},
+                                         {"stageNo", K::LongIn},
+                                         {"PAName", K::BstrIn},
+                                         {"StripName", K::BstrIn},
+                                         {"columnNo", K::LongIn},
+                                         {"TempHiLow", K::CArrayIn, VT_R8},
+                                         {"NPres", K::CArrayIn, VT_I4},
+                                         {"Pressure", K::CArrayIn, VT_R8},
+                                         {"nPoints", K::CArrayIn, VT_I4},
+                                         {"TempInOut", K::CArrayIn, VT_R8},
+                                         {"PresInOut", K::CArrayIn, VT_R8},
+                                         {"utilSide", K::LongIn},
+                                         {"duty", K::DoubleIn},
+                                         {"vPsfName", K::BstrArrayIn},
+                                         {"fileName", K::BstrOut}};
 inline constexpr ParamInfo pEndVXCase[] = {{"isStartedByVarnex", K::LongIn}};
-inline constexpr ParamInfo pGetStageEfficience[] = {
-    {"blockName", K::BstrIn}, {"blockType", K::BstrIn}, {"column", K::BstrIn}, {"stages", K::LongIn},
-    {"isStripper", K::LongIn}, {"isDefined", K::CArrayInOut, VT_I4}};
+inline constexpr ParamInfo pGetStageEfficience[] = {{"blockName", K::BstrIn},  {"blockType", K::BstrIn},
+                                                    {"column", K::BstrIn},     {"stages", K::LongIn},
+                                                    {"isStripper", K::LongIn}, {"isDefined", K::CArrayInOut, VT_I4}};
 inline constexpr ParamInfo pSetExtractedBlock[] = {{"vBlkID", K::VariantIn}};
 inline constexpr ParamInfo pSetExtractedBlockWithBstr[] = {{"BlkID", K::BstrIn}};
 inline constexpr ParamInfo pSetBypassHier[] = {{"Value", K::LongIn}};

@@ -12,8 +12,8 @@ HRESULT QueryVireoObject::GetFlowSheetData()
     return Shell("GetFlowSheetData", [&] { return qv::GetFlowSheetData(session_); });
 }
 
-HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BSTR column, LONG stages,
-                                             LONG isStripper, LONG* isDefined)
+HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BSTR column, LONG stages, LONG isStripper,
+                                             LONG* isDefined)
 {
     return Shell("getStageEfficience", [&] {
         return qv::getStageEfficience(session_, sys::FromBstr(blockName), sys::FromBstr(blockType),

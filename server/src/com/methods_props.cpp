@@ -37,9 +37,8 @@ struct CurveOutputs {
 // The curve arrays of a successful calculation.
 HRESULT PutCurve(const CurveResult& result, const CurveOutputs& out)
 {
-    for (auto [values, target] : {std::pair{&result.t, out.t}, std::pair{&result.p, out.p},
-                                  std::pair{&result.v, out.v}, std::pair{&result.h, out.h},
-                                  std::pair{&result.properties, out.properties}})
+    for (auto [values, target] : {std::pair{&result.t, out.t}, std::pair{&result.p, out.p}, std::pair{&result.v, out.v},
+                                  std::pair{&result.h, out.h}, std::pair{&result.properties, out.properties}})
         if (HRESULT hr = PutArray(target, *values); FAILED(hr)) return hr;
     return S_OK;
 }
@@ -163,8 +162,8 @@ HRESULT QueryVireoObject::ComputeStagedUnitProp(BSTR bBlockId, LONG colNo, LONG 
     });
 }
 
-HRESULT QueryVireoObject::FlashStream(BSTR bStreamId, double* dbTemp, double* dbPres, double* dbVfrac,
-                                      double* dbHCalc, double dbQAdd, LONG nFlashCode)
+HRESULT QueryVireoObject::FlashStream(BSTR bStreamId, double* dbTemp, double* dbPres, double* dbVfrac, double* dbHCalc,
+                                      double dbQAdd, LONG nFlashCode)
 {
     return Shell("FlashStream", [&] {
         const FlashVariables variables{dbTemp, dbPres, dbVfrac, dbHCalc};
@@ -192,9 +191,9 @@ HRESULT QueryVireoObject::FlashWithMoleFrac(SAFEARRAY** samoleFrac, double* dbTe
 }
 
 HRESULT QueryVireoObject::CheckStreamFlashCodes(BSTR bsupplyStreamID, double* Tsupp, double* Psupp, double* Hsupp,
-                                                double* moleVFsupp, INT* supplyFlashCode, double* Ttarg,
-                                                double* Ptarg, double* Htarg, double* moleVFtarg,
-                                                INT* targetFlashCode, LONG calcTargetVfrac, LONG* IsChanged)
+                                                double* moleVFsupp, INT* supplyFlashCode, double* Ttarg, double* Ptarg,
+                                                double* Htarg, double* moleVFtarg, INT* targetFlashCode,
+                                                LONG calcTargetVfrac, LONG* IsChanged)
 {
     return Shell("CheckStreamFlashCodes", [&] {
         const FlashVariables supply{Tsupp, Psupp, moleVFsupp, Hsupp};
@@ -245,15 +244,15 @@ HRESULT QueryVireoObject::MixStreams(LONG, SAFEARRAY** saStreamID, SAFEARRAY** s
     });
 }
 
-HRESULT QueryVireoObject::RetrieveStageInfo(BSTR bBlockId, LONG colNo, LONG fromStage, BSTR VapOrLiq,
-                                            LONG ICStreamNo, BSTR bPAid, double* massFlow, double* dbTemp,
-                                            double* dbPres, double* dbEnth, SAFEARRAY** saMoleFlow)
+HRESULT QueryVireoObject::RetrieveStageInfo(BSTR bBlockId, LONG colNo, LONG fromStage, BSTR VapOrLiq, LONG ICStreamNo,
+                                            BSTR bPAid, double* massFlow, double* dbTemp, double* dbPres,
+                                            double* dbEnth, SAFEARRAY** saMoleFlow)
 {
     return Shell("RetrieveStageInfo", [&] {
         if (!AllGiven(massFlow, dbTemp, dbPres, dbEnth, saMoleFlow)) return E_POINTER;
         StageInfo info;
-        HRESULT hr = qv::RetrieveStageInfo(
-            session_, StageStream(bBlockId, colNo, fromStage, VapOrLiq, ICStreamNo, bPAid), info);
+        HRESULT hr =
+            qv::RetrieveStageInfo(session_, StageStream(bBlockId, colNo, fromStage, VapOrLiq, ICStreamNo, bPAid), info);
         *massFlow = info.massFlow;
         *dbTemp = info.temperature;
         *dbPres = info.pressure;
@@ -273,23 +272,22 @@ HRESULT QueryVireoObject::GetHCurve(BSTR bBlockId, LONG colNo, LONG fromStage, L
         *HCurveNo = points.curveNo;
         if (hr != S_OK) return hr;
         *nPoints = static_cast<LONG>(points.temperature.size());
-        for (auto [values, target] : {std::pair{&points.temperature, saTemp}, std::pair{&points.pressure, saPres},
-                                      std::pair{&points.vapourFraction, saVfrac},
-                                      std::pair{&points.massFlow, saMassFlow}})
+        for (auto [values, target] :
+             {std::pair{&points.temperature, saTemp}, std::pair{&points.pressure, saPres},
+              std::pair{&points.vapourFraction, saVfrac}, std::pair{&points.massFlow, saMassFlow}})
             if (HRESULT put = PutArray(target, *values); FAILED(put)) return put;
         return S_OK;
     });
 }
 
-HRESULT QueryVireoObject::GetHCurveEnthalpy(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo,
-                                            LONG HCurveNo, LONG* nPoints, SAFEARRAY** saHTotal, SAFEARRAY** saHLiq,
-                                            SAFEARRAY** saHVap)
+HRESULT QueryVireoObject::GetHCurveEnthalpy(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo, LONG HCurveNo,
+                                            LONG* nPoints, SAFEARRAY** saHTotal, SAFEARRAY** saHLiq, SAFEARRAY** saHVap)
 {
     return Shell("GetHCurveEnthalpy", [&] {
         if (!AllGiven(nPoints, saHTotal, saHLiq, saHVap)) return E_POINTER;
         SimCurveEnthalpy enthalpy;
-        HRESULT hr = qv::GetHCurveEnthalpy(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo},
-                                           HCurveNo, enthalpy);
+        HRESULT hr = qv::GetHCurveEnthalpy(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo}, HCurveNo,
+                                           enthalpy);
         if (hr != S_OK) return hr;
         *nPoints = enthalpy.points;
         for (auto [values, target] : {std::pair{&enthalpy.total, saHTotal}, std::pair{&enthalpy.liquid, saHLiq},
@@ -299,14 +297,14 @@ HRESULT QueryVireoObject::GetHCurveEnthalpy(BSTR bBlockId, LONG colNo, LONG from
     });
 }
 
-HRESULT QueryVireoObject::GetHCurveProperty(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo,
-                                            LONG HCurveNo, BSTR bPropName, LONG* nPoints, SAFEARRAY** saPropArray)
+HRESULT QueryVireoObject::GetHCurveProperty(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo, LONG HCurveNo,
+                                            BSTR bPropName, LONG* nPoints, SAFEARRAY** saPropArray)
 {
     return Shell("GetHCurveProperty", [&] {
         if (!AllGiven(nPoints, saPropArray)) return E_POINTER;
         std::vector<double> values;
-        HRESULT hr = qv::GetHCurveProperty(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo},
-                                           HCurveNo, sys::FromBstr(bPropName), values);
+        HRESULT hr = qv::GetHCurveProperty(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo}, HCurveNo,
+                                           sys::FromBstr(bPropName), values);
         if (hr != S_OK) return hr;
         *nPoints = static_cast<LONG>(values.size());
         return PutArray(saPropArray, values);
@@ -362,8 +360,7 @@ HRESULT QueryVireoObject::GetStreamMolefrac(BSTR bStreamId, LONG* nComp, SAFEARR
 }
 
 HRESULT QueryVireoObject::GetStagedUnitStreamMolefrac(BSTR bBlockId, LONG colNo, LONG fromStage, BSTR bVapOrLiq,
-                                                      LONG ICStreamNo, BSTR bPAid, LONG* nComp,
-                                                      SAFEARRAY** samoleFrac)
+                                                      LONG ICStreamNo, BSTR bPAid, LONG* nComp, SAFEARRAY** samoleFrac)
 {
     return Shell("GetStagedUnitStreamMolefrac", [&] {
         if (!AllGiven(nComp, samoleFrac)) return E_POINTER;
@@ -376,14 +373,14 @@ HRESULT QueryVireoObject::GetStagedUnitStreamMolefrac(BSTR bBlockId, LONG colNo,
 }
 
 HRESULT QueryVireoObject::GetPropertyOptions(BSTR bName, BSTR bModifier, BSTR* bOpsetName, BSTR* bHernyID,
-                                             BSTR* bChemistryID, BSTR* bFreeWaterID, LONG* iTrueComp,
-                                             LONG* iSoluOption, BSTR* bValidPhases)
+                                             BSTR* bChemistryID, BSTR* bFreeWaterID, LONG* iTrueComp, LONG* iSoluOption,
+                                             BSTR* bValidPhases)
 {
     return Shell("GetPropertyOptions", [&] {
         return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
                              [&](PropertyOptionRecord& record) {
-                                 return qv::GetPropertyOptions(session_, sys::FromBstr(bName),
-                                                               sys::FromBstr(bModifier), record);
+                                 return qv::GetPropertyOptions(session_, sys::FromBstr(bName), sys::FromBstr(bModifier),
+                                                               record);
                              });
     });
 }
@@ -429,10 +426,10 @@ HRESULT QueryVireoObject::GetPropertyOptionList(BSTR bListName, BSTR bParseCode,
 }
 
 // The input strings stay the caller's: they are converted, never freed here.
-HRESULT QueryVireoObject::doCurve(BSTR blockName, BSTR blockType, BSTR heaterType, LONG side, LONG stageNo,
-                                  BSTR PAName, BSTR StripName, LONG columnNo, double* TempHiLow, LONG* NPres,
-                                  double* Pressure, LONG* nPoints, double* TempInOut, double* PresInOut,
-                                  LONG utilSide, double duty, BSTR* vPsfName, BSTR* fileName)
+HRESULT QueryVireoObject::doCurve(BSTR blockName, BSTR blockType, BSTR heaterType, LONG side, LONG stageNo, BSTR PAName,
+                                  BSTR StripName, LONG columnNo, double* TempHiLow, LONG* NPres, double* Pressure,
+                                  LONG* nPoints, double* TempInOut, double* PresInOut, LONG utilSide, double duty,
+                                  BSTR* vPsfName, BSTR* fileName)
 {
     return Shell("doCurve", [&] {
         if (!AllGiven(vPsfName, fileName)) return E_POINTER;
@@ -456,7 +453,9 @@ HRESULT QueryVireoObject::doCurve(BSTR blockName, BSTR blockType, BSTR heaterTyp
         request.presInOut = PresInOut;
         for (LONG i = 0; i <= side; ++i) request.psfNames.push_back(sys::FromBstr(vPsfName[i]));
         request.targetProgram = [this] { return sink::GetTargetProgram(session_); };
-        request.hotSideLocation = [this](const std::string& block) { return sink::GetHotSideLocation(session_, block); };
+        request.hotSideLocation = [this](const std::string& block) {
+            return sink::GetHotSideLocation(session_, block);
+        };
         std::string written;
         HRESULT hr = qv::doCurve(session_, request, written);
         if (hr == S_OK) PutText(fileName, written);

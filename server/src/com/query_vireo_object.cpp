@@ -89,9 +89,7 @@ HRESULT QueryVireoObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
                                  VARIANT* pVarResult, EXCEPINFO*, UINT* puArgErr)
 {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    return Shell("Invoke", [&] {
-        return InvokeMethod(this, dispIdMember, wFlags, pDispParams, pVarResult, puArgErr);
-    });
+    return Shell("Invoke", [&] { return InvokeMethod(this, dispIdMember, wFlags, pDispParams, pVarResult, puArgErr); });
 }
 
 }  // namespace qv::server

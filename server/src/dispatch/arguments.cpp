@@ -46,31 +46,46 @@ HRESULT ArgSlot::Prepare(const qvarnex::ParamInfo& param, VARIANT& arg)
 {
     if ((arg.vt & VT_BYREF) && !arg.byref) return DISP_E_TYPEMISMATCH;
     switch (param.kind) {
-    case ParamKind::BstrIn: return ConvertValue(arg, VT_BSTR);
-    case ParamKind::LongIn: return ConvertValue(arg, VT_I4);
-    case ParamKind::DoubleIn: return ConvertValue(arg, VT_R8);
-    case ParamKind::DispatchIn: {
-        const VARIANT& given = Referenced(arg);
-        if (given.vt == VT_EMPTY || given.vt == VT_NULL) return S_OK;  // a null object
-        return ConvertValue(given, VT_DISPATCH);
-    }
-    case ParamKind::LpstrIn: {
-        HRESULT hr = ConvertValue(arg, VT_BSTR);
-        if (SUCCEEDED(hr)) narrow = sys::FromBstr(value.bstrVal);
-        return hr;
-    }
-    case ParamKind::VariantIn: pointer = &Referenced(arg); return S_OK;
-    case ParamKind::LongOut: return PrepareScalarRef(arg, VT_I4, false);
-    case ParamKind::LongInOut: return PrepareScalarRef(arg, VT_I4, true);
-    case ParamKind::IntInOut: return PrepareScalarRef(arg, VT_I4, true);
-    case ParamKind::DoubleOut: return PrepareScalarRef(arg, VT_R8, false);
-    case ParamKind::DoubleInOut: return PrepareScalarRef(arg, VT_R8, true);
-    case ParamKind::BstrOut: return PrepareScalarRef(arg, VT_BSTR, false);
-    case ParamKind::CArrayIn:
-    case ParamKind::CArrayInOut: return PrepareElements(arg, param.elementType);
-    case ParamKind::BstrArrayIn: return PrepareElements(arg, VT_BSTR);
-    case ParamKind::SafeArrayIn: return PrepareArrayIn(arg, param.elementType);
-    case ParamKind::SafeArrayOut: return PrepareArrayOut(arg);
+        case ParamKind::BstrIn:
+            return ConvertValue(arg, VT_BSTR);
+        case ParamKind::LongIn:
+            return ConvertValue(arg, VT_I4);
+        case ParamKind::DoubleIn:
+            return ConvertValue(arg, VT_R8);
+        case ParamKind::DispatchIn: {
+            const VARIANT& given = Referenced(arg);
+            if (given.vt == VT_EMPTY || given.vt == VT_NULL) return S_OK;  // a null object
+            return ConvertValue(given, VT_DISPATCH);
+        }
+        case ParamKind::LpstrIn: {
+            HRESULT hr = ConvertValue(arg, VT_BSTR);
+            if (SUCCEEDED(hr)) narrow = sys::FromBstr(value.bstrVal);
+            return hr;
+        }
+        case ParamKind::VariantIn:
+            pointer = &Referenced(arg);
+            return S_OK;
+        case ParamKind::LongOut:
+            return PrepareScalarRef(arg, VT_I4, false);
+        case ParamKind::LongInOut:
+            return PrepareScalarRef(arg, VT_I4, true);
+        case ParamKind::IntInOut:
+            return PrepareScalarRef(arg, VT_I4, true);
+        case ParamKind::DoubleOut:
+            return PrepareScalarRef(arg, VT_R8, false);
+        case ParamKind::DoubleInOut:
+            return PrepareScalarRef(arg, VT_R8, true);
+        case ParamKind::BstrOut:
+            return PrepareScalarRef(arg, VT_BSTR, false);
+        case ParamKind::CArrayIn:
+        case ParamKind::CArrayInOut:
+            return PrepareElements(arg, param.elementType);
+        case ParamKind::BstrArrayIn:
+            return PrepareElements(arg, VT_BSTR);
+        case ParamKind::SafeArrayIn:
+            return PrepareArrayIn(arg, param.elementType);
+        case ParamKind::SafeArrayOut:
+            return PrepareArrayOut(arg);
     }
     return DISP_E_TYPEMISMATCH;
 }

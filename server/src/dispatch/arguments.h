@@ -34,8 +34,8 @@ private:
     HRESULT PrepareArrayIn(VARIANT& arg, VARTYPE elementType);
     HRESULT PrepareArrayOut(VARIANT& arg);
 
-    VARIANT* writeBack_ = nullptr;    // VT_BYREF|VT_VARIANT argument receiving `value`
-    SAFEARRAY* accessed_ = nullptr;   // array whose data is lent to the call
+    VARIANT* writeBack_ = nullptr;   // VT_BYREF|VT_VARIANT argument receiving `value`
+    SAFEARRAY* accessed_ = nullptr;  // array whose data is lent to the call
 };
 
 }  // namespace qv::server

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dispatch/arguments.h"
-#include "text.h"
 #include "qvarnex/type_library.h"
+#include "text.h"
 
 namespace qv::server {
 
@@ -46,7 +46,8 @@ T ArgumentOf(ArgSlot& slot)
     if constexpr (std::is_same_v<T, BSTR>) return slot.value.bstrVal;
     else if constexpr (std::is_same_v<T, LONG>) return slot.value.lVal;
     else if constexpr (std::is_same_v<T, double>) return slot.value.dblVal;
-    else if constexpr (std::is_same_v<T, IDispatch*>) return slot.value.vt == VT_DISPATCH ? slot.value.pdispVal : nullptr;
+    else if constexpr (std::is_same_v<T, IDispatch*>)
+        return slot.value.vt == VT_DISPATCH ? slot.value.pdispVal : nullptr;
     else if constexpr (std::is_same_v<T, LPSTR>) return slot.narrow.data();
     else return static_cast<T>(slot.pointer);
 }
@@ -185,8 +186,7 @@ HRESULT IdsOfNames(LPOLESTR* names, UINT count, DISPID* ids)
     return hr;
 }
 
-HRESULT InvokeMethod(IQueryVireo* object, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                     UINT* argErr)
+HRESULT InvokeMethod(IQueryVireo* object, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argErr)
 {
     if (dispid < 1 || dispid > static_cast<DISPID>(std::size(kMethods))) return DISP_E_MEMBERNOTFOUND;
     if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;

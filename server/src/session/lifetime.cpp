@@ -30,9 +30,8 @@ void EmptyMaps(CQueryVireo& session)
 {
     session.connectionMap.Clear();
     session.connectionCount = 0;
-    for (NameMap* map : {&session.extractBlockList, &session.pendingStreams, &session.usedUtilities,
-                         &session.hierList, &session.extractedBlocks, &session.extractedStreams,
-                         &session.sentUtilities})
+    for (NameMap* map : {&session.extractBlockList, &session.pendingStreams, &session.usedUtilities, &session.hierList,
+                         &session.extractedBlocks, &session.extractedStreams, &session.sentUtilities})
         map->Clear();
 }
 

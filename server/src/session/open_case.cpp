@@ -8,12 +8,12 @@
 #include "qv/platform/system.h"
 #include "qv/server/environment.h"
 #include "qv/tree/error_log.h"
+#include "qvarnex/query_vireo.h"
 #include "session/connection.h"
 #include "session/messages.h"
 #include "session/property_library.h"
 #include "session/sink_setup.h"
 #include "text.h"
-#include "qvarnex/query_vireo.h"
 
 namespace qv::server {
 
@@ -53,7 +53,8 @@ std::string OpenRequest(const std::string& path)
 bool SimulatorClass(CLSID& clsid)
 {
     const std::wstring versioned = std::wstring(kSimulatorProgId) + L"." + sys::Widen(kSimulatorRelease);
-    return SUCCEEDED(CLSIDFromProgID(versioned.c_str(), &clsid)) || SUCCEEDED(CLSIDFromProgID(kSimulatorProgId, &clsid));
+    return SUCCEEDED(CLSIDFromProgID(versioned.c_str(), &clsid)) ||
+           SUCCEEDED(CLSIDFromProgID(kSimulatorProgId, &clsid));
 }
 
 // caseFilePath becomes the simulator's working copy of `path` when it reports

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "qv/platform/system.h"
 #include "com/automation_values.h"
+#include "qv/platform/system.h"
 #include "session/messages.h"
 
 namespace qv::server {

@@ -17,7 +17,8 @@ constexpr const char* kComponentInput = "Data\\Components\\Specifications\\Input
 constexpr const char* kPropertyInput = "Data\\Properties\\Specifications\\Input";
 
 // Where the component databank is.
-std::string DatabankFolder() {
+std::string DatabankFolder()
+{
     const std::string configured = sys::GetEnv("QVARNEX_DATA");
     if (!configured.empty()) return configured;
     const std::string module = sys::ModulePath(reinterpret_cast<const void*>(&DatabankFolder));
@@ -30,31 +31,36 @@ class CaseReader {
 public:
     explicit CaseReader(const CaseDocument& d) : d_(d) {}
 
-    NodeId find(NodeId from, const std::string& path) const {
+    NodeId find(NodeId from, const std::string& path) const
+    {
         return from == kNoNode ? kNoNode : d_.FindPath(from, path);
     }
     NodeId root() const { return CaseDocument::Root(); }
 
-    std::string text(NodeId node) const {
+    std::string text(NodeId node) const
+    {
         const Value v = node == kNoNode ? Value{} : d_.NodeValue(node);
         return v.kind == ValueKind::Text ? std::string(v.text) : std::string();
     }
     // A number (integer or real); false when the node holds none or the missing marker.
-    bool number(NodeId node, double& out) const {
+    bool number(NodeId node, double& out) const
+    {
         const Value v = node == kNoNode ? Value{} : d_.NodeValue(node);
         if (v.kind == ValueKind::Real) out = v.real;
         else if (v.kind == ValueKind::Integer) out = v.integer;
         else return false;
         return out < 1e35;
     }
-    std::vector<NodeId> children(NodeId node) const {
+    std::vector<NodeId> children(NodeId node) const
+    {
         std::vector<NodeId> out;
         for (std::size_t i = 0; node != kNoNode && i < d_.ChildCount(node); ++i) out.push_back(d_.ChildAt(node, i));
         return out;
     }
     std::string name(NodeId node) const { return d_.Name(node); }
     // The text values of a list node's children (option-set lists).
-    std::vector<std::string> texts(NodeId node) const {
+    std::vector<std::string> texts(NodeId node) const
+    {
         std::vector<std::string> out;
         for (NodeId c : children(node))
             if (!text(c).empty()) out.push_back(text(c));
@@ -66,7 +72,8 @@ private:
     const CaseDocument& d_;
 };
 
-std::vector<pdf::CaseComponent> Components(const CaseReader& r) {
+std::vector<pdf::CaseComponent> Components(const CaseReader& r)
+{
     const NodeId input = r.find(r.root(), kComponentInput);
     const NodeId dbNames = r.find(input, "DBNAME"), constants = r.find(input, "CONST");
     std::vector<pdf::CaseComponent> out;
@@ -81,7 +88,8 @@ std::vector<pdf::CaseComponent> Components(const CaseReader& r) {
     return out;
 }
 
-void OptionSets(const CaseReader& r, pdf::CaseDescription& d) {
+void OptionSets(const CaseReader& r, pdf::CaseDescription& d)
+{
     const NodeId input = r.find(r.root(), kPropertyInput);
     d.globalOptionSet = r.text(r.find(input, "OPSETNAME"));
     const NodeId methods = r.find(input, "METHOD");
@@ -107,7 +115,8 @@ void OptionSets(const CaseReader& r, pdf::CaseDescription& d) {
 // them: mole flows, mole fractions with the total mole flow, mass flows, or
 // mass fractions with the total mass flow (kmol/s).
 bool StreamFlows(const CaseReader& r, NodeId main, const std::vector<pdf::CaseComponent>& comps,
-                 const std::vector<double>& mw, std::vector<double>& flows) {
+                 const std::vector<double>& mw, std::vector<double>& flows)
+{
     struct Basis {
         const char* node;
         const char* total;  // scale, or null
@@ -135,7 +144,8 @@ bool StreamFlows(const CaseReader& r, NodeId main, const std::vector<pdf::CaseCo
 // The material streams with temperature, pressure and composition below `level`
 // (the case, or a hierarchy block's inside), with their dotted ids.
 void Streams(const CaseReader& r, NodeId level, const std::string& prefix, const std::vector<double>& mw,
-             pdf::CaseDescription& d) {
+             pdf::CaseDescription& d)
+{
     for (NodeId s : r.children(r.find(level, "Data\\Streams"))) {
         const NodeId main = r.find(s, "Output\\STR_MAIN");
         pdf::StreamRecord record{prefix + r.name(s), 0.0, 0.0, {}};

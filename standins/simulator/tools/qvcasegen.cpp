@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         const char* flag;
         int* target;
     };
-    const IntOption ints[] = {{"--blocks", &o.blocks},         {"--columns", &o.columns},
+    const IntOption ints[] = {{"--blocks", &o.blocks},          {"--columns", &o.columns},
                               {"--stages", &o.stagesPerColumn}, {"--hierarchies", &o.hierarchies},
                               {"--depth", &o.hierarchyDepth},   {"--hier-blocks", &o.blocksPerHierarchy},
                               {"--utilities", &o.utilities},    {"--components", &o.components}};

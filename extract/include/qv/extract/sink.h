@@ -195,8 +195,8 @@ bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std:
 bool SetPhaseUValues(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
 bool SetHotFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
 bool SetColdFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
-void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile,
-                          bool createFile, const std::string& unitSet);
+void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile, bool createFile,
+                          const std::string& unitSet);
 void SetRigorousSide(CQueryVireo& s, const std::string& blockName, const std::string& side, bool saveStream,
                      bool saveCurve, double fouling, double filmCoefficient, double pressureFactor);
 // The constant third argument (always 2) is sent by the function.

@@ -8,10 +8,10 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
 #include <objbase.h>
 #include <ole2.h>
 #include <oleauto.h>
+#include <windows.h>
 #else
 #include "qv/platform/posix/com_posix.h"
 #endif

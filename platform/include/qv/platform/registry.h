@@ -39,16 +39,15 @@ using REGSAM = DWORD;
 #define REG_OPENED_EXISTING_KEY 2
 
 extern "C" {
-QV_PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                                      PHKEY phkResult);
-QV_PLATFORM_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                                        DWORD dwOptions, REGSAM samDesired, void* lpSecurityAttributes,
-                                        PHKEY phkResult, DWORD* lpdwDisposition);
+QV_PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
+QV_PLATFORM_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                                        REGSAM samDesired, void* lpSecurityAttributes, PHKEY phkResult,
+                                        DWORD* lpdwDisposition);
 // lpValueName null or "" is the key's default value. Only REG_SZ is stored.
-QV_PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType,
-                                         BYTE* lpData, DWORD* lpcbData);
-QV_PLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                                       const BYTE* lpData, DWORD cbData);
+QV_PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData,
+                                         DWORD* lpcbData);
+QV_PLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                                       DWORD cbData);
 QV_PLATFORM_API LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
 QV_PLATFORM_API LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 QV_PLATFORM_API LSTATUS RegCloseKey(HKEY hKey);

@@ -107,12 +107,12 @@ using MessagePumpHook = std::function<void()>;
 
 // Default handlers: on Windows the system dialogs; elsewhere a message box
 // answers OK (text written to stderr) and the folder browser is cancelled.
-void SetMessageBoxHandler(MessageBoxHandler handler);   // empty = default
+void SetMessageBoxHandler(MessageBoxHandler handler);  // empty = default
 void SetFolderBrowserHandler(FolderBrowserHandler handler);
-void SetMessagePumpHook(MessagePumpHook hook);           // empty = default
+void SetMessagePumpHook(MessagePumpHook hook);  // empty = default
 
-MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
-                             MessageButtons buttons, MessageIcon icon);
+MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                             MessageIcon icon);
 std::string BrowseForFolder(const std::string& title);
 // Takes and dispatches the thread's pending window messages.
 void PumpMessages();

@@ -44,12 +44,12 @@ using QvTextLength = std::int32_t;
 // every code of every entry point).
 enum QvPropStatus : QvInt {
     kQvOk = 0,
-    kQvFlashFailed = -1,        // a flash did not converge or has no solution
-    kQvSaturationFailed = -2,   // bubble or dew point not found (FLCURVE)
-    kQvNoRun = -9,              // no run started by CALLSETJMP
-    kQvBadArgument = -10,       // null pointer, count out of range, NaN input
-    kQvUnknownCode = -11,       // code or mode not recognised
-    kQvUnknownStream = -12,     // a stream id not kept / not in the file
+    kQvFlashFailed = -1,       // a flash did not converge or has no solution
+    kQvSaturationFailed = -2,  // bubble or dew point not found (FLCURVE)
+    kQvNoRun = -9,             // no run started by CALLSETJMP
+    kQvBadArgument = -10,      // null pointer, count out of range, NaN input
+    kQvUnknownCode = -11,      // code or mode not recognised
+    kQvUnknownStream = -12,    // a stream id not kept / not in the file
 };
 
 // CALLSETJMP status values.
@@ -64,14 +64,13 @@ enum QvRunStatus : QvInt {
 // calls it once per line it writes to the run's history file, with the channel
 // (1 history), the text (not terminated), its length and flags 0. Its result is
 // ignored. May be null.
-using QvPrintRoutine = QvInt(QV_PROPLIB_CALL*)(const QvInt* channel, const char* text,
-                                               const QvInt* length, const QvInt* flags);
+using QvPrintRoutine = QvInt(QV_PROPLIB_CALL*)(const QvInt* channel, const char* text, const QvInt* length,
+                                               const QvInt* flags);
 
 // "CALLTERM": ends the active run after a fatal condition, writing `text` (with
 // `code`) to the run's .trm file. Exported by the library; the caller only hands
 // it back to CALLSETJMP.
-using QvCallTermProc = void QV_PROPLIB_CALL(const QvInt* code, const char* text,
-                                            QvTextLength textLength);
+using QvCallTermProc = void QV_PROPLIB_CALL(const QvInt* code, const char* text, QvTextLength textLength);
 // "CALLABORT": ends the active run at once. Handed back to CALLSETJMP.
 using QvCallAbortProc = void QV_PROPLIB_CALL();
 
@@ -82,9 +81,8 @@ using QvCallAbortProc = void QV_PROPLIB_CALL();
 // (may be null), `print` the print routine (may be null), `versionCode` the
 // simulator version (recorded in the history). Status: QvRunStatus. A run already
 // active is closed first.
-using QvCallSetJmpProc = void QV_PROPLIB_CALL(const char* runName, const char* pdfPath,
-                                              const char* workFolder, QvInt* status,
-                                              QvCallTermProc* term, QvCallAbortProc* abort,
+using QvCallSetJmpProc = void QV_PROPLIB_CALL(const char* runName, const char* pdfPath, const char* workFolder,
+                                              QvInt* status, QvCallTermProc* term, QvCallAbortProc* abort,
                                               QvPrintRoutine print, const QvInt* versionCode);
 
 // "CLOSEPDF": ends the active run (no effect without one).
@@ -102,27 +100,24 @@ using QvCallMlcInitProc = void QV_PROPLIB_CALL();
 //   unknown, 3 chemistry unknown, 5 free-water set unknown; blank names mean none
 //   (a blank option set means the global one).
 // Other modes: status kQvUnknownCode. No run: kQvNoRun.
-using QvPropOptionsProc = void QV_PROPLIB_CALL(QvInt* indices, const char* optionSet,
-                                               const char* henrySet, const char* chemistry,
-                                               const char* freeWater, const QvInt* trueComponents,
-                                               const QvInt* solubilityOption, const QvInt* mode,
-                                               QvInt* status, QvTextLength optionSetLength,
-                                               QvTextLength henrySetLength,
-                                               QvTextLength chemistryLength,
+using QvPropOptionsProc = void QV_PROPLIB_CALL(QvInt* indices, const char* optionSet, const char* henrySet,
+                                               const char* chemistry, const char* freeWater,
+                                               const QvInt* trueComponents, const QvInt* solubilityOption,
+                                               const QvInt* mode, QvInt* status, QvTextLength optionSetLength,
+                                               QvTextLength henrySetLength, QvTextLength chemistryLength,
                                                QvTextLength freeWaterLength);
 
 // "GETPARAMETER": one constant per component into values[nComponents].
 // code 306 molecular weight (kg/kmol), 457 standard liquid volume (m3/kmol, at
 // 288.71 K), 326 critical pressure (Pa), 416 critical temperature (K), 439
 // critical volume (m3/kmol). nComponents must be 1..the file's component count.
-using QvGetParameterProc = void QV_PROPLIB_CALL(const QvInt* nComponents, double* values,
-                                                QvInt* status, const QvInt* code);
+using QvGetParameterProc = void QV_PROPLIB_CALL(const QvInt* nComponents, double* values, QvInt* status,
+                                                const QvInt* code);
 
 // "CS2INT": packs the first `charCount` characters of `text` into
 // ceil(charCount / 4) words and writes that number into `wordCount` (output
 // only; the caller provides room for that many words).
-using QvCs2IntProc = void QV_PROPLIB_CALL(const QvInt* charCount, const char* text,
-                                          QvInt* wordCount, QvInt* words,
+using QvCs2IntProc = void QV_PROPLIB_CALL(const QvInt* charCount, const char* text, QvInt* wordCount, QvInt* words,
                                           QvTextLength textLength);
 
 // "FLCURVE": a heating or cooling curve from end 1 (T1, P1; the "low end") to
@@ -137,15 +132,15 @@ using QvCs2IntProc = void QV_PROPLIB_CALL(const QvInt* charCount, const char* te
 // absent. phaseCode / singlePhase as for HCALCULATE.
 // Status: 0; -1 a point's flash failed; -2 a bubble/dew point search failed;
 // kQvBadArgument, kQvNoRun.
-using QvFlCurveProc = void QV_PROPLIB_CALL(
-    const QvInt* nComponents, const double* moleFlows, const double* massFlow,
-    const QvInt* fixed1, const QvInt* fixed2, const QvInt* fixed3, const QvInt* phaseCode,
-    const QvInt* singlePhase, const QvInt* optionIndices, const double* t1, const double* t2,
-    const double* p1, const double* p2, const QvInt* lowEndFlag, const double* lowVapourFraction,
-    const QvInt* highEndFlag, const double* highVapourFraction, QvInt* pointCount,
-    const QvInt* maxIterations, const double* tolerance, double* t, double* p, double* v,
-    double* h, const QvInt* selectors, const QvInt* propertyCount, double* properties,
-    QvInt* status);
+using QvFlCurveProc = void QV_PROPLIB_CALL(const QvInt* nComponents, const double* moleFlows, const double* massFlow,
+                                           const QvInt* fixed1, const QvInt* fixed2, const QvInt* fixed3,
+                                           const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* optionIndices,
+                                           const double* t1, const double* t2, const double* p1, const double* p2,
+                                           const QvInt* lowEndFlag, const double* lowVapourFraction,
+                                           const QvInt* highEndFlag, const double* highVapourFraction,
+                                           QvInt* pointCount, const QvInt* maxIterations, const double* tolerance,
+                                           double* t, double* p, double* v, double* h, const QvInt* selectors,
+                                           const QvInt* propertyCount, double* properties, QvInt* status);
 
 // "HCALCULATE": one flash. flashCode 1 (P, Q) -> (T, V); 2 (T, P) -> (V, H);
 // 3 (P, V) -> (T, H); 4 (T, Q) -> (V, P); 5 (T, V) -> (P, H). For codes 1 and 4
@@ -155,42 +150,43 @@ using QvFlCurveProc = void QV_PROPLIB_CALL(
 // (handled as free water). The vapour fraction is molar and counts the free
 // water as liquid. Status: 0, -1 no solution / not converged, kQvBadArgument,
 // kQvUnknownCode, kQvNoRun.
-using QvHCalculateProc = void QV_PROPLIB_CALL(
-    const QvInt* nComponents, const double* moleFlows, const QvInt* fixed1, const QvInt* fixed2,
-    const QvInt* fixed3, const QvInt* flashCode, const QvInt* phaseCode, const QvInt* singlePhase,
-    const QvInt* optionIndices, const double* spec1, const double* spec2, double* result1,
-    double* result2, const double* inletEnthalpy, const QvInt* one, const QvInt* maxIterations,
-    const double* tolerance, QvInt* status);
+using QvHCalculateProc = void QV_PROPLIB_CALL(const QvInt* nComponents, const double* moleFlows, const QvInt* fixed1,
+                                              const QvInt* fixed2, const QvInt* fixed3, const QvInt* flashCode,
+                                              const QvInt* phaseCode, const QvInt* singlePhase,
+                                              const QvInt* optionIndices, const double* spec1, const double* spec2,
+                                              double* result1, double* result2, const double* inletEnthalpy,
+                                              const QvInt* one, const QvInt* maxIterations, const double* tolerance,
+                                              QvInt* status);
 
 // "FILLSTRINFO": keeps a stream (mole flows at T, P with enthalpy H) under its
 // packed id for MIXSTREAMS; a later call with the same id replaces it.
-using QvFillStrInfoProc = void QV_PROPLIB_CALL(
-    const QvInt* idWords, const QvInt* wordCount, const double* moleFlows, const double* t,
-    const double* p, const double* h, const QvInt* fixed1, const QvInt* fixed2,
-    const QvInt* fixed3, const QvInt* phaseCode, const QvInt* singlePhase,
-    const QvInt* optionIndices, const QvInt* maxIterations, const double* tolerance,
-    QvInt* status);
+using QvFillStrInfoProc = void QV_PROPLIB_CALL(const QvInt* idWords, const QvInt* wordCount, const double* moleFlows,
+                                               const double* t, const double* p, const double* h, const QvInt* fixed1,
+                                               const QvInt* fixed2, const QvInt* fixed3, const QvInt* phaseCode,
+                                               const QvInt* singlePhase, const QvInt* optionIndices,
+                                               const QvInt* maxIterations, const double* tolerance, QvInt* status);
 
 // "MIXSTREAMS": adiabatic mix of kept streams (table of streamCount rows of
 // wordCount words) at pressure P with specific enthalpy H (J/kg); returns the
 // vapour fraction, the temperature and the mole fractions (nComponents of the
 // file), with the global option set. Status kQvUnknownStream when an id was not
 // kept. Each call consumes the kept streams: the next mix starts empty.
-using QvMixStreamsProc = void QV_PROPLIB_CALL(
-    const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, const double* h,
-    const double* p, double* v, double* t, const QvInt* fixed1, const QvInt* fixed2,
-    const QvInt* fixed3, const QvInt* phaseCode, const QvInt* singlePhase,
-    const QvInt* maxIterations, const double* tolerance, double* moleFractions, QvInt* status);
+using QvMixStreamsProc = void QV_PROPLIB_CALL(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount,
+                                              const double* h, const double* p, double* v, double* t,
+                                              const QvInt* fixed1, const QvInt* fixed2, const QvInt* fixed3,
+                                              const QvInt* phaseCode, const QvInt* singlePhase,
+                                              const QvInt* maxIterations, const double* tolerance,
+                                              double* moleFractions, QvInt* status);
 
 // "MIXSTREAMBYID": adiabatic mix of the file's streams at the lowest of their
 // pressures; returns T, P, V, the total mass flow (kg/s), H (J/kg) and the mole
 // fractions, with the global option set. Status kQvUnknownStream when an id is
 // not in the file.
-using QvMixStreamByIdProc = void QV_PROPLIB_CALL(
-    const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, double* t, double* p,
-    double* v, double* flow, double* h, double* moleFractions, const QvInt* phaseCode,
-    const QvInt* singlePhase, const QvInt* maxIterations, const double* tolerance,
-    QvInt* status);
+using QvMixStreamByIdProc = void QV_PROPLIB_CALL(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount,
+                                                 double* t, double* p, double* v, double* flow, double* h,
+                                                 double* moleFractions, const QvInt* phaseCode,
+                                                 const QvInt* singlePhase, const QvInt* maxIterations,
+                                                 const double* tolerance, QvInt* status);
 
 // "DOBLOCKPSF": writes the curve file (.psf, docs/proplib.md) of one side of a
 // block. Names are packed words with their word counts; `sideCount` = n streams,
@@ -201,32 +197,32 @@ using QvMixStreamByIdProc = void QV_PROPLIB_CALL(
 // block type not extracted; -4 utility stream error; -5 a stream is not in the
 // file; -6 the file cannot be written; -7 both sides cooled; -8 both sides
 // heated; kQvNoRun, kQvBadArgument.
-using QvDoBlockPsfProc = void QV_PROPLIB_CALL(
-    const QvInt* blockWords, const QvInt* blockWordCount, const QvInt* typeWords,
-    const QvInt* typeWordCount, const QvInt* heaterWords, const QvInt* heaterWordCount,
-    const QvInt* sideCount, const QvInt* stageNo, const QvInt* paWords, const QvInt* paWordCount,
-    const QvInt* stripWords, const QvInt* stripWordCount, const QvInt* columnNo,
-    const double* tempHiLow, const QvInt* nPres, const double* pressure, const QvInt* nPoints,
-    const double* tempInOut, const double* presInOut, const QvInt* utilSide, const double* duty,
-    const QvInt* pathWords, const QvInt* pathWordCount, const QvInt* nameTable,
-    const QvInt* wordsPerName, QvInt* status, const QvInt* targetFlag, const QvInt* hotTubeFlag);
+using QvDoBlockPsfProc = void
+QV_PROPLIB_CALL(const QvInt* blockWords, const QvInt* blockWordCount, const QvInt* typeWords,
+                const QvInt* typeWordCount, const QvInt* heaterWords, const QvInt* heaterWordCount,
+                const QvInt* sideCount, const QvInt* stageNo, const QvInt* paWords, const QvInt* paWordCount,
+                const QvInt* stripWords, const QvInt* stripWordCount, const QvInt* columnNo, const double* tempHiLow,
+                const QvInt* nPres, const double* pressure, const QvInt* nPoints, const double* tempInOut,
+                const double* presInOut, const QvInt* utilSide, const double* duty, const QvInt* pathWords,
+                const QvInt* pathWordCount, const QvInt* nameTable, const QvInt* wordsPerName, QvInt* status,
+                const QvInt* targetFlag, const QvInt* hotTubeFlag);
 
 // Pointer types the caller binds by name (GetProcAddress or qv::sys dynamic
 // loading with the exported name on the right).
-using QvCallTermFn = QvCallTermProc*;  // "CALLTERM"
-using QvCallAbortFn = QvCallAbortProc*;  // "CALLABORT"
-using QvCallSetJmpFn = QvCallSetJmpProc*;  // "CALLSETJMP"
-using QvClosePdfFn = QvClosePdfProc*;  // "CLOSEPDF"
-using QvCallMlcInitFn = QvCallMlcInitProc*;  // "CALLMLCINIT"
-using QvPropOptionsFn = QvPropOptionsProc*;  // "PROPOPTIONS"
-using QvGetParameterFn = QvGetParameterProc*;  // "GETPARAMETER"
-using QvCs2IntFn = QvCs2IntProc*;  // "CS2INT"
-using QvFlCurveFn = QvFlCurveProc*;  // "FLCURVE"
-using QvHCalculateFn = QvHCalculateProc*;  // "HCALCULATE"
-using QvFillStrInfoFn = QvFillStrInfoProc*;  // "FILLSTRINFO"
-using QvMixStreamsFn = QvMixStreamsProc*;  // "MIXSTREAMS"
+using QvCallTermFn = QvCallTermProc*;            // "CALLTERM"
+using QvCallAbortFn = QvCallAbortProc*;          // "CALLABORT"
+using QvCallSetJmpFn = QvCallSetJmpProc*;        // "CALLSETJMP"
+using QvClosePdfFn = QvClosePdfProc*;            // "CLOSEPDF"
+using QvCallMlcInitFn = QvCallMlcInitProc*;      // "CALLMLCINIT"
+using QvPropOptionsFn = QvPropOptionsProc*;      // "PROPOPTIONS"
+using QvGetParameterFn = QvGetParameterProc*;    // "GETPARAMETER"
+using QvCs2IntFn = QvCs2IntProc*;                // "CS2INT"
+using QvFlCurveFn = QvFlCurveProc*;              // "FLCURVE"
+using QvHCalculateFn = QvHCalculateProc*;        // "HCALCULATE"
+using QvFillStrInfoFn = QvFillStrInfoProc*;      // "FILLSTRINFO"
+using QvMixStreamsFn = QvMixStreamsProc*;        // "MIXSTREAMS"
 using QvMixStreamByIdFn = QvMixStreamByIdProc*;  // "MIXSTREAMBYID"
-using QvDoBlockPsfFn = QvDoBlockPsfProc*;  // "DOBLOCKPSF"
+using QvDoBlockPsfFn = QvDoBlockPsfProc*;        // "DOBLOCKPSF"
 
 // The exported functions themselves.
 QvCallTermProc CALLTERM;

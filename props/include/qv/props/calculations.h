@@ -62,8 +62,7 @@ HRESULT StagedUnitCriticalProp(CQueryVireo& session, const StageStreamRef& stage
 HRESULT CriticalPropWithMoleFlow(CQueryVireo& session, const std::vector<double>& moleFlows,
                                  const std::string& propName, double& value);
 HRESULT GetStreamMolefrac(CQueryVireo& session, const std::string& streamId, std::vector<double>& fractions);
-HRESULT GetStagedUnitStreamMolefrac(CQueryVireo& session, const StageStreamRef& stage,
-                                    std::vector<double>& fractions);
+HRESULT GetStagedUnitStreamMolefrac(CQueryVireo& session, const StageStreamRef& stage, std::vector<double>& fractions);
 HRESULT GetMoleVfrac(CQueryVireo& session, const std::string& streamId, double& value);
 
 // ---- Mixing ---------------------------------------------------------------------

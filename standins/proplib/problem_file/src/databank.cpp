@@ -9,13 +9,14 @@ namespace qv::pdf {
 namespace {
 
 // Column name without its unit: "Tc [K]" -> "Tc".
-std::string BareName(const std::string& column) {
+std::string BareName(const std::string& column)
+{
     const std::size_t bracket = column.find(" [");
     return column.substr(0, bracket);
 }
 
-bool ReadCsv(const std::string& path, std::vector<std::vector<std::string>>& rows,
-             std::string& error) {
+bool ReadCsv(const std::string& path, std::vector<std::vector<std::string>>& rows, std::string& error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -31,7 +32,8 @@ bool ReadCsv(const std::string& path, std::vector<std::vector<std::string>>& row
     return true;
 }
 
-int Column(const std::vector<std::string>& header, const std::string& name) {
+int Column(const std::vector<std::string>& header, const std::string& name)
+{
     for (std::size_t i = 0; i < header.size(); ++i)
         if (BareName(header[i]) == name) return static_cast<int>(i);
     return -1;
@@ -39,14 +41,14 @@ int Column(const std::vector<std::string>& header, const std::string& name) {
 
 }  // namespace
 
-bool Databank::load(const std::string& folder, std::string& error) {
+bool Databank::load(const std::string& folder, std::string& error)
+{
     rows_.clear();
     names_.clear();
     pairs_.clear();
     std::vector<std::vector<std::string>> components, correlations, kij;
     if (!ReadCsv(folder + "/components.csv", components, error) ||
-        !ReadCsv(folder + "/correlations.csv", correlations, error) ||
-        !ReadCsv(folder + "/kij_pr.csv", kij, error))
+        !ReadCsv(folder + "/correlations.csv", correlations, error) || !ReadCsv(folder + "/kij_pr.csv", kij, error))
         return false;
     const std::vector<std::string>& header = components[0];
     const int idColumn = Column(header, "id"), nameColumn = Column(header, "name");
@@ -98,17 +100,17 @@ bool Databank::load(const std::string& folder, std::string& error) {
     return true;
 }
 
-const ComponentRecord* Databank::find(const std::string& name) const {
+const ComponentRecord* Databank::find(const std::string& name) const
+{
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (EqualsIgnoringCase(rows_[i].databankId, name) || EqualsIgnoringCase(names_[i], name))
-            return &rows_[i];
+        if (EqualsIgnoringCase(rows_[i].databankId, name) || EqualsIgnoringCase(names_[i], name)) return &rows_[i];
     return nullptr;
 }
 
-double Databank::kij(const std::string& first, const std::string& second) const {
+double Databank::kij(const std::string& first, const std::string& second) const
+{
     for (const Pair& p : pairs_)
-        if ((p.first == first && p.second == second) || (p.first == second && p.second == first))
-            return p.value;
+        if ((p.first == first && p.second == second) || (p.first == second && p.second == first)) return p.value;
     return 0.0;
 }
 

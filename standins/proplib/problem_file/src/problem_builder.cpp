@@ -15,22 +15,24 @@ struct OptionSetMethod {
     const char* method;
 };
 constexpr OptionSetMethod kOptionSetMethods[] = {
-    {"PR", "PR"},       {"PENG-ROB", "PR"}, {"PR-BM", "PR"},     {"PRMHV2", "PR"},
-    {"PRWS", "PR"},     {"SRK", "SRK"},     {"RK-SOAVE", "SRK"}, {"RKS-BM", "SRK"},
-    {"SRK-KD", "SRK"},  {"SRKKD", "SRK"},   {"IDEAL", "IDEAL"},  {"NRTL", "IDEAL"},
+    {"PR", "PR"},         {"PENG-ROB", "PR"},  {"PR-BM", "PR"},     {"PRMHV2", "PR"},
+    {"PRWS", "PR"},       {"SRK", "SRK"},      {"RK-SOAVE", "SRK"}, {"RKS-BM", "SRK"},
+    {"SRK-KD", "SRK"},    {"SRKKD", "SRK"},    {"IDEAL", "IDEAL"},  {"NRTL", "IDEAL"},
     {"UNIQUAC", "IDEAL"}, {"WILSON", "IDEAL"}, {"UNIFAC", "IDEAL"}, {"VANLAAR", "IDEAL"},
 };
 
 }  // namespace
 
-std::string MethodForOptionSet(const std::string& name) {
+std::string MethodForOptionSet(const std::string& name)
+{
     for (const OptionSetMethod& m : kOptionSetMethods)
         if (EqualsIgnoringCase(name, m.name)) return m.method;
     return "PR";
 }
 
-bool BuildProblemDefinition(const Databank& databank, const CaseDescription& d,
-                            ProblemDefinition& out, std::string& error) {
+bool BuildProblemDefinition(const Databank& databank, const CaseDescription& d, ProblemDefinition& out,
+                            std::string& error)
+{
     out = {};
     out.globalOptionSet = d.globalOptionSet;
     for (const CaseComponent& c : d.components) {

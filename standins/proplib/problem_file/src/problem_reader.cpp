@@ -15,11 +15,15 @@ public:
     explicit Reader(ProblemDefinition& p) : p_(p) {}
 
     // Handles one line's fields; false with the fault in `error`.
-    bool line(const std::vector<std::string>& f, std::string& error) {
+    bool line(const std::vector<std::string>& f, std::string& error)
+    {
         const std::string& key = f[0];
         if (open_ == Block::Component) return componentLine(f, error);
         if (open_ == Block::Stream) return streamLine(f, error);
-        if (key == "global-option-set" && f.size() == 2) { p_.globalOptionSet = f[1]; return true; }
+        if (key == "global-option-set" && f.size() == 2) {
+            p_.globalOptionSet = f[1];
+            return true;
+        }
         if (key == "component" && f.size() == 3) {
             p_.components.push_back({f[1], f[2], {}, {}});
             open_ = Block::Component;
@@ -27,16 +31,31 @@ public:
         }
         if (key == "option-set" && f.size() == 3) {
             for (const char* m : kMethods)
-                if (EqualsIgnoringCase(f[2], m)) { p_.optionSets.push_back({f[1], m}); return true; }
+                if (EqualsIgnoringCase(f[2], m)) {
+                    p_.optionSets.push_back({f[1], m});
+                    return true;
+                }
             error = "unknown property method " + f[2];
             return false;
         }
-        if (key == "henry-set" && f.size() == 2) { p_.henrySets.push_back(f[1]); return true; }
-        if (key == "chemistry" && f.size() == 2) { p_.chemistries.push_back(f[1]); return true; }
-        if (key == "free-water" && f.size() == 2) { p_.freeWaterSets.push_back(f[1]); return true; }
+        if (key == "henry-set" && f.size() == 2) {
+            p_.henrySets.push_back(f[1]);
+            return true;
+        }
+        if (key == "chemistry" && f.size() == 2) {
+            p_.chemistries.push_back(f[1]);
+            return true;
+        }
+        if (key == "free-water" && f.size() == 2) {
+            p_.freeWaterSets.push_back(f[1]);
+            return true;
+        }
         if (key == "kij" && f.size() == 4) {
             KijRecord k{f[1], f[2], 0.0};
-            if (index(f[1]) < 0 || index(f[2]) < 0) { error = "kij of an unknown component"; return false; }
+            if (index(f[1]) < 0 || index(f[2]) < 0) {
+                error = "kij of an unknown component";
+                return false;
+            }
             if (!ParseNumber(f[3], k.value)) return bad(f[3], error);
             p_.kij.push_back(k);
             return true;
@@ -53,9 +72,16 @@ public:
         return false;
     }
 
-    bool finish(std::string& error) {
-        if (open_ != Block::None) { error = "missing \"end\""; return false; }
-        if (p_.components.empty()) { error = "no components"; return false; }
+    bool finish(std::string& error)
+    {
+        if (open_ != Block::None) {
+            error = "missing \"end\"";
+            return false;
+        }
+        if (p_.components.empty()) {
+            error = "no components";
+            return false;
+        }
         for (const ComponentRecord& c : p_.components) {
             for (const char* name : kRequiredConstants)
                 if (!HasConstant(c, name)) {
@@ -73,24 +99,31 @@ public:
 private:
     enum class Block { None, Component, Stream };
 
-    static bool HasConstant(const ComponentRecord& c, const std::string& name) {
+    static bool HasConstant(const ComponentRecord& c, const std::string& name)
+    {
         for (const auto& kv : c.constants)
             if (kv.first == name) return true;
         return false;
     }
-    static bool bad(const std::string& what, std::string& error) {
+    static bool bad(const std::string& what, std::string& error)
+    {
         error = "bad number " + what;
         return false;
     }
-    int index(const std::string& id) const {
+    int index(const std::string& id) const
+    {
         for (std::size_t i = 0; i < p_.components.size(); ++i)
             if (p_.components[i].id == id) return static_cast<int>(i);
         return -1;
     }
 
-    bool componentLine(const std::vector<std::string>& f, std::string& error) {
+    bool componentLine(const std::vector<std::string>& f, std::string& error)
+    {
         ComponentRecord& c = p_.components.back();
-        if (f[0] == "end" && f.size() == 1) { open_ = Block::None; return true; }
+        if (f[0] == "end" && f.size() == 1) {
+            open_ = Block::None;
+            return true;
+        }
         if (f[0] == "const" && f.size() == 3) {
             double v;
             if (!ParseNumber(f[2], v)) return bad(f[2], error);
@@ -111,12 +144,19 @@ private:
         return false;
     }
 
-    bool streamLine(const std::vector<std::string>& f, std::string& error) {
+    bool streamLine(const std::vector<std::string>& f, std::string& error)
+    {
         StreamRecord& s = p_.streams.back();
-        if (f[0] == "end" && f.size() == 1) { open_ = Block::None; return true; }
+        if (f[0] == "end" && f.size() == 1) {
+            open_ = Block::None;
+            return true;
+        }
         if (f[0] == "flow" && f.size() == 3) {
             const int i = index(f[1]);
-            if (i < 0) { error = "stream " + s.id + ": unknown component " + f[1]; return false; }
+            if (i < 0) {
+                error = "stream " + s.id + ": unknown component " + f[1];
+                return false;
+            }
             if (!ParseNumber(f[2], s.moleFlows[i]) || s.moleFlows[i] < 0.0) return bad(f[2], error);
             return true;
         }
@@ -130,8 +170,8 @@ private:
 
 }  // namespace
 
-ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& problem,
-                                 std::string& error) {
+ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& problem, std::string& error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;

@@ -7,21 +7,27 @@
 
 namespace qv::pdf {
 
-double ComponentRecord::constant(const std::string& name, double fallback) const {
+double ComponentRecord::constant(const std::string& name, double fallback) const
+{
     for (const auto& [key, value] : constants)
         if (key == name) return value;
     return fallback;
 }
 
-void ComponentRecord::setConstant(const std::string& name, double value) {
+void ComponentRecord::setConstant(const std::string& name, double value)
+{
     for (auto& [key, v] : constants)
-        if (key == name) { v = value; return; }
+        if (key == name) {
+            v = value;
+            return;
+        }
     constants.emplace_back(name, value);
 }
 
 namespace {
 
-void WriteComponent(std::ostream& out, const ComponentRecord& c) {
+void WriteComponent(std::ostream& out, const ComponentRecord& c)
+{
     out << "component " << QuoteField(c.id) << ' ' << QuoteField(c.databankId) << '\n';
     for (const auto& [name, value] : c.constants)
         out << "const " << QuoteField(name) << ' ' << NumberField(value) << '\n';
@@ -33,22 +39,22 @@ void WriteComponent(std::ostream& out, const ComponentRecord& c) {
     out << "end\n";
 }
 
-void WriteNames(std::ostream& out, const char* keyword, const std::vector<std::string>& names) {
+void WriteNames(std::ostream& out, const char* keyword, const std::vector<std::string>& names)
+{
     for (const std::string& n : names) out << keyword << ' ' << QuoteField(n) << '\n';
 }
 
 }  // namespace
 
-bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string& path,
-                            std::string& error) {
+bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string& path, std::string& error)
+{
     if (problem.components.empty()) {
         error = "the case has no components";
         return false;
     }
     std::ostringstream out;
     out << "% qvpdf " << kProblemFileVersion << '\n';
-    if (!problem.globalOptionSet.empty())
-        out << "global-option-set " << QuoteField(problem.globalOptionSet) << '\n';
+    if (!problem.globalOptionSet.empty()) out << "global-option-set " << QuoteField(problem.globalOptionSet) << '\n';
     for (const ComponentRecord& c : problem.components) WriteComponent(out, c);
     for (const OptionSetRecord& o : problem.optionSets)
         out << "option-set " << QuoteField(o.name) << ' ' << QuoteField(o.method) << '\n';
@@ -59,8 +65,8 @@ bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string&
         out << "kij " << QuoteField(k.first) << ' ' << QuoteField(k.second) << ' ' << NumberField(k.value) << '\n';
     for (const StreamRecord& s : problem.streams) {
         if (s.moleFlows.size() != problem.components.size()) {
-            error = "stream " + s.id + " has " + std::to_string(s.moleFlows.size()) +
-                    " flows for " + std::to_string(problem.components.size()) + " components";
+            error = "stream " + s.id + " has " + std::to_string(s.moleFlows.size()) + " flows for " +
+                    std::to_string(problem.components.size()) + " components";
             return false;
         }
         out << "stream " << QuoteField(s.id) << ' ' << NumberField(s.t) << ' ' << NumberField(s.p) << '\n';

@@ -16,13 +16,13 @@ namespace qv::proplib {
 namespace {
 
 const double kSqrt2 = std::sqrt(2.0);
-const CubicConstants kPengRobinson{0.45723552892138219, 0.077796073903888456, 1.0 + kSqrt2,
-                                   1.0 - kSqrt2, 0.37464, 1.54226, -0.26992};
-const CubicConstants kSoave{0.42748023354034140, 0.086640349964957722, 1.0, 0.0,
-                            0.480, 1.574, -0.176};
+const CubicConstants kPengRobinson{
+    0.45723552892138219, 0.077796073903888456, 1.0 + kSqrt2, 1.0 - kSqrt2, 0.37464, 1.54226, -0.26992};
+const CubicConstants kSoave{0.42748023354034140, 0.086640349964957722, 1.0, 0.0, 0.480, 1.574, -0.176};
 
 // Real roots of z^3 + c2 z^2 + c1 z + c0 above zMin, in ascending order.
-int CubicRoots(double c2, double c1, double c0, double zMin, double roots[3]) {
+int CubicRoots(double c2, double c1, double c0, double zMin, double roots[3])
+{
     const double q = (c2 * c2 - 3.0 * c1) / 9.0;
     const double r = (2.0 * c2 * c2 * c2 - 9.0 * c2 * c1 + 27.0 * c0) / 54.0;
     double found[3];
@@ -58,12 +58,10 @@ int CubicRoots(double c2, double c1, double c0, double zMin, double roots[3]) {
 
 }  // namespace
 
-CubicEos::CubicEos(Method method, std::span<const Component> components,
-                   std::span<const double> kij)
-    : constants_(method == Method::SoaveRedlichKwong ? kSoave : kPengRobinson),
-      n_(components.size()),
-      kij_(kij.begin(), kij.end()),
-      sqrtA_(n_), m_(n_), tc_(n_), b_(n_) {
+CubicEos::CubicEos(Method method, std::span<const Component> components, std::span<const double> kij)
+    : constants_(method == Method::SoaveRedlichKwong ? kSoave : kPengRobinson), n_(components.size()),
+      kij_(kij.begin(), kij.end()), sqrtA_(n_), m_(n_), tc_(n_), b_(n_)
+{
     if (kij_.size() != n_ * n_) kij_.assign(n_ * n_, 0.0);
     const double r = kGasConstant;
     for (std::size_t i = 0; i < n_; ++i) {
@@ -76,7 +74,8 @@ CubicEos::CubicEos(Method method, std::span<const Component> components,
     }
 }
 
-const CubicEos::TemperatureTerms& CubicEos::terms(double t) const {
+const CubicEos::TemperatureTerms& CubicEos::terms(double t) const
+{
     if (cache_.t == t) return cache_;
     cache_.t = t;
     cache_.s.resize(n_);
@@ -89,8 +88,8 @@ const CubicEos::TemperatureTerms& CubicEos::terms(double t) const {
     return cache_;
 }
 
-double CubicEos::evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi,
-                          double* hDep) const {
+double CubicEos::evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const
+{
     const TemperatureTerms& tt = terms(t);
     const double rt = kGasConstant * t;
     // sum_j x_j a_ij for each i, the mixture a and b, and d a / dT.
@@ -125,7 +124,8 @@ double CubicEos::evaluate(double t, double p, const double* x, PhaseKind kind, d
 }
 
 std::unique_ptr<ThermoModel> MakeCubic(Method method, std::span<const Component> components,
-                                       std::span<const double> kij) {
+                                       std::span<const double> kij)
+{
     return std::make_unique<CubicEos>(method, components, kij);
 }
 

@@ -16,8 +16,7 @@ public:
     CubicEos(Method method, std::span<const Component> components, std::span<const double> kij);
 
     std::size_t size() const override { return n_; }
-    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi,
-                    double* hDep) const override;
+    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override;
 
 private:
     // sqrt(a_i alpha_i(T)) and its temperature derivative, kept for the last T:

@@ -10,21 +10,21 @@ namespace {
 // The pressure along the curve as a function of temperature.
 struct PressureLine {
     double t1, p1, t2, p2;
-    double at(double t) const {
-        return t2 == t1 ? p1 : p1 + (p2 - p1) * (t - t1) / (t2 - t1);
-    }
+    double at(double t) const { return t2 == t1 ? p1 : p1 + (p2 - p1) * (t - t1) / (t2 - t1); }
 };
 
-bool ResolveEnd(const Fluid& f, std::span<const double> z, const CurveEnd& end,
-                const FlashOptions& o, FlashState& state) {
+bool ResolveEnd(const Fluid& f, std::span<const double> z, const CurveEnd& end, const FlashOptions& o,
+                FlashState& state)
+{
     if (end.atVapourFraction) return FlashPV(f, z, end.p, end.v, o, state) == FlashStatus::Ok;
     return FlashTP(f, z, end.t, end.p, o, state) == FlashStatus::Ok;
 }
 
 // The saturation point at vapour fraction v on the pressure line: T where
 // T = Tsat(P(T)), by fixed-point iteration (Tsat varies slowly with P).
-bool SaturationOnLine(const Fluid& f, std::span<const double> z, double v,
-                      const PressureLine& line, const FlashOptions& o, FlashState& state) {
+bool SaturationOnLine(const Fluid& f, std::span<const double> z, double v, const PressureLine& line,
+                      const FlashOptions& o, FlashState& state)
+{
     double t = 0.0;
     for (int it = 0; it < 50; ++it) {
         const double p = line.at(t > 0.0 ? t : line.t1);
@@ -37,9 +37,9 @@ bool SaturationOnLine(const Fluid& f, std::span<const double> z, double v,
 
 }  // namespace
 
-CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveEnd& first,
-                         const CurveEnd& last, int points, const FlashOptions& o,
-                         std::vector<FlashState>& out) {
+CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveEnd& first, const CurveEnd& last,
+                         int points, const FlashOptions& o, std::vector<FlashState>& out)
+{
     out.clear();
     if (points < 2 || z.size() != f.size()) return CurveStatus::BadInput;
     FlashState a, b;
@@ -73,14 +73,13 @@ CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveE
             continue;
         }
         if (!(s.t > lo && s.t < hi)) continue;
-        const bool duplicate = std::any_of(out.begin(), out.end(),
-                                           [&](const FlashState& p) { return std::abs(p.t - s.t) < 1e-9 * s.t; });
+        const bool duplicate =
+            std::any_of(out.begin(), out.end(), [&](const FlashState& p) { return std::abs(p.t - s.t) < 1e-9 * s.t; });
         if (!duplicate) out.push_back(std::move(s));
     }
     const bool rising = b.t >= a.t;
-    std::stable_sort(out.begin(), out.end(), [rising](const FlashState& x, const FlashState& y) {
-        return rising ? x.t < y.t : x.t > y.t;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [rising](const FlashState& x, const FlashState& y) { return rising ? x.t < y.t : x.t > y.t; });
     return CurveStatus::Ok;
 }
 

@@ -15,7 +15,8 @@ namespace {
 constexpr double kTMin = 20.0, kTMax = 3000.0;
 constexpr double kLnPMin = 2.302585092994046, kLnPMax = 23.025850929940457;  // 10 Pa .. 1e10 Pa
 
-double FeedIdealCp(const Fluid& f, std::span<const double> z, double t) {
+double FeedIdealCp(const Fluid& f, std::span<const double> z, double t)
+{
     double cp = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) cp += z[i] * IdealGasCp(f.components[i], t);
     return cp;
@@ -23,8 +24,9 @@ double FeedIdealCp(const Fluid& f, std::span<const double> z, double t) {
 
 // Solves g(x) = 0 for an increasing g from x0, stepping by `step` (doubling)
 // until the sign changes inside [lo, hi].
-bool Bracket(const std::function<double(double)>& g, double x0, double g0, double step, double lo,
-             double hi, double& a, double& b, double& ga, double& gb) {
+bool Bracket(const std::function<double(double)>& g, double x0, double g0, double step, double lo, double hi, double& a,
+             double& b, double& ga, double& gb)
+{
     a = x0;
     ga = g0;
     if (!std::isfinite(ga) || a < lo || a > hi) return false;
@@ -49,9 +51,11 @@ bool Bracket(const std::function<double(double)>& g, double x0, double g0, doubl
 class ClosestState {
 public:
     ClosestState(const Fluid& f, std::span<const double> z, const FlashOptions& o, double h)
-        : f_(f), z_(z), o_(o), h_(h) {}
+        : f_(f), z_(z), o_(o), h_(h)
+    {}
 
-    double residual(double t, double p) {
+    double residual(double t, double p)
+    {
         FlashState s;
         if (FlashTP(f_, z_, t, p, o_, s, &guess_) != FlashStatus::Ok) return std::nan("");
         const double r = s.h - h_;
@@ -79,9 +83,9 @@ private:
 
 // Brackets and solves g = 0 (g rising, from x0 with g(x0) = g0); the result is
 // the closest state of the search.
-FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(double)>& g, double x0,
-                             double g0, double step, double lo, double hi, const FlashOptions& o,
-                             FlashState& out) {
+FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(double)>& g, double x0, double g0,
+                             double step, double lo, double hi, const FlashOptions& o, FlashState& out)
+{
     double a, b, ga, gb;
     if (!Bracket(g, x0, g0, step, lo, hi, a, b, ga, gb)) return FlashStatus::NoSolution;
     bool ok = false;
@@ -95,11 +99,11 @@ FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(d
 // Lever rule at the saturation point of a pure component (found at the given
 // pressure or temperature by `saturate`): true when h lies between the
 // saturated liquid and vapour enthalpies.
-bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const FlashOptions& o,
-                  FlashState& out,
-                  FlashStatus (*saturate)(const Fluid&, std::span<const double>, double, double,
-                                          const FlashOptions&, FlashState&, double),
-                  double given) {
+bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const FlashOptions& o, FlashState& out,
+                  FlashStatus (*saturate)(const Fluid&, std::span<const double>, double, double, const FlashOptions&,
+                                          FlashState&, double),
+                  double given)
+{
     if (NonZeroCount(z) != 1 || o.phases != PhaseRule::VapourLiquid) return false;
     FlashState saturated;
     if (saturate(f, z, given, 0.0, o, saturated, 0.0) != FlashStatus::Ok) return false;
@@ -115,10 +119,10 @@ bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const Fla
 
 }  // namespace
 
-FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h,
-                    const FlashOptions& o, FlashState& out, double tGuess) {
-    if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.size())
-        return FlashStatus::BadInput;
+FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h, const FlashOptions& o,
+                    FlashState& out, double tGuess)
+{
+    if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.size()) return FlashStatus::BadInput;
     if (PureTwoPhase(f, z, h, o, out, FlashPV, p)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     auto g = [&](double t) { return closest.residual(t, p); };
@@ -128,10 +132,10 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
     return SolveForEnthalpy(closest, g, t0, g0, step, kTMin, kTMax, o, out);
 }
 
-FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h,
-                    const FlashOptions& o, FlashState& out, double pGuess) {
-    if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.size())
-        return FlashStatus::BadInput;
+FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h, const FlashOptions& o,
+                    FlashState& out, double pGuess)
+{
+    if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.size()) return FlashStatus::BadInput;
     if (PureTwoPhase(f, z, h, o, out, FlashTV, t)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     // In ln P the enthalpy falls; g = h - H(ln P) rises.

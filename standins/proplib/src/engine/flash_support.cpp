@@ -10,18 +10,21 @@ namespace qv::proplib {
 
 int OuterIterations(const FlashOptions& o) { return std::max(o.maxIterations, kMinIterations); }
 
-double OuterTolerance(const FlashOptions& o) {
+double OuterTolerance(const FlashOptions& o)
+{
     return o.tolerance > 0.0 ? std::min(o.tolerance, kLoosestTolerance) : kLoosestTolerance;
 }
 
-void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK) {
+void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK)
+{
     for (std::size_t i = 0; i < f.size(); ++i) {
         const Component& c = f.components[i];
         lnK[i] = std::log(c.pc / p) + 5.373 * (1.0 + c.omega) * (1.0 - c.tc / t);
     }
 }
 
-double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start) {
+double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start)
+{
     thread_local std::vector<double> km1, zs;  // K - 1 and z of the present components
     km1.clear();
     zs.clear();
@@ -47,7 +50,8 @@ double RachfordRice(std::span<const double> z, std::span<const double> lnK, doub
             g += term;
             dg -= term * km1[i] * d;
         }
-        if (g > 0.0) lo = beta; else hi = beta;
+        if (g > 0.0) lo = beta;
+        else hi = beta;
         double next = beta - g / dg;
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
         const double step = std::abs(next - beta);
@@ -57,8 +61,9 @@ double RachfordRice(std::span<const double> z, std::span<const double> lnK, doub
     return beta;
 }
 
-void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta,
-                       std::span<double> x, std::span<double> y) {
+void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta, std::span<double> x,
+                       std::span<double> y)
+{
     double sx = 0.0, sy = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         const double k = std::exp(lnK[i]);
@@ -73,12 +78,13 @@ void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, d
     }
 }
 
-void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h) {
+void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h)
+{
     for (std::size_t i = 0; i < f.size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
 }
 
-double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p,
-                     PhaseKind kind) {
+double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind)
+{
     double hDep = 0.0;
     f.model->evaluate(t, p, x.data(), kind, nullptr, &hDep);
     double h = hDep;
@@ -87,7 +93,8 @@ double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double
     return h;
 }
 
-PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p) {
+PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p)
+{
     const std::size_t n = f.size();
     std::vector<double> lnL(n), lnV(n);
     const double zL = f.model->evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
@@ -98,16 +105,16 @@ PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, d
         gV += z[i] * lnV[i];
         tPseudo += z[i] * f.components[i].tc;
     }
-    if (zV - zL > 1e-12 * zV) return gV <= gL ? PreferredRoot{PhaseKind::Vapour, true}
-                                             : PreferredRoot{PhaseKind::Liquid, false};
+    if (zV - zL > 1e-12 * zV)
+        return gV <= gL ? PreferredRoot{PhaseKind::Vapour, true} : PreferredRoot{PhaseKind::Liquid, false};
     // A single root: above the pseudo-critical temperature (Kay's rule) or with
     // a gas-like compressibility it is called vapour.
     const bool vapour = t >= tPseudo || zV > 0.3;
     return {vapour ? PhaseKind::Vapour : PhaseKind::Liquid, vapour};
 }
 
-void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour,
-                   FlashState& out) {
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out)
+{
     out.t = t;
     out.p = p;
     out.vapourFraction = vapour ? 1.0 : 0.0;
@@ -118,8 +125,8 @@ void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p
     out.h = PhaseEnthalpy(f, z, t, p, kind);
 }
 
-bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
-              std::span<double> lnK) {
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK)
+{
     const std::size_t n = f.size();
     const PreferredRoot feed = ChoosePhase(f, z, t, p);
     std::vector<double> d(n), lnPhi(n), wilson(n), w(n), lnW(n);
@@ -130,8 +137,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
     bool stable = true;
     for (const PhaseKind trial : {PhaseKind::Vapour, PhaseKind::Liquid}) {
         const double sign = trial == PhaseKind::Vapour ? 1.0 : -1.0;
-        for (std::size_t i = 0; i < n; ++i)
-            lnW[i] = z[i] > 0.0 ? std::log(z[i]) + sign * wilson[i] : -1e300;
+        for (std::size_t i = 0; i < n; ++i) lnW[i] = z[i] > 0.0 ? std::log(z[i]) + sign * wilson[i] : -1e300;
         double tm = 0.0;
         bool trivial = false;
         for (int it = 0; it < 200; ++it) {
@@ -150,7 +156,10 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
                 tm += wi * (next + lnPhi[i] - d[i] - 1.0);
                 distance += (next - std::log(z[i])) * (next - std::log(z[i]));
             }
-            if (distance < 1e-8) { trivial = true; break; }
+            if (distance < 1e-8) {
+                trivial = true;
+                break;
+            }
             if (change < 1e-10) break;
         }
         if (!trivial && tm < -1e-10 && tm < bestTm) {
@@ -165,32 +174,65 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
     return stable;
 }
 
-double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
-                      double fb, double tolerance, int maxIterations, bool& converged,
-                      double fTolerance) {
+double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa, double fb,
+                      double tolerance, int maxIterations, bool& converged, double fTolerance)
+{
     converged = false;
-    if (std::abs(fa) <= fTolerance) { converged = true; return a; }
-    if (std::abs(fb) <= fTolerance) { converged = true; return b; }
+    if (std::abs(fa) <= fTolerance) {
+        converged = true;
+        return a;
+    }
+    if (std::abs(fb) <= fTolerance) {
+        converged = true;
+        return b;
+    }
     double c = a, fc = fa, d = b - a, e = d;
     for (int it = 0; it < maxIterations; ++it) {
-        if ((fb > 0.0) == (fc > 0.0)) { c = a; fc = fa; d = e = b - a; }
-        if (std::abs(fc) < std::abs(fb)) { a = b; b = c; c = a; fa = fb; fb = fc; fc = fa; }
+        if ((fb > 0.0) == (fc > 0.0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::abs(fc) < std::abs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
         const double tol = 2e-16 * std::abs(b) + 0.5 * tolerance * std::max(std::abs(b), 1.0);
         const double m = 0.5 * (c - b);
-        if (std::abs(m) <= tol || std::abs(fb) <= fTolerance) { converged = true; return b; }
+        if (std::abs(m) <= tol || std::abs(fb) <= fTolerance) {
+            converged = true;
+            return b;
+        }
         if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
             double p, q, r, s = fb / fa;
-            if (a == c) { p = 2.0 * m * s; q = 1.0 - s; }
-            else {
-                q = fa / fc; r = fb / fc;
+            if (a == c) {
+                p = 2.0 * m * s;
+                q = 1.0 - s;
+            } else {
+                q = fa / fc;
+                r = fb / fc;
                 p = s * (2.0 * m * q * (q - r) - (b - a) * (r - 1.0));
                 q = (q - 1.0) * (r - 1.0) * (s - 1.0);
             }
-            if (p > 0.0) q = -q; else p = -p;
-            if (2.0 * p < std::min(3.0 * m * q - std::abs(tol * q), std::abs(e * q))) { e = d; d = p / q; }
-            else { d = m; e = m; }
-        } else { d = m; e = m; }
-        a = b; fa = fb;
+            if (p > 0.0) q = -q;
+            else p = -p;
+            if (2.0 * p < std::min(3.0 * m * q - std::abs(tol * q), std::abs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m;
+                e = m;
+            }
+        } else {
+            d = m;
+            e = m;
+        }
+        a = b;
+        fa = fb;
         b += std::abs(d) > tol ? d : std::copysign(tol, m);
         fb = f(b);
         if (!std::isfinite(fb)) return b;
@@ -198,14 +240,19 @@ double SolveBracketed(const std::function<double(double)>& f, double a, double b
     return b;
 }
 
-int NonZeroCount(std::span<const double> z, int* last) {
+int NonZeroCount(std::span<const double> z, int* last)
+{
     int count = 0;
     for (std::size_t i = 0; i < z.size(); ++i)
-        if (z[i] > 0.0) { ++count; if (last) *last = static_cast<int>(i); }
+        if (z[i] > 0.0) {
+            ++count;
+            if (last) *last = static_cast<int>(i);
+        }
     return count;
 }
 
-int Fluid::waterIndex() const {
+int Fluid::waterIndex() const
+{
     for (std::size_t i = 0; i < components.size(); ++i)
         if (components[i].isWater) return static_cast<int>(i);
     return -1;

@@ -27,15 +27,14 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK);
 double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start = 0.5);
 
 // Liquid and vapour compositions for beta and K.
-void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta,
-                       std::span<double> x, std::span<double> y);
+void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta, std::span<double> x,
+                       std::span<double> y);
 
 // Ideal-gas enthalpies of the components at T (J/kmol).
 void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h);
 
 // Fills a one-phase state of composition z.
-void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour,
-                   FlashState& out);
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out);
 
 // The root (liquid- or vapour-like) with the lower Gibbs energy for composition z,
 // and whether that phase counts as vapour.
@@ -47,14 +46,12 @@ PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, d
 
 // Michelsen's tangent-plane stability test of z at T, P. Returns true when z is
 // stable as one phase; otherwise lnK holds K-values towards the second phase.
-bool IsStable(const Fluid& f, std::span<const double> z, double t, double p,
-              std::span<double> lnK);
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK);
 
 // Brent's method for f(x) = 0 with f(a), f(b) of opposite signs; done when the
 // bracket is within `tolerance` (relative) or |f| <= fTolerance.
-double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa,
-                      double fb, double tolerance, int maxIterations, bool& converged,
-                      double fTolerance = 0.0);
+double SolveBracketed(const std::function<double(double)>& f, double a, double b, double fa, double fb,
+                      double tolerance, int maxIterations, bool& converged, double fTolerance = 0.0);
 
 // The non-zero feed entries: how many, and the index of the last one.
 int NonZeroCount(std::span<const double> z, int* last = nullptr);

@@ -13,9 +13,9 @@
 namespace qv::proplib {
 namespace {
 
-constexpr double kConverged = 1e-12;      // max |d ln K| of a converged flash
+constexpr double kConverged = 1e-12;  // max |d ln K| of a converged flash
 constexpr int kSubstitutionLimit = 400;
-constexpr int kSlowAfter = 25;            // substitution steps before the Newton stage
+constexpr int kSlowAfter = 25;  // substitution steps before the Newton stage
 
 struct Work {
     explicit Work(std::size_t n) : x(n), y(n), lnL(n), lnV(n), next(n), step(n), prevStep(n) {}
@@ -24,8 +24,9 @@ struct Work {
 
 // One substitution step: new ln K from the fugacity coefficients at the
 // compositions the current K give. Returns beta.
-double Substitute(const Fluid& f, std::span<const double> z, double t, double p,
-                  std::span<const double> lnK, Work& w, double start = 0.5) {
+double Substitute(const Fluid& f, std::span<const double> z, double t, double p, std::span<const double> lnK, Work& w,
+                  double start = 0.5)
+{
     const double beta = RachfordRice(z, lnK, start);
     PhaseCompositions(z, lnK, beta, w.x, w.y);
     f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
@@ -35,21 +36,23 @@ double Substitute(const Fluid& f, std::span<const double> z, double t, double p,
 }
 
 // Residual of the equal-fugacity condition for the Newton stage.
-void Residual(const Fluid& f, std::span<const double> z, double t, double p,
-              std::span<const double> lnK, Work& w, std::span<double> r) {
+void Residual(const Fluid& f, std::span<const double> z, double t, double p, std::span<const double> lnK, Work& w,
+              std::span<double> r)
+{
     Substitute(f, z, t, p, lnK, w);
     for (std::size_t i = 0; i < z.size(); ++i) r[i] = lnK[i] - w.next[i];
 }
 
 // Newton on ln K with a difference Jacobian; true when it converged.
-bool NewtonStage(const Fluid& f, std::span<const double> z, double t, double p,
-                 std::vector<double>& lnK, Work& w) {
+bool NewtonStage(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, Work& w)
+{
     const std::size_t n = z.size();
     std::vector<double> r(n), rh(n), jac(n * n), lnKh(n);
     for (int it = 0; it < 30; ++it) {
         Residual(f, z, t, p, lnK, w, r);
         double norm = 0.0;
-        for (std::size_t i = 0; i < n; ++i) if (z[i] > 0.0) norm = std::max(norm, std::abs(r[i]));
+        for (std::size_t i = 0; i < n; ++i)
+            if (z[i] > 0.0) norm = std::max(norm, std::abs(r[i]));
         if (norm < kConverged) return true;
         for (std::size_t j = 0; j < n; ++j) {
             lnKh = lnK;
@@ -86,16 +89,19 @@ bool NewtonStage(const Fluid& f, std::span<const double> z, double t, double p,
     return false;
 }
 
-bool Trivial(std::span<const double> z, std::span<const double> lnK) {
+bool Trivial(std::span<const double> z, std::span<const double> lnK)
+{
     double s = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) if (z[i] > 0.0) s += lnK[i] * lnK[i];
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0) s += lnK[i] * lnK[i];
     return s < 1e-8;
 }
 
 // Converges ln K by substitution (and Newton when slow). Returns false when the
 // iteration collapsed onto the trivial solution or did not converge.
-bool Converge(const Fluid& f, std::span<const double> z, double t, double p,
-              std::vector<double>& lnK, double& beta, Work& w) {
+bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
+              Work& w)
+{
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     for (int it = 0; it < kSubstitutionLimit; ++it) {
@@ -129,8 +135,9 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p,
     return false;
 }
 
-void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta,
-                   const Work& w, FlashState& out) {
+void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta, const Work& w,
+                   FlashState& out)
+{
     out.t = t;
     out.p = p;
     out.vapourFraction = beta;
@@ -146,8 +153,9 @@ void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p
         if (z[i] > 0.0) out.h += z[i] * IdealGasEnthalpy(f.components[i], t);
 }
 
-FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, double p,
-                           FlashState& out, FlashGuess* guess) {
+FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, double p, FlashState& out,
+                           FlashGuess* guess)
+{
     const std::size_t n = z.size();
     int only = -1;
     if (NonZeroCount(z, &only) == 1) {  // a pure fluid is one phase except exactly at saturation
@@ -157,7 +165,8 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     Work w(n);
     std::vector<double> lnK(n);
     const bool warm = guess && guess->lnK.size() == n && !Trivial(z, guess->lnK);
-    if (warm) lnK = guess->lnK; else WilsonLnK(f, t, p, lnK);
+    if (warm) lnK = guess->lnK;
+    else WilsonLnK(f, t, p, lnK);
     double beta = RachfordRice(z, lnK);
     bool tested = false;
     if (beta <= 0.0 || beta >= 1.0) {
@@ -181,11 +190,15 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     return FlashStatus::Ok;
 }
 
-double ForcedOrSplit(PhaseRule phases, std::span<const double> z, std::span<const double> lnK) {
+double ForcedOrSplit(PhaseRule phases, std::span<const double> z, std::span<const double> lnK)
+{
     switch (phases) {
-        case PhaseRule::VapourOnly: return 1.0;
-        case PhaseRule::LiquidOnly: return 0.0;
-        case PhaseRule::VapourLiquid: break;
+        case PhaseRule::VapourOnly:
+            return 1.0;
+        case PhaseRule::LiquidOnly:
+            return 0.0;
+        case PhaseRule::VapourLiquid:
+            break;
     }
     return std::clamp(RachfordRice(z, lnK), 0.0, 1.0);
 }
@@ -195,8 +208,9 @@ double ForcedOrSplit(PhaseRule phases, std::span<const double> z, std::span<cons
 // components split between the vapour and the water-free liquid; on the
 // water-free basis their K-values are K / (1 - y_w). With a one-phase rule the
 // water-free part is all vapour or all liquid.
-FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, double p,
-                        PhaseRule phases, FlashState& out, FlashGuess* guess) {
+FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, double p, PhaseRule phases,
+                        FlashState& out, FlashGuess* guess)
+{
     const std::size_t n = z.size();
     const std::size_t wi = static_cast<std::size_t>(f.waterIndex());
     const double zw = z[wi], dryTotal = 1.0 - zw;
@@ -260,16 +274,22 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
 
 }  // namespace
 
-FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p,
-                    const FlashOptions& o, FlashState& out, FlashGuess* guess) {
+FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
+                    FlashState& out, FlashGuess* guess)
+{
     if (!(t > 0.0) || !(p > 0.0) || !std::isfinite(t) || !std::isfinite(p) || z.size() != f.size())
         return FlashStatus::BadInput;
     const int wi = f.waterIndex();
     if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, o.phases, out, guess);
     switch (o.phases) {
-        case PhaseRule::VapourOnly: OnePhaseState(f, z, t, p, true, out); return FlashStatus::Ok;
-        case PhaseRule::LiquidOnly: OnePhaseState(f, z, t, p, false, out); return FlashStatus::Ok;
-        case PhaseRule::VapourLiquid: break;
+        case PhaseRule::VapourOnly:
+            OnePhaseState(f, z, t, p, true, out);
+            return FlashStatus::Ok;
+        case PhaseRule::LiquidOnly:
+            OnePhaseState(f, z, t, p, false, out);
+            return FlashStatus::Ok;
+        case PhaseRule::VapourLiquid:
+            break;
     }
     return VapourLiquidTP(f, z, t, p, out, guess);
 }

@@ -5,21 +5,20 @@
 // enthalpies and K-values are consistent.
 #include <cmath>
 
-#include "qv/proplib/thermo_model.h"
 #include "cubic_eos.h"
+#include "qv/proplib/thermo_model.h"
 
 namespace qv::proplib {
 namespace {
 
 class IdealModel final : public ThermoModel {
 public:
-    explicit IdealModel(std::span<const Component> components)
-        : components_(components.begin(), components.end()) {}
+    explicit IdealModel(std::span<const Component> components) : components_(components.begin(), components.end()) {}
 
     std::size_t size() const override { return components_.size(); }
 
-    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi,
-                    double* hDep) const override {
+    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override
+    {
         const bool liquid = kind == PhaseKind::Liquid;
         double h = 0.0, volume = 0.0;
         for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -41,7 +40,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ThermoModel> MakeModel(Method method, std::span<const Component> components,
-                                       std::span<const double> kij) {
+                                       std::span<const double> kij)
+{
     if (method == Method::Ideal) return std::make_unique<IdealModel>(components);
     return MakeCubic(method, components, kij);
 }

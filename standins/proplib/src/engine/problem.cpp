@@ -29,14 +29,16 @@ struct MethodName {
 constexpr MethodName kMethodNames[] = {
     {"PR", Method::PengRobinson}, {"SRK", Method::SoaveRedlichKwong}, {"IDEAL", Method::Ideal}};
 
-std::string Normalised(const std::string& name) {
+std::string Normalised(const std::string& name)
+{
     std::string out = name;
     while (!out.empty() && out.back() == ' ') out.pop_back();
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
-int IndexOf(const std::vector<std::string>& names, const std::string& name) {
+int IndexOf(const std::vector<std::string>& names, const std::string& name)
+{
     const std::string wanted = Normalised(name);
     if (wanted.empty()) return 0;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -44,13 +46,14 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
     return 0;
 }
 
-Correlation IdealGasCpOf(const pdf::ComponentRecord& r) {
+Correlation IdealGasCpOf(const pdf::ComponentRecord& r)
+{
     Correlation k;
     const int eq = static_cast<int>(r.constant("cpig_eq"));
     if (eq != 0) {
         k.eqno = eq;
-        k.c = {r.constant("cpig_A"), r.constant("cpig_B"), r.constant("cpig_C"),
-               r.constant("cpig_D"), r.constant("cpig_E")};
+        k.c = {r.constant("cpig_A"), r.constant("cpig_B"), r.constant("cpig_C"), r.constant("cpig_D"),
+               r.constant("cpig_E")};
         k.tMin = r.constant("cpig_Tmin");
         k.tMax = r.constant("cpig_Tmax");
     } else if (r.constant("poling_a0") != 0.0) {
@@ -66,7 +69,8 @@ Correlation IdealGasCpOf(const pdf::ComponentRecord& r) {
 
 }  // namespace
 
-Component ComponentFromRecord(const pdf::ComponentRecord& r) {
+Component ComponentFromRecord(const pdf::ComponentRecord& r)
+{
     Component c;
     c.id = r.id;
     c.mw = r.constant("MW");
@@ -90,15 +94,16 @@ Component ComponentFromRecord(const pdf::ComponentRecord& r) {
     return c;
 }
 
-Method MethodFromName(const std::string& name) {
+Method MethodFromName(const std::string& name)
+{
     for (const MethodName& m : kMethodNames)
         if (Normalised(name) == m.name) return m.method;
     return Method::PengRobinson;
 }
 
 Problem::Problem(const pdf::ProblemDefinition& d)
-    : henrySets_(d.henrySets), chemistries_(d.chemistries), freeWaterSets_(d.freeWaterSets),
-      streams_(d.streams) {
+    : henrySets_(d.henrySets), chemistries_(d.chemistries), freeWaterSets_(d.freeWaterSets), streams_(d.streams)
+{
     for (const pdf::ComponentRecord& r : d.components) components_.push_back(ComponentFromRecord(r));
     const std::size_t n = components_.size();
     std::vector<double> kij(n * n, 0.0);
@@ -125,7 +130,8 @@ Problem::Problem(const pdf::ProblemDefinition& d)
     global_ = d.globalOptionSet.empty() ? 1 : std::max(1, IndexOf(names, d.globalOptionSet));
 }
 
-int Problem::optionSetIndex(const std::string& name) const {
+int Problem::optionSetIndex(const std::string& name) const
+{
     std::vector<std::string> names;
     for (const OptionSet& s : optionSets_) names.push_back(s.name);
     return IndexOf(names, name);
@@ -134,7 +140,8 @@ int Problem::henrySetIndex(const std::string& name) const { return IndexOf(henry
 int Problem::chemistryIndex(const std::string& name) const { return IndexOf(chemistries_, name); }
 int Problem::freeWaterIndex(const std::string& name) const { return IndexOf(freeWaterSets_, name); }
 
-const Problem::OptionSet& Problem::optionSet(int index) const {
+const Problem::OptionSet& Problem::optionSet(int index) const
+{
     if (index < 1 || index > static_cast<int>(optionSets_.size())) index = global_;
     return optionSets_[index - 1];
 }
@@ -142,7 +149,8 @@ const Problem::OptionSet& Problem::optionSet(int index) const {
 Fluid Problem::fluid(int index) const { return Fluid{components_, optionSet(index).model.get()}; }
 Method Problem::method(int index) const { return optionSet(index).method; }
 
-const pdf::StreamRecord* Problem::stream(const std::string& id) const {
+const pdf::StreamRecord* Problem::stream(const std::string& id) const
+{
     for (const pdf::StreamRecord& s : streams_)
         if (s.id == id) return &s;
     return nullptr;

@@ -18,14 +18,15 @@ struct Point {
     double t, p;
 };
 
-Point Move(Point at, Free free, double value) {
+Point Move(Point at, Free free, double value)
+{
     return free == Free::Temperature ? Point{value, at.p} : Point{at.t, std::exp(value)};
 }
 double Value(Point at, Free free) { return free == Free::Temperature ? at.t : std::log(at.p); }
 
 // g = sum z (K - 1) / (1 + v (K - 1)) for Wilson K at the point.
-double WilsonResidual(const Fluid& f, std::span<const double> z, double v, Point at,
-                      std::vector<double>& lnK) {
+double WilsonResidual(const Fluid& f, std::span<const double> z, double v, Point at, std::vector<double>& lnK)
+{
     WilsonLnK(f, at.t, at.p, lnK);
     double g = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
@@ -38,8 +39,8 @@ double WilsonResidual(const Fluid& f, std::span<const double> z, double v, Point
 
 // A starting point where Wilson's K-values satisfy the condition (the residual
 // falls with pressure and rises with temperature).
-bool WilsonStart(const Fluid& f, std::span<const double> z, double v, Free free, Point& at,
-                 std::vector<double>& lnK) {
+bool WilsonStart(const Fluid& f, std::span<const double> z, double v, Free free, Point& at, std::vector<double>& lnK)
+{
     auto g = [&](double x) { return WilsonResidual(f, z, v, Move(at, free, x), lnK); };
     double lo = free == Free::Temperature ? 10.0 : std::log(1.0);
     double hi = free == Free::Temperature ? 5000.0 : std::log(1e10);
@@ -58,21 +59,22 @@ struct Pass {
 
 // ln K at the point for the compositions of the pass; returns whether the two
 // phases are distinct (different roots), i.e. not the trivial solution.
-bool EquilibriumLnK(const Fluid& f, Point at, Pass& w, std::vector<double>& lnK) {
+bool EquilibriumLnK(const Fluid& f, Point at, Pass& w, std::vector<double>& lnK)
+{
     const double zL = f.model->evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
     const double zV = f.model->evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
     for (std::size_t i = 0; i < lnK.size(); ++i) lnK[i] = w.lnL[i] - w.lnV[i];
     return std::abs(zV - zL) > 1e-7 * zV;
 }
 
-FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free free, Point at,
-                       bool guessed, const FlashOptions& o, FlashState& out) {
+FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free free, Point at, bool guessed,
+                       const FlashOptions& o, FlashState& out)
+{
     const std::size_t n = z.size();
     std::vector<double> lnK(n), lnKh(n);
     if (guessed) WilsonLnK(f, at.t, at.p, lnK);
     else if (!WilsonStart(f, z, v, free, at, lnK)) return FlashStatus::NoSolution;
-    Pass w{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
-           std::vector<double>(n)};
+    Pass w{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
     const double tolerance = OuterTolerance(o) * 1e-2;
     for (int it = 0; it < 4 * OuterIterations(o); ++it) {
         // Compositions of the incipient / coexisting phases for the current K.
@@ -84,7 +86,10 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
             sx += w.x[i];
             sy += w.y[i];
         }
-        for (std::size_t i = 0; i < n; ++i) { w.x[i] /= sx; w.y[i] /= sy; }
+        for (std::size_t i = 0; i < n; ++i) {
+            w.x[i] /= sx;
+            w.y[i] /= sy;
+        }
         const bool distinct = EquilibriumLnK(f, at, w, lnK);
         const double x0 = Value(at, free);
         const double h = free == Free::Temperature ? 1e-5 * at.t : 1e-6;
@@ -121,8 +126,9 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
 }
 
 // Free water: bracket the vapour fraction of the temperature-pressure flash.
-FlashStatus BracketedVapourFraction(const Fluid& f, std::span<const double> z, double v,
-                                    Free free, Point at, const FlashOptions& o, FlashState& out) {
+FlashStatus BracketedVapourFraction(const Fluid& f, std::span<const double> z, double v, Free free, Point at,
+                                    const FlashOptions& o, FlashState& out)
+{
     FlashState s;
     // For v = 0 and v = 1 the flash's fraction is flat beyond the boundary, so
     // the residual is shifted by a hair to find the boundary itself.
@@ -153,10 +159,11 @@ FlashStatus BracketedVapourFraction(const Fluid& f, std::span<const double> z, d
     return FlashStatus::NoSolution;
 }
 
-FlashStatus AtVapourFraction(const Fluid& f, std::span<const double> z, double v, Free free,
-                             Point at, bool guessed, const FlashOptions& o, FlashState& out) {
-    if (!(v >= 0.0 && v <= 1.0) || z.size() != f.size() || !(at.t > 0.0) || !(at.p > 0.0) ||
-        !std::isfinite(at.t) || !std::isfinite(at.p))
+FlashStatus AtVapourFraction(const Fluid& f, std::span<const double> z, double v, Free free, Point at, bool guessed,
+                             const FlashOptions& o, FlashState& out)
+{
+    if (!(v >= 0.0 && v <= 1.0) || z.size() != f.size() || !(at.t > 0.0) || !(at.p > 0.0) || !std::isfinite(at.t) ||
+        !std::isfinite(at.p))
         return FlashStatus::BadInput;
     if (o.phases != PhaseRule::VapourLiquid) return FlashStatus::NoSolution;
     const int wi = f.waterIndex();
@@ -166,14 +173,16 @@ FlashStatus AtVapourFraction(const Fluid& f, std::span<const double> z, double v
 
 }  // namespace
 
-FlashStatus FlashPV(const Fluid& f, std::span<const double> z, double p, double v,
-                    const FlashOptions& o, FlashState& out, double tGuess) {
+FlashStatus FlashPV(const Fluid& f, std::span<const double> z, double p, double v, const FlashOptions& o,
+                    FlashState& out, double tGuess)
+{
     const bool guessed = tGuess > 0.0 && std::isfinite(tGuess);
     return AtVapourFraction(f, z, v, Free::Temperature, {guessed ? tGuess : 300.0, p}, guessed, o, out);
 }
 
-FlashStatus FlashTV(const Fluid& f, std::span<const double> z, double t, double v,
-                    const FlashOptions& o, FlashState& out, double pGuess) {
+FlashStatus FlashTV(const Fluid& f, std::span<const double> z, double t, double v, const FlashOptions& o,
+                    FlashState& out, double pGuess)
+{
     const bool guessed = pGuess > 0.0 && std::isfinite(pGuess);
     return AtVapourFraction(f, z, v, Free::LogPressure, {t, guessed ? pGuess : 1e5}, guessed, o, out);
 }

@@ -23,19 +23,22 @@
 namespace qv::proplib {
 namespace {
 
-double Pure(const Component& c, Property p, double t) {
+double Pure(const Component& c, Property p, double t)
+{
     const Correlation& k = c.correlation(p);
     return k.present() ? k(t) : 0.0;
 }
 
 // Wilke's phi_ij.
-double WilkePhi(double muI, double muJ, double mwI, double mwJ) {
+double WilkePhi(double muI, double muJ, double mwI, double mwJ)
+{
     const double r = 1.0 + std::sqrt(muI / muJ) * std::pow(mwJ / mwI, 0.25);
     return r * r / std::sqrt(8.0 * (1.0 + mwI / mwJ));
 }
 
 // sum_i y_i v_i / sum_j y_j phi_ij over components with data (value > 0).
-double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Property value) {
+double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Property value)
+{
     const std::size_t n = f.size();
     std::vector<double> v(n), mu(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -47,8 +50,7 @@ double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Propert
         if (y[i] <= 0.0 || v[i] <= 0.0 || mu[i] <= 0.0) continue;
         double den = 0.0;
         for (std::size_t j = 0; j < n; ++j)
-            if (y[j] > 0.0 && mu[j] > 0.0)
-                den += y[j] * WilkePhi(mu[i], mu[j], f.components[i].mw, f.components[j].mw);
+            if (y[j] > 0.0 && mu[j] > 0.0) den += y[j] * WilkePhi(mu[i], mu[j], f.components[i].mw, f.components[j].mw);
         sum += y[i] * v[i] / den;
         weight += y[i];
     }
@@ -57,13 +59,15 @@ double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Propert
 
 }  // namespace
 
-double MolecularWeight(const Fluid& f, std::span<const double> x) {
+double MolecularWeight(const Fluid& f, std::span<const double> x)
+{
     double mw = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) mw += x[i] * f.components[i].mw;
     return mw;
 }
 
-double LiquidViscosity(const Fluid& f, std::span<const double> x, double t) {
+double LiquidViscosity(const Fluid& f, std::span<const double> x, double t)
+{
     double lnMu = 0.0, weight = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         const double mu = Pure(f.components[i], Property::LiquidViscosity, t);
@@ -74,11 +78,13 @@ double LiquidViscosity(const Fluid& f, std::span<const double> x, double t) {
     return weight > 0.0 ? std::exp(lnMu / weight) : kMissing;
 }
 
-double VapourViscosity(const Fluid& f, std::span<const double> y, double t) {
+double VapourViscosity(const Fluid& f, std::span<const double> y, double t)
+{
     return WilkeAverage(f, y, t, Property::VapourViscosity);
 }
 
-double LiquidConductivity(const Fluid& f, std::span<const double> x, double t) {
+double LiquidConductivity(const Fluid& f, std::span<const double> x, double t)
+{
     double sum = 0.0, mass = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         const double k = Pure(f.components[i], Property::LiquidConductivity, t);
@@ -90,11 +96,13 @@ double LiquidConductivity(const Fluid& f, std::span<const double> x, double t) {
     return mass > 0.0 ? 1.0 / std::sqrt(sum / mass) : kMissing;
 }
 
-double VapourConductivity(const Fluid& f, std::span<const double> y, double t) {
+double VapourConductivity(const Fluid& f, std::span<const double> y, double t)
+{
     return WilkeAverage(f, y, t, Property::VapourConductivity);
 }
 
-double LiquidDensity(const Fluid& f, std::span<const double> x, double t) {
+double LiquidDensity(const Fluid& f, std::span<const double> x, double t)
+{
     double volume = 0.0, mass = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (x[i] <= 0.0) continue;
@@ -113,19 +121,22 @@ double LiquidDensity(const Fluid& f, std::span<const double> x, double t) {
     return volume > 0.0 ? mass / volume : kMissing;
 }
 
-double VapourDensity(const Fluid& f, std::span<const double> y, double t, double p) {
+double VapourDensity(const Fluid& f, std::span<const double> y, double t, double p)
+{
     const double z = f.model->evaluate(t, p, y.data(), PhaseKind::Vapour, nullptr, nullptr);
     return p * MolecularWeight(f, y) / (z * kGasConstant * t);
 }
 
-double HeatCapacity(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind) {
+double HeatCapacity(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind)
+{
     const double h = 1e-2;
     const double cp = (PhaseEnthalpy(f, x, t + h, p, kind) - PhaseEnthalpy(f, x, t - h, p, kind)) / (2.0 * h);
     const double mw = MolecularWeight(f, x);
     return mw > 0.0 && std::isfinite(cp) ? cp / mw : kMissing;
 }
 
-double SurfaceTension(const Fluid& f, std::span<const double> x, double t) {
+double SurfaceTension(const Fluid& f, std::span<const double> x, double t)
+{
     double sum = 0.0, weight = 0.0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         const Component& c = f.components[i];

@@ -4,7 +4,8 @@
 
 namespace qv::proplib::entry {
 
-std::string FixedText(const char* text, QvTextLength length) {
+std::string FixedText(const char* text, QvTextLength length)
+{
     if (!text || length <= 0) return {};
     std::string s(text, static_cast<std::size_t>(length));
     const std::size_t nul = s.find('\0');
@@ -13,7 +14,8 @@ std::string FixedText(const char* text, QvTextLength length) {
     return s;
 }
 
-std::vector<QvInt> PackWords(const std::string& text, std::size_t chars) {
+std::vector<QvInt> PackWords(const std::string& text, std::size_t chars)
+{
     std::vector<QvInt> words((chars + 3) / 4, 0);
     for (std::size_t k = 0; k < words.size() * 4; ++k) {
         const unsigned char c = k < text.size() && k < chars ? static_cast<unsigned char>(text[k]) : ' ';
@@ -22,7 +24,8 @@ std::vector<QvInt> PackWords(const std::string& text, std::size_t chars) {
     return words;
 }
 
-std::string UnpackWords(const QvInt* words, QvInt count) {
+std::string UnpackWords(const QvInt* words, QvInt count)
+{
     std::string s;
     for (QvInt w = 0; words && w < count; ++w)
         for (int k = 0; k < 4; ++k) s += static_cast<char>((words[w] >> (8 * k)) & 0xFF);
@@ -30,8 +33,8 @@ std::string UnpackWords(const QvInt* words, QvInt count) {
     return s;
 }
 
-FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIterations,
-                         const double* tolerance) {
+FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIterations, const double* tolerance)
+{
     FlashOptions o;
     const QvInt phases = phaseCode % 10;
     o.freeWater = phaseCode >= 10;  // 11, 12: free water; 21, 22: dirty water, taken as free water
@@ -41,8 +44,8 @@ FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIte
     return o;
 }
 
-bool Composition(const Problem& problem, const QvInt* n, const double* flows,
-                 std::vector<double>& z, double* total) {
+bool Composition(const Problem& problem, const QvInt* n, const double* flows, std::vector<double>& z, double* total)
+{
     if (!n || !flows || *n < 1 || static_cast<std::size_t>(*n) > problem.size()) return false;
     z.assign(problem.size(), 0.0);
     double sum = 0.0;
@@ -57,14 +60,13 @@ bool Composition(const Problem& problem, const QvInt* n, const double* flows,
     return true;
 }
 
-bool Finite(std::initializer_list<const double*> values) {
+bool Finite(std::initializer_list<const double*> values)
+{
     for (const double* v : values)
         if (!v || !std::isfinite(*v)) return false;
     return true;
 }
 
-int OptionSetOf(const QvInt* optionIndices) {
-    return optionIndices ? static_cast<int>(optionIndices[0]) : 0;
-}
+int OptionSetOf(const QvInt* optionIndices) { return optionIndices ? static_cast<int>(optionIndices[0]) : 0; }
 
 }  // namespace qv::proplib::entry

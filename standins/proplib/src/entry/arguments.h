@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "qv/props/proplib_api.h"
 #include "qv/proplib/flash.h"
 #include "qv/proplib/problem.h"
+#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::entry {
 
@@ -19,13 +19,12 @@ std::vector<QvInt> PackWords(const std::string& text, std::size_t chars);
 std::string UnpackWords(const QvInt* words, QvInt count);
 
 // The phases a phase code and single-phase code allow.
-FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIterations,
-                         const double* tolerance);
+FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIterations, const double* tolerance);
 
 // Mole fractions from `n` mole flows, padded with zeros to the problem's size.
 // False for n outside 1..size, a negative or non-finite flow, or a zero total.
-bool Composition(const Problem& problem, const QvInt* n, const double* flows,
-                 std::vector<double>& z, double* total = nullptr);
+bool Composition(const Problem& problem, const QvInt* n, const double* flows, std::vector<double>& z,
+                 double* total = nullptr);
 
 bool Finite(std::initializer_list<const double*> values);
 
@@ -39,7 +38,8 @@ namespace qv::proplib::entry {
 // Runs an entry point's body so that no exception leaves the library: any
 // escaping exception (an allocation failure) sets the status to kQvBadArgument.
 template <class Body>
-void Guarded(QvInt* status, Body&& body) {
+void Guarded(QvInt* status, Body&& body)
+{
     try {
         body();
     } catch (...) {

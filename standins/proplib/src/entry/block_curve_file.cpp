@@ -15,16 +15,16 @@ namespace {
 
 // Block types whose sides exchange heat and so can be described by curves.
 constexpr const char* kExtractedTypes[] = {
-    "HEATER", "XCHG", "XCHGN", "TUBEXR", "FANXR", "DRUM2", "DRUM3", "DECANTER", "GASMACHN",
+    "HEATER",  "XCHG",     "XCHGN",  "TUBEXR",  "FANXR",   "DRUM2",    "DRUM3",   "DECANTER", "GASMACHN",
     "TRAYCOL", "CRUDECOL", "NETCOL", "FLUXCOL", "EXTRACT", "SHORTCOL", "SIMPCOL", "QUIKCOL",
 };
 
 // The property columns of every curve row, after T, P, V, H.
 constexpr PropertyColumn kPsfColumns[] = {
-    {Transport::Viscosity, PhaseKind::Liquid},    {Transport::Viscosity, PhaseKind::Vapour},
-    {Transport::Conductivity, PhaseKind::Liquid}, {Transport::Conductivity, PhaseKind::Vapour},
-    {Transport::Density, PhaseKind::Liquid},      {Transport::Density, PhaseKind::Vapour},
-    {Transport::HeatCapacity, PhaseKind::Liquid}, {Transport::HeatCapacity, PhaseKind::Vapour},
+    {Transport::Viscosity, PhaseKind::Liquid},      {Transport::Viscosity, PhaseKind::Vapour},
+    {Transport::Conductivity, PhaseKind::Liquid},   {Transport::Conductivity, PhaseKind::Vapour},
+    {Transport::Density, PhaseKind::Liquid},        {Transport::Density, PhaseKind::Vapour},
+    {Transport::HeatCapacity, PhaseKind::Liquid},   {Transport::HeatCapacity, PhaseKind::Vapour},
     {Transport::SurfaceTension, PhaseKind::Liquid},
 };
 constexpr const char* kPsfHeader =
@@ -32,7 +32,8 @@ constexpr const char* kPsfHeader =
     "RHO_V[kg/m3] CP_L[J/kg.K] CP_V[J/kg.K] SIGMA[N/m]";
 constexpr int kDefaultPoints = 10;
 
-bool Extracted(const std::string& type) {
+bool Extracted(const std::string& type)
+{
     std::string upper = type;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return std::any_of(std::begin(kExtractedTypes), std::end(kExtractedTypes),
@@ -44,8 +45,9 @@ bool Given(double v) { return std::isfinite(v) && v < kMissing; }
 std::string Field(const std::string& s) { return s.empty() ? "\"\"" : "\"" + s + "\""; }
 
 // One stream's curves; false when a flash fails.
-bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& side,
-                 const SideStream& s, int index, const std::vector<double>& z) {
+bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& side, const SideStream& s, int index,
+                 const std::vector<double>& z)
+{
     const Fluid fluid = problem.fluid(0);
     const FlashOptions options;
     FlashState in, outlet;
@@ -69,8 +71,7 @@ bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& sid
     for (const auto& [p1, p2] : levels) {
         std::vector<FlashState> points;
         const int count = s.points >= 2 ? s.points : kDefaultPoints;
-        if (HeatingCurve(fluid, z, {from, p1}, {to, p2}, count, options, points) != CurveStatus::Ok)
-            return false;
+        if (HeatingCurve(fluid, z, {from, p1}, {to, p2}, count, options, points) != CurveStatus::Ok) return false;
         out << "pressure-level " << p1 << ' ' << p2 << " points " << points.size() << '\n' << kPsfHeader << '\n';
         for (const FlashState& pt : points) {
             out << pt.t << ' ' << pt.p << ' ' << pt.vapourFraction << ' ' << pt.h / mw;
@@ -84,7 +85,8 @@ bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& sid
 
 }  // namespace
 
-QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const std::string& path) {
+QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const std::string& path)
+{
     if (!Extracted(side.type)) return kPsfTypeNotExtracted;
     if (!Given(side.duty) || std::abs(side.duty) < 1e-9) return kPsfZeroDuty;
     std::vector<std::vector<double>> compositions;
@@ -92,7 +94,8 @@ QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const s
         const pdf::StreamRecord* record = problem.stream(s.name);
         std::vector<double> z(problem.size(), 0.0);
         double total = 0.0;
-        if (record) for (double f : record->moleFlows) total += f;
+        if (record)
+            for (double f : record->moleFlows) total += f;
         if (!record || !(total > 0.0)) return s.utility ? kPsfUtilityError : kPsfUnknownStream;
         for (std::size_t i = 0; i < z.size(); ++i) z[i] = record->moleFlows[i] / total;
         if (!Given(s.tIn) || !Given(s.tOut) || !Given(s.pIn) || !Given(s.pOut) || s.pIn <= 0.0 || s.pOut <= 0.0)
@@ -100,10 +103,10 @@ QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const s
         compositions.push_back(std::move(z));
     }
     if (side.streams.size() >= 2) {
-        const bool anyHeated = std::any_of(side.streams.begin(), side.streams.end(),
-                                           [](const SideStream& s) { return s.tOut > s.tIn; });
-        const bool anyCooled = std::any_of(side.streams.begin(), side.streams.end(),
-                                           [](const SideStream& s) { return s.tOut < s.tIn; });
+        const bool anyHeated =
+            std::any_of(side.streams.begin(), side.streams.end(), [](const SideStream& s) { return s.tOut > s.tIn; });
+        const bool anyCooled =
+            std::any_of(side.streams.begin(), side.streams.end(), [](const SideStream& s) { return s.tOut < s.tIn; });
         if (!anyHeated) return kPsfBothCooled;
         if (!anyCooled) return kPsfBothHeated;
     }
@@ -114,8 +117,8 @@ QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const s
         << " stage " << side.stage << " column " << side.column << " pumparound " << Field(side.pumparound)
         << " stripper " << Field(side.stripper) << '\n'
         << "duty " << side.duty << '\n'
-        << "target " << side.targetFlag << " hot-tube " << side.hotTubeFlag << " utility-side "
-        << side.utilitySide << '\n';
+        << "target " << side.targetFlag << " hot-tube " << side.hotTubeFlag << " utility-side " << side.utilitySide
+        << '\n';
     for (std::size_t i = 0; i < side.streams.size(); ++i)
         if (!WriteStream(out, problem, side, side.streams[i], static_cast<int>(i), compositions[i]))
             return kPsfFlashFailed;

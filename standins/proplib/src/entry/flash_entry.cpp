@@ -16,23 +16,28 @@ struct FlashRequest {
     std::span<const double> z;
     FlashOptions options;
     double spec1, spec2;
-    double targetH;   // J/kmol, for the codes given Q: inlet enthalpy + Q
-    double guess;     // the incoming first result, a starting point when plausible
+    double targetH;  // J/kmol, for the codes given Q: inlet enthalpy + Q
+    double guess;    // the incoming first result, a starting point when plausible
 };
 
-FlashStatus RunPQ(const FlashRequest& r, FlashState& s) {
+FlashStatus RunPQ(const FlashRequest& r, FlashState& s)
+{
     return FlashPH(r.fluid, r.z, r.spec1, r.targetH, r.options, s, r.guess);
 }
-FlashStatus RunTP(const FlashRequest& r, FlashState& s) {
+FlashStatus RunTP(const FlashRequest& r, FlashState& s)
+{
     return FlashTP(r.fluid, r.z, r.spec1, r.spec2, r.options, s);
 }
-FlashStatus RunPV(const FlashRequest& r, FlashState& s) {
+FlashStatus RunPV(const FlashRequest& r, FlashState& s)
+{
     return FlashPV(r.fluid, r.z, r.spec1, r.spec2, r.options, s, r.guess);
 }
-FlashStatus RunTQ(const FlashRequest& r, FlashState& s) {
+FlashStatus RunTQ(const FlashRequest& r, FlashState& s)
+{
     return FlashTH(r.fluid, r.z, r.spec1, r.targetH, r.options, s);
 }
-FlashStatus RunTV(const FlashRequest& r, FlashState& s) {
+FlashStatus RunTV(const FlashRequest& r, FlashState& s)
+{
     return FlashTV(r.fluid, r.z, r.spec1, r.spec2, r.options, s);
 }
 
@@ -45,24 +50,28 @@ struct CodeEntry {
     enum Result { T, P, V, H } first, second;
 };
 constexpr CodeEntry kFlashCodes[] = {
-    {1, RunPQ, true, CodeEntry::T, CodeEntry::V},
-    {2, RunTP, false, CodeEntry::V, CodeEntry::H},
-    {3, RunPV, false, CodeEntry::T, CodeEntry::H},
-    {4, RunTQ, true, CodeEntry::V, CodeEntry::P},
+    {1, RunPQ, true, CodeEntry::T, CodeEntry::V},  {2, RunTP, false, CodeEntry::V, CodeEntry::H},
+    {3, RunPV, false, CodeEntry::T, CodeEntry::H}, {4, RunTQ, true, CodeEntry::V, CodeEntry::P},
     {5, RunTV, false, CodeEntry::P, CodeEntry::H},
 };
 
-double ResultValue(CodeEntry::Result r, const FlashState& s, double mw) {
+double ResultValue(CodeEntry::Result r, const FlashState& s, double mw)
+{
     switch (r) {
-        case CodeEntry::T: return s.t;
-        case CodeEntry::P: return s.p;
-        case CodeEntry::V: return s.vapourFraction;
-        case CodeEntry::H: return s.h / mw;
+        case CodeEntry::T:
+            return s.t;
+        case CodeEntry::P:
+            return s.p;
+        case CodeEntry::V:
+            return s.vapourFraction;
+        case CodeEntry::H:
+            return s.h / mw;
     }
     return 0.0;
 }
 
-QvInt StatusOf(FlashStatus s) {
+QvInt StatusOf(FlashStatus s)
+{
     return s == FlashStatus::Ok ? kQvOk : s == FlashStatus::BadInput ? kQvBadArgument : kQvFlashFailed;
 }
 
@@ -72,16 +81,20 @@ QvInt StatusOf(FlashStatus s) {
 using namespace qv::proplib;
 using namespace qv::proplib::entry;
 
-extern "C" void QV_PROPLIB_CALL HCALCULATE(
-    const QvInt* nComponents, const double* moleFlows, const QvInt*, const QvInt*, const QvInt*,
-    const QvInt* flashCode, const QvInt* phaseCode, const QvInt* singlePhase,
-    const QvInt* optionIndices, const double* spec1, const double* spec2, double* result1,
-    double* result2, const double* inletEnthalpy, const QvInt*, const QvInt* maxIterations,
-    const double* tolerance, QvInt* status) {
+extern "C" void QV_PROPLIB_CALL HCALCULATE(const QvInt* nComponents, const double* moleFlows, const QvInt*,
+                                           const QvInt*, const QvInt*, const QvInt* flashCode, const QvInt* phaseCode,
+                                           const QvInt* singlePhase, const QvInt* optionIndices, const double* spec1,
+                                           const double* spec2, double* result1, double* result2,
+                                           const double* inletEnthalpy, const QvInt*, const QvInt* maxIterations,
+                                           const double* tolerance, QvInt* status)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         std::vector<double> z;
         if (!flashCode || !phaseCode || !singlePhase || !result1 || !result2 || !Finite({spec1, spec2}) ||
             !Composition(*run->problem, nComponents, moleFlows, z)) {
@@ -91,17 +104,23 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(
         const CodeEntry* entry = nullptr;
         for (const CodeEntry& e : kFlashCodes)
             if (e.code == *flashCode) entry = &e;
-        if (!entry) { *status = kQvUnknownCode; return; }
+        if (!entry) {
+            *status = kQvUnknownCode;
+            return;
+        }
         const Fluid fluid = run->problem->fluid(OptionSetOf(optionIndices));
         const double mw = MolecularWeight(fluid, z);
         double targetH = 0.0;
         if (entry->givenQ) {
-            if (!Finite({inletEnthalpy})) { *status = kQvBadArgument; return; }
+            if (!Finite({inletEnthalpy})) {
+                *status = kQvBadArgument;
+                return;
+            }
             targetH = (*inletEnthalpy + *spec2) * mw;
         }
         const double guess = std::isfinite(*result1) ? *result1 : 0.0;
-        const FlashRequest request{fluid, z, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance),
-                                   *spec1, *spec2, targetH, guess};
+        const FlashRequest request{
+            fluid, z, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance), *spec1, *spec2, targetH, guess};
         FlashState s;
         const FlashStatus st = entry->run(request, s);
         const double r1 = ResultValue(entry->first, s, mw), r2 = ResultValue(entry->second, s, mw);
@@ -113,27 +132,31 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(
     });
 }
 
-extern "C" void QV_PROPLIB_CALL FLCURVE(
-    const QvInt* nComponents, const double* moleFlows, const double*, const QvInt*, const QvInt*,
-    const QvInt*, const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* optionIndices,
-    const double* t1, const double* t2, const double* p1, const double* p2, const QvInt* lowEndFlag,
-    const double* lowVapourFraction, const QvInt* highEndFlag, const double* highVapourFraction,
-    QvInt* pointCount, const QvInt* maxIterations, const double* tolerance, double* t, double* p,
-    double* v, double* h, const QvInt* selectors, const QvInt* propertyCount, double* properties,
-    QvInt* status) {
+extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* moleFlows, const double*, const QvInt*,
+                                        const QvInt*, const QvInt*, const QvInt* phaseCode, const QvInt* singlePhase,
+                                        const QvInt* optionIndices, const double* t1, const double* t2,
+                                        const double* p1, const double* p2, const QvInt* lowEndFlag,
+                                        const double* lowVapourFraction, const QvInt* highEndFlag,
+                                        const double* highVapourFraction, QvInt* pointCount, const QvInt* maxIterations,
+                                        const double* tolerance, double* t, double* p, double* v, double* h,
+                                        const QvInt* selectors, const QvInt* propertyCount, double* properties,
+                                        QvInt* status)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         std::vector<double> z;
         const std::vector<PropertyColumn> columns = SelectedColumns(selectors);
         const bool flags = lowEndFlag && highEndFlag;
-        if (!phaseCode || !singlePhase || !pointCount || *pointCount < 1 || !t || !p || !v || !h ||
-            !flags || !Finite({p1, p2}) || (!*lowEndFlag && !Finite({t1})) ||
-            (!*highEndFlag && !Finite({t2})) || (*lowEndFlag && !Finite({lowVapourFraction})) ||
-            (*highEndFlag && !Finite({highVapourFraction})) ||
-            (!columns.empty() && (!properties || !propertyCount ||
-                                  *propertyCount < static_cast<QvInt>(columns.size()))) ||
+        if (!phaseCode || !singlePhase || !pointCount || *pointCount < 1 || !t || !p || !v || !h || !flags ||
+            !Finite({p1, p2}) || (!*lowEndFlag && !Finite({t1})) || (!*highEndFlag && !Finite({t2})) ||
+            (*lowEndFlag && !Finite({lowVapourFraction})) || (*highEndFlag && !Finite({highVapourFraction})) ||
+            (!columns.empty() &&
+             (!properties || !propertyCount || *propertyCount < static_cast<QvInt>(columns.size()))) ||
             !Composition(*run->problem, nComponents, moleFlows, z)) {
             *status = kQvBadArgument;
             return;
@@ -145,10 +168,17 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(
         std::vector<FlashState> points;
         const int wanted = static_cast<int>(std::max<QvInt>(2, *pointCount));
         switch (HeatingCurve(fluid, z, first, last, wanted, o, points)) {
-            case CurveStatus::Ok: break;
-            case CurveStatus::FlashFailed: *status = kQvFlashFailed; return;
-            case CurveStatus::SaturationFailed: *status = kQvSaturationFailed; return;
-            case CurveStatus::BadInput: *status = kQvBadArgument; return;
+            case CurveStatus::Ok:
+                break;
+            case CurveStatus::FlashFailed:
+                *status = kQvFlashFailed;
+                return;
+            case CurveStatus::SaturationFailed:
+                *status = kQvSaturationFailed;
+                return;
+            case CurveStatus::BadInput:
+                *status = kQvBadArgument;
+                return;
         }
         for (const FlashState& s : points)
             if (!std::isfinite(s.t) || !std::isfinite(s.p) || !std::isfinite(s.vapourFraction) || !std::isfinite(s.h)) {

@@ -14,8 +14,9 @@ namespace {
 
 // The mixture's total mole flows of the named streams, by a lookup per id.
 template <class Lookup>
-bool SumFlows(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount,
-              std::size_t size, Lookup&& flowsOf, std::vector<double>& total) {
+bool SumFlows(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, std::size_t size,
+              Lookup&& flowsOf, std::vector<double>& total)
+{
     total.assign(size, 0.0);
     for (QvInt s = 0; s < *streamCount; ++s) {
         const std::vector<double>* flows = flowsOf(UnpackWords(idTable + s * *wordCount, *wordCount));
@@ -25,13 +26,15 @@ bool SumFlows(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordC
     return true;
 }
 
-bool TableArguments(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount) {
+bool TableArguments(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount)
+{
     return streamCount && idTable && wordCount && *streamCount >= 1 && *wordCount >= 1;
 }
 
 // Flashes the mixture at P with the molar enthalpy h; fills T, V, fractions.
-QvInt MixAt(const Problem& problem, const std::vector<double>& total, double p, double hMolar,
-            const FlashOptions& o, double* t, double* v, double* fractions) {
+QvInt MixAt(const Problem& problem, const std::vector<double>& total, double p, double hMolar, const FlashOptions& o,
+            double* t, double* v, double* fractions)
+{
     std::vector<double> z;
     const QvInt n = static_cast<QvInt>(total.size());
     if (!Composition(problem, &n, total.data(), z)) return kQvBadArgument;
@@ -52,14 +55,17 @@ using namespace qv::proplib::entry;
 
 extern "C" {
 
-void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, const double* moleFlows,
-                                 const double* t, const double* p, const double* h, const QvInt*,
-                                 const QvInt*, const QvInt*, const QvInt*, const QvInt*, const QvInt*,
-                                 const QvInt*, const double*, QvInt* status) {
+void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, const double* moleFlows, const double* t,
+                                 const double* p, const double* h, const QvInt*, const QvInt*, const QvInt*,
+                                 const QvInt*, const QvInt*, const QvInt*, const QvInt*, const double*, QvInt* status)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         const QvInt n = static_cast<QvInt>(run->problem->size());
         std::vector<double> z;
         if (!idWords || !wordCount || *wordCount < 1 || !Finite({t, p, h}) || *t <= 0.0 || *p <= 0.0 ||
@@ -68,23 +74,26 @@ void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, c
             return;
         }
         KeptStream kept{UnpackWords(idWords, *wordCount), std::vector<double>(moleFlows, moleFlows + n), *t, *p, *h};
-        auto same = std::find_if(run->kept.begin(), run->kept.end(),
-                                 [&](const KeptStream& k) { return k.id == kept.id; });
+        auto same =
+            std::find_if(run->kept.begin(), run->kept.end(), [&](const KeptStream& k) { return k.id == kept.id; });
         if (same != run->kept.end()) *same = std::move(kept);
         else run->kept.push_back(std::move(kept));
         *status = kQvOk;
     });
 }
 
-void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount,
-                                const double* h, const double* p, double* v, double* t, const QvInt*,
-                                const QvInt*, const QvInt*, const QvInt* phaseCode,
-                                const QvInt* singlePhase, const QvInt* maxIterations,
-                                const double* tolerance, double* moleFractions, QvInt* status) {
+void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, const double* h,
+                                const double* p, double* v, double* t, const QvInt*, const QvInt*, const QvInt*,
+                                const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* maxIterations,
+                                const double* tolerance, double* moleFractions, QvInt* status)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         if (!TableArguments(streamCount, idTable, wordCount) || !Finite({h, p}) || *p <= 0.0 || !v || !t ||
             !moleFractions || !phaseCode || !singlePhase) {
             *status = kQvBadArgument;
@@ -92,34 +101,44 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
         }
         const Problem& problem = *run->problem;
         std::vector<double> total;
-        const bool known = SumFlows(streamCount, idTable, wordCount, problem.size(), [&](const std::string& id) {
-            for (const KeptStream& k : run->kept)
-                if (k.id == id) return &k.moleFlows;
-            return static_cast<const std::vector<double>*>(nullptr);
-        }, total);
+        const bool known = SumFlows(
+            streamCount, idTable, wordCount, problem.size(),
+            [&](const std::string& id) {
+                for (const KeptStream& k : run->kept)
+                    if (k.id == id) return &k.moleFlows;
+                return static_cast<const std::vector<double>*>(nullptr);
+            },
+            total);
         // The kept streams serve one mix: a later mix never picks up stale ones.
         run->kept.clear();
-        if (!known) { *status = kQvUnknownStream; return; }
+        if (!known) {
+            *status = kQvUnknownStream;
+            return;
+        }
         std::vector<double> z(problem.size());
         double moles = 0.0;
         for (double f : total) moles += f;
         for (std::size_t i = 0; i < z.size() && moles > 0.0; ++i) z[i] = total[i] / moles;
         const double mw = MolecularWeight(problem.fluid(0), z);
-        *status = MixAt(problem, total, *p, *h * mw, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance),
-                        t, v, moleFractions);
+        *status = MixAt(problem, total, *p, *h * mw, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance), t,
+                        v, moleFractions);
     });
 }
 
-void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount,
-                                   double* t, double* p, double* v, double* flow, double* h,
-                                   double* moleFractions, const QvInt* phaseCode, const QvInt* singlePhase,
-                                   const QvInt* maxIterations, const double* tolerance, QvInt* status) {
+void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, double* t,
+                                   double* p, double* v, double* flow, double* h, double* moleFractions,
+                                   const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* maxIterations,
+                                   const double* tolerance, QvInt* status)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
-        if (!TableArguments(streamCount, idTable, wordCount) || !t || !p || !v || !flow || !h ||
-            !moleFractions || !phaseCode || !singlePhase) {
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
+        if (!TableArguments(streamCount, idTable, wordCount) || !t || !p || !v || !flow || !h || !moleFractions ||
+            !phaseCode || !singlePhase) {
             *status = kQvBadArgument;
             return;
         }
@@ -130,28 +149,40 @@ void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTabl
         double enthalpy = 0.0, pressure = kMissing;
         bool flashed = true;
         std::vector<double> total;
-        const bool known = SumFlows(streamCount, idTable, wordCount, problem.size(), [&](const std::string& id) {
-            const qv::pdf::StreamRecord* s = problem.stream(id);
-            if (!s) return static_cast<const std::vector<double>*>(nullptr);
-            std::vector<double> z;
-            double moles = 0.0;
-            const QvInt n = static_cast<QvInt>(s->moleFlows.size());
-            if (Composition(problem, &n, s->moleFlows.data(), z, &moles)) {
-                FlashState state;
-                flashed = flashed && FlashTP(fluid, z, s->t, s->p, o, state) == FlashStatus::Ok;
-                enthalpy += moles * state.h;
-            }
-            pressure = std::min(pressure, s->p);
-            return &s->moleFlows;
-        }, total);
-        if (!known) { *status = kQvUnknownStream; return; }
-        if (!flashed) { *status = kQvFlashFailed; return; }
+        const bool known = SumFlows(
+            streamCount, idTable, wordCount, problem.size(),
+            [&](const std::string& id) {
+                const qv::pdf::StreamRecord* s = problem.stream(id);
+                if (!s) return static_cast<const std::vector<double>*>(nullptr);
+                std::vector<double> z;
+                double moles = 0.0;
+                const QvInt n = static_cast<QvInt>(s->moleFlows.size());
+                if (Composition(problem, &n, s->moleFlows.data(), z, &moles)) {
+                    FlashState state;
+                    flashed = flashed && FlashTP(fluid, z, s->t, s->p, o, state) == FlashStatus::Ok;
+                    enthalpy += moles * state.h;
+                }
+                pressure = std::min(pressure, s->p);
+                return &s->moleFlows;
+            },
+            total);
+        if (!known) {
+            *status = kQvUnknownStream;
+            return;
+        }
+        if (!flashed) {
+            *status = kQvFlashFailed;
+            return;
+        }
         double moles = 0.0, mass = 0.0;
         for (std::size_t i = 0; i < total.size(); ++i) {
             moles += total[i];
             mass += total[i] * problem.components()[i].mw;
         }
-        if (!(moles > 0.0)) { *status = kQvBadArgument; return; }
+        if (!(moles > 0.0)) {
+            *status = kQvBadArgument;
+            return;
+        }
         double tMix = 0.0, vMix = 0.0;
         std::vector<double> fractions(problem.size());
         *status = MixAt(problem, total, pressure, enthalpy / moles, o, &tMix, &vMix, fractions.data());

@@ -10,8 +10,7 @@ namespace {
 
 // PROPOPTIONS modes and statuses.
 constexpr QvInt kGlobalOptions = 0, kCheckOptionSet = 1, kSetOptions = 2;
-constexpr QvInt kUnknownOptionSet = 1, kUnknownHenry = 2, kUnknownChemistry = 3,
-                kUnknownFreeWater = 5;
+constexpr QvInt kUnknownOptionSet = 1, kUnknownHenry = 2, kUnknownChemistry = 3, kUnknownFreeWater = 5;
 
 // GETPARAMETER codes: the constant each returns.
 struct ParameterCode {
@@ -19,8 +18,7 @@ struct ParameterCode {
     double Component::*value;
 };
 constexpr ParameterCode kParameterCodes[] = {
-    {306, &Component::mw}, {457, &Component::vstd}, {326, &Component::pc},
-    {416, &Component::tc}, {439, &Component::vc},
+    {306, &Component::mw}, {457, &Component::vstd}, {326, &Component::pc}, {416, &Component::tc}, {439, &Component::vc},
 };
 
 }  // namespace
@@ -31,17 +29,23 @@ using namespace qv::proplib::entry;
 
 extern "C" {
 
-void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const char* henrySet,
-                                 const char* chemistry, const char* freeWater,
-                                 const QvInt* trueComponents, const QvInt* solubilityOption,
+void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const char* henrySet, const char* chemistry,
+                                 const char* freeWater, const QvInt* trueComponents, const QvInt* solubilityOption,
                                  const QvInt* mode, QvInt* status, QvTextLength optionSetLength,
                                  QvTextLength henrySetLength, QvTextLength chemistryLength,
-                                 QvTextLength freeWaterLength) {
+                                 QvTextLength freeWaterLength)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
-        if (!mode || !indices) { *status = kQvBadArgument; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
+        if (!mode || !indices) {
+            *status = kQvBadArgument;
+            return;
+        }
         const Problem& problem = *run->problem;
         const std::string set = FixedText(optionSet, optionSetLength);
         switch (*mode) {
@@ -53,8 +57,11 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
             case kCheckOptionSet:
                 *status = problem.optionSetIndex(set) > 0 ? kQvOk : kUnknownOptionSet;
                 return;
-            case kSetOptions: break;
-            default: *status = kQvUnknownCode; return;
+            case kSetOptions:
+                break;
+            default:
+                *status = kQvUnknownCode;
+                return;
         }
         const int setIndex = set.empty() ? problem.globalOptionSet() : problem.optionSetIndex(set);
         const std::string henry = FixedText(henrySet, henrySetLength);
@@ -63,10 +70,22 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
         const int henryIndex = problem.henrySetIndex(henry);
         const int chemIndex = problem.chemistryIndex(chem);
         const int waterIndex = problem.freeWaterIndex(water);
-        if (setIndex == 0) { *status = kUnknownOptionSet; return; }
-        if (!henry.empty() && henryIndex == 0) { *status = kUnknownHenry; return; }
-        if (!chem.empty() && chemIndex == 0) { *status = kUnknownChemistry; return; }
-        if (!water.empty() && waterIndex == 0) { *status = kUnknownFreeWater; return; }
+        if (setIndex == 0) {
+            *status = kUnknownOptionSet;
+            return;
+        }
+        if (!henry.empty() && henryIndex == 0) {
+            *status = kUnknownHenry;
+            return;
+        }
+        if (!chem.empty() && chemIndex == 0) {
+            *status = kUnknownChemistry;
+            return;
+        }
+        if (!water.empty() && waterIndex == 0) {
+            *status = kUnknownFreeWater;
+            return;
+        }
         indices[0] = setIndex;
         indices[1] = henryIndex;
         indices[2] = chemIndex;
@@ -77,12 +96,15 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
     });
 }
 
-void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvInt* status,
-                                  const QvInt* code) {
+void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvInt* status, const QvInt* code)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         const std::vector<Component>& comps = run->problem->components();
         if (!nComponents || !values || !code || *nComponents < 1 ||
             static_cast<std::size_t>(*nComponents) > comps.size()) {
@@ -99,15 +121,17 @@ void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvIn
     });
 }
 
-void QV_PROPLIB_CALL CS2INT(const QvInt* charCount, const char* text, QvInt* wordCount,
-                            QvInt* words, QvTextLength textLength) {
+void QV_PROPLIB_CALL CS2INT(const QvInt* charCount, const char* text, QvInt* wordCount, QvInt* words,
+                            QvTextLength textLength)
+{
     Guarded(nullptr, [&] {
         if (!wordCount) return;
         *wordCount = 0;
         if (!charCount || *charCount < 0 || !words) return;
         const std::size_t chars = static_cast<std::size_t>(*charCount);
         // Characters beyond the buffer's own length count as blanks.
-        std::string s = text ? std::string(text, std::min<std::size_t>(chars, std::max<QvTextLength>(textLength, 0))) : "";
+        std::string s =
+            text ? std::string(text, std::min<std::size_t>(chars, std::max<QvTextLength>(textLength, 0))) : "";
         const std::vector<QvInt> packed = PackWords(s, chars);
         std::copy(packed.begin(), packed.end(), words);
         *wordCount = static_cast<QvInt>(packed.size());

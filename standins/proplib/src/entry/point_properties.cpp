@@ -7,13 +7,14 @@
 namespace qv::proplib::entry {
 namespace {
 
-constexpr Transport kSelectorProperty[4] = {Transport::Viscosity, Transport::Conductivity,
-                                            Transport::Density, Transport::HeatCapacity};
+constexpr Transport kSelectorProperty[4] = {Transport::Viscosity, Transport::Conductivity, Transport::Density,
+                                            Transport::HeatCapacity};
 constexpr QvInt kLiquid = 1, kVapour = 2, kBoth = 3;
 
 }  // namespace
 
-std::vector<PropertyColumn> SelectedColumns(const QvInt* selectors) {
+std::vector<PropertyColumn> SelectedColumns(const QvInt* selectors)
+{
     std::vector<PropertyColumn> columns;
     if (!selectors) return columns;
     for (int s = 0; s < 4; ++s) {
@@ -27,7 +28,8 @@ std::vector<PropertyColumn> SelectedColumns(const QvInt* selectors) {
 
 namespace {
 
-double Value(const Fluid& f, const FlashState& s, const PropertyColumn& column) {
+double Value(const Fluid& f, const FlashState& s, const PropertyColumn& column)
+{
     const bool liquid = column.phase == PhaseKind::Liquid;
     std::vector<double> pureWater;
     std::span<const double> x = liquid ? std::span<const double>(s.x) : std::span<const double>(s.y);
@@ -43,18 +45,24 @@ double Value(const Fluid& f, const FlashState& s, const PropertyColumn& column) 
         return kMissing;
     }
     switch (column.property) {
-        case Transport::Viscosity: return liquid ? LiquidViscosity(f, x, s.t) : VapourViscosity(f, x, s.t);
-        case Transport::Conductivity: return liquid ? LiquidConductivity(f, x, s.t) : VapourConductivity(f, x, s.t);
-        case Transport::Density: return liquid ? LiquidDensity(f, x, s.t) : VapourDensity(f, x, s.t, s.p);
-        case Transport::HeatCapacity: return HeatCapacity(f, x, s.t, s.p, column.phase);
-        case Transport::SurfaceTension: return SurfaceTension(f, x, s.t);
+        case Transport::Viscosity:
+            return liquid ? LiquidViscosity(f, x, s.t) : VapourViscosity(f, x, s.t);
+        case Transport::Conductivity:
+            return liquid ? LiquidConductivity(f, x, s.t) : VapourConductivity(f, x, s.t);
+        case Transport::Density:
+            return liquid ? LiquidDensity(f, x, s.t) : VapourDensity(f, x, s.t, s.p);
+        case Transport::HeatCapacity:
+            return HeatCapacity(f, x, s.t, s.p, column.phase);
+        case Transport::SurfaceTension:
+            return SurfaceTension(f, x, s.t);
     }
     return kMissing;
 }
 
 }  // namespace
 
-double ColumnValue(const Fluid& f, const FlashState& s, const PropertyColumn& column) {
+double ColumnValue(const Fluid& f, const FlashState& s, const PropertyColumn& column)
+{
     const double v = Value(f, s, column);
     return std::isfinite(v) ? v : kMissing;  // a correlation outside its sense is no number
 }

@@ -7,19 +7,24 @@
 using namespace qv::proplib;
 using namespace qv::proplib::entry;
 
-extern "C" void QV_PROPLIB_CALL DOBLOCKPSF(
-    const QvInt* blockWords, const QvInt* blockWordCount, const QvInt* typeWords,
-    const QvInt* typeWordCount, const QvInt* heaterWords, const QvInt* heaterWordCount,
-    const QvInt* sideCount, const QvInt* stageNo, const QvInt* paWords, const QvInt* paWordCount,
-    const QvInt* stripWords, const QvInt* stripWordCount, const QvInt* columnNo,
-    const double* tempHiLow, const QvInt* nPres, const double* pressure, const QvInt* nPoints,
-    const double* tempInOut, const double* presInOut, const QvInt* utilSide, const double* duty,
-    const QvInt* pathWords, const QvInt* pathWordCount, const QvInt* nameTable,
-    const QvInt* wordsPerName, QvInt* status, const QvInt* targetFlag, const QvInt* hotTubeFlag) {
+extern "C" void QV_PROPLIB_CALL DOBLOCKPSF(const QvInt* blockWords, const QvInt* blockWordCount, const QvInt* typeWords,
+                                           const QvInt* typeWordCount, const QvInt* heaterWords,
+                                           const QvInt* heaterWordCount, const QvInt* sideCount, const QvInt* stageNo,
+                                           const QvInt* paWords, const QvInt* paWordCount, const QvInt* stripWords,
+                                           const QvInt* stripWordCount, const QvInt* columnNo, const double* tempHiLow,
+                                           const QvInt* nPres, const double* pressure, const QvInt* nPoints,
+                                           const double* tempInOut, const double* presInOut, const QvInt* utilSide,
+                                           const double* duty, const QvInt* pathWords, const QvInt* pathWordCount,
+                                           const QvInt* nameTable, const QvInt* wordsPerName, QvInt* status,
+                                           const QvInt* targetFlag, const QvInt* hotTubeFlag)
+{
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
-        if (!run) { *status = kQvNoRun; return; }
+        if (!run) {
+            *status = kQvNoRun;
+            return;
+        }
         auto text = [](const QvInt* words, const QvInt* count) {
             return words && count && *count > 0 ? UnpackWords(words, *count) : std::string();
         };
@@ -29,11 +34,20 @@ extern "C" void QV_PROPLIB_CALL DOBLOCKPSF(
             *status = kQvBadArgument;
             return;
         }
-        BlockSide side{text(blockWords, blockWordCount), text(typeWords, typeWordCount),
-                       text(heaterWords, heaterWordCount), text(paWords, paWordCount),
-                       text(stripWords, stripWordCount), stageNo ? *stageNo : 0, columnNo ? *columnNo : 0,
-                       utilSide ? *utilSide : 0, targetFlag ? *targetFlag : 0, hotTubeFlag ? *hotTubeFlag : 0,
-                       *duty, tempHiLow ? tempHiLow[0] : kMissing, tempHiLow ? tempHiLow[1] : kMissing, {}};
+        BlockSide side{text(blockWords, blockWordCount),
+                       text(typeWords, typeWordCount),
+                       text(heaterWords, heaterWordCount),
+                       text(paWords, paWordCount),
+                       text(stripWords, stripWordCount),
+                       stageNo ? *stageNo : 0,
+                       columnNo ? *columnNo : 0,
+                       utilSide ? *utilSide : 0,
+                       targetFlag ? *targetFlag : 0,
+                       hotTubeFlag ? *hotTubeFlag : 0,
+                       *duty,
+                       tempHiLow ? tempHiLow[0] : kMissing,
+                       tempHiLow ? tempHiLow[1] : kMissing,
+                       {}};
         QvInt level = 0;
         for (QvInt i = 0; i < n; ++i) {
             SideStream s;

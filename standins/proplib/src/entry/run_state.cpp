@@ -7,43 +7,49 @@
 namespace qv::proplib::entry {
 namespace {
 
-std::unique_ptr<Run>& Current() {
+std::unique_ptr<Run>& Current()
+{
     static std::unique_ptr<Run> run;
     return run;
 }
 
-void AppendLine(const std::string& path, const std::string& line) {
+void AppendLine(const std::string& path, const std::string& line)
+{
     std::ofstream out(path, std::ios::app);
     out << line << '\n';
 }
 
 // The run name without any folder part: the run files stay in the work folder.
-std::string BareRunName(const std::string& name) {
+std::string BareRunName(const std::string& name)
+{
     const std::size_t cut = name.find_last_of("/\\");
     const std::string bare = cut == std::string::npos ? name : name.substr(cut + 1);
     return bare.empty() ? "qvrun" : bare;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
+std::string Join(const std::string& folder, const std::string& name)
+{
     if (folder.empty()) return name;
     const char last = folder.back();
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
-void WriteReport(const Run& run, const std::string& pdfPath) {
+void WriteReport(const Run& run, const std::string& pdfPath)
+{
     std::ofstream out(run.reportPath, std::ios::trunc);
     out << "Problem definition " << pdfPath << '\n';
     out << "Components " << run.problem->size() << '\n';
     for (const Component& c : run.problem->components())
-        out << "  " << c.id << "  MW " << c.mw << "  Tc " << c.tc << " K  Pc " << c.pc
-            << " Pa  omega " << c.omega << (c.isWater ? "  (free water)" : "") << '\n';
+        out << "  " << c.id << "  MW " << c.mw << "  Tc " << c.tc << " K  Pc " << c.pc << " Pa  omega " << c.omega
+            << (c.isWater ? "  (free water)" : "") << '\n';
 }
 
 }  // namespace
 
 Run* ActiveRun() { return Current().get(); }
 
-void History(const std::string& line) {
+void History(const std::string& line)
+{
     Run* run = ActiveRun();
     if (!run) return;
     AppendLine(run->historyPath, line);
@@ -53,8 +59,9 @@ void History(const std::string& line) {
     }
 }
 
-QvInt StartRun(const std::string& runName, const std::string& pdfPath,
-               const std::string& workFolder, QvPrintRoutine print, QvInt versionCode) {
+QvInt StartRun(const std::string& runName, const std::string& pdfPath, const std::string& workFolder,
+               QvPrintRoutine print, QvInt versionCode)
+{
     if (ActiveRun()) EndRun("Run ended by a new run");
     auto run = std::make_unique<Run>();
     const std::string base = Join(workFolder, BareRunName(runName));
@@ -84,7 +91,8 @@ QvInt StartRun(const std::string& runName, const std::string& pdfPath,
     return kQvRunStarted;
 }
 
-void EndRun(const std::string& reason) {
+void EndRun(const std::string& reason)
+{
     Run* run = ActiveRun();
     if (!run) return;
     History("Run ended: " + reason);

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "qv/props/proplib_api.h"
 #include "qv/proplib/problem.h"
+#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::entry {
 
 // A stream kept by FILLSTRINFO for MIXSTREAMS.
 struct KeptStream {
     std::string id;
-    std::vector<double> moleFlows;  // kmol/s
+    std::vector<double> moleFlows;     // kmol/s
     double t = 0.0, p = 0.0, h = 0.0;  // K, Pa, J/kg
 };
 
@@ -30,8 +30,8 @@ struct Run {
 // The active run, null before CALLSETJMP succeeded and after it ended.
 Run* ActiveRun();
 
-QvInt StartRun(const std::string& runName, const std::string& pdfPath,
-               const std::string& workFolder, QvPrintRoutine print, QvInt versionCode);
+QvInt StartRun(const std::string& runName, const std::string& pdfPath, const std::string& workFolder,
+               QvPrintRoutine print, QvInt versionCode);
 // Ends the run, writing `reason` to the termination file.
 void EndRun(const std::string& reason);
 

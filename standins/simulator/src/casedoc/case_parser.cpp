@@ -29,8 +29,8 @@ struct NamedAttribute {
 };
 
 constexpr NamedAttribute kNamedAttributes[] = {
-    {"type", 6, AttrForm::Text, false},   {"full", 65, AttrForm::Text, false},
-    {"cat", 2, AttrForm::Integer, false}, {"unit", 3, AttrForm::Integer, true},
+    {"type", 6, AttrForm::Text, false},       {"full", 65, AttrForm::Text, false},
+    {"cat", 2, AttrForm::Integer, false},     {"unit", 3, AttrForm::Integer, true},
     {"status", 12, AttrForm::Integer, false}, {"values", kAttrAllowedValues, AttrForm::Path, false},
 };
 
@@ -131,10 +131,8 @@ ParseResult CaseParser::Run(std::string_view text)
     }
     ResolvePaths();
     ParseResult result;
-    if (errors_.empty())
-        result.document = std::move(doc_);
-    else
-        result.errors = std::move(errors_);
+    if (errors_.empty()) result.document = std::move(doc_);
+    else result.errors = std::move(errors_);
     return result;
 }
 
@@ -301,8 +299,7 @@ bool CaseParser::ReadPair(LineScanner& s, Segment& seg)
             if (!s.Quoted(label, true, error_)) return Fail(error_);
         } else {
             const std::size_t start = s.Position();
-            while (!s.AtEnd() && s.Peek() != ',' && s.Peek() != ']' && s.Peek() != '\\' && s.Peek() != '"')
-                s.Advance();
+            while (!s.AtEnd() && s.Peek() != ',' && s.Peek() != ']' && s.Peek() != '\\' && s.Peek() != '"') s.Advance();
             label = s.Slice(start, s.Position());
         }
         if (s.Peek() != kEnds[d]) return true;
@@ -385,20 +382,20 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
         return true;
     }
     switch (attr.form) {
-    case AttrForm::Text:
-        st.SetAttribute(node, attr.number, st.Text(text));
-        return true;
-    case AttrForm::Integer: {
-        const auto v = quoted ? std::nullopt : ParseInteger(text);
-        if (!v) return Fail("attribute '@" + name + "' needs an integer, not '" + text + "'");
-        st.SetAttribute(node, attr.number, CaseDocument::Store::Integer(*v));
-        return true;
-    }
-    case AttrForm::Path:  // in file order with the failing form, so the last one written wins
-        pending_.push_back({node, failing ? std::string() : std::move(text), lineNumber_});
-        return true;
-    case AttrForm::Literal:
-        break;
+        case AttrForm::Text:
+            st.SetAttribute(node, attr.number, st.Text(text));
+            return true;
+        case AttrForm::Integer: {
+            const auto v = quoted ? std::nullopt : ParseInteger(text);
+            if (!v) return Fail("attribute '@" + name + "' needs an integer, not '" + text + "'");
+            st.SetAttribute(node, attr.number, CaseDocument::Store::Integer(*v));
+            return true;
+        }
+        case AttrForm::Path:  // in file order with the failing form, so the last one written wins
+            pending_.push_back({node, failing ? std::string() : std::move(text), lineNumber_});
+            return true;
+        case AttrForm::Literal:
+            break;
     }
     return true;
 }
@@ -406,14 +403,14 @@ bool CaseParser::Attribute(LineScanner& s, NodeId node)
 StoredValue CaseParser::Store(const Literal& lit)
 {
     switch (lit.kind) {
-    case Literal::Kind::Integer:
-        return CaseDocument::Store::Integer(lit.integer);
-    case Literal::Kind::Real:
-        return CaseDocument::Store::Real(lit.real);
-    case Literal::Kind::Text:
-        return store().Text(lit.text);
-    case Literal::Kind::Error:
-        break;
+        case Literal::Kind::Integer:
+            return CaseDocument::Store::Integer(lit.integer);
+        case Literal::Kind::Real:
+            return CaseDocument::Store::Real(lit.real);
+        case Literal::Kind::Text:
+            return store().Text(lit.text);
+        case Literal::Kind::Error:
+            break;
     }
     return {ValueKind::Error, 0};
 }
@@ -435,9 +432,6 @@ void CaseParser::ResolvePaths()
     }
 }
 
-ParseResult ParseCase(std::string_view text, std::string_view sourceName)
-{
-    return CaseParser(sourceName).Run(text);
-}
+ParseResult ParseCase(std::string_view text, std::string_view sourceName) { return CaseParser(sourceName).Run(text); }
 
 }  // namespace qv::sim

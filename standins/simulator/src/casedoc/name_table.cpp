@@ -6,10 +6,7 @@ namespace qv::sim {
 
 namespace {
 
-std::uint32_t HashOf(std::string_view name)
-{
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-}
+std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name)); }
 
 std::uint64_t Mix(std::uint32_t a, std::uint32_t b)
 {

@@ -107,10 +107,7 @@ StoredValue CaseDocument::Store::Text(std::string_view text)
     return {ValueKind::Text, (offset << 32) | static_cast<std::uint32_t>(text.size())};
 }
 
-StoredValue CaseDocument::Store::Integer(std::int32_t v)
-{
-    return {ValueKind::Integer, static_cast<std::uint32_t>(v)};
-}
+StoredValue CaseDocument::Store::Integer(std::int32_t v) { return {ValueKind::Integer, static_cast<std::uint32_t>(v)}; }
 
 StoredValue CaseDocument::Store::Real(double v) { return {ValueKind::Real, std::bit_cast<std::uint64_t>(v)}; }
 
@@ -119,21 +116,21 @@ Value CaseDocument::Store::Decode(StoredValue v) const
     Value out;
     out.kind = v.kind;
     switch (v.kind) {
-    case ValueKind::Integer:
-        out.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
-        break;
-    case ValueKind::Real:
-        out.real = std::bit_cast<double>(v.bits);
-        break;
-    case ValueKind::Text:
-        out.text = std::string_view(texts.data() + (v.bits >> 32), static_cast<std::uint32_t>(v.bits));
-        break;
-    case ValueKind::Node:
-        out.node = static_cast<NodeId>(v.bits);
-        break;
-    case ValueKind::Empty:
-    case ValueKind::Error:
-        break;
+        case ValueKind::Integer:
+            out.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+            break;
+        case ValueKind::Real:
+            out.real = std::bit_cast<double>(v.bits);
+            break;
+        case ValueKind::Text:
+            out.text = std::string_view(texts.data() + (v.bits >> 32), static_cast<std::uint32_t>(v.bits));
+            break;
+        case ValueKind::Node:
+            out.node = static_cast<NodeId>(v.bits);
+            break;
+        case ValueKind::Empty:
+        case ValueKind::Error:
+            break;
     }
     return out;
 }

@@ -27,10 +27,10 @@ struct NodeRecord {
     std::uint32_t parent;
     std::uint32_t childBegin;  // range in Store::children
     std::uint32_t childCount;
-    std::uint32_t attrBegin;   // range in Store::attributes
+    std::uint32_t attrBegin;  // range in Store::attributes
     std::uint16_t attrCount;
     ValueKind kind;
-    std::uint8_t layout;       // Layout: which kind of children the node has
+    std::uint8_t layout;  // Layout: which kind of children the node has
     std::uint64_t bits;
 };
 

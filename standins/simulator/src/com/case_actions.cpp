@@ -38,7 +38,8 @@ bool RunLoadedCase(CaseDocument& doc)
     const Value previous = doc.NodeValue(stamp);
     const std::string now = Now();
     std::string text = now;
-    for (int n = 1; previous.kind == ValueKind::Text && previous.text == text; ++n) text = now + "." + std::to_string(n);
+    for (int n = 1; previous.kind == ValueKind::Text && previous.text == text; ++n)
+        text = now + "." + std::to_string(n);
     doc.SetText(stamp, text);
     return true;
 }
@@ -46,15 +47,15 @@ bool RunLoadedCase(CaseDocument& doc)
 HRESULT ExportProblemDefinition(const CaseDocument& doc, const std::string& path, std::string& error)
 {
     switch (doc.directives().exportMode) {
-    case Directives::Export::Fail:
-        error = "the case refuses the export";
-        return E_FAIL;
-    case Directives::Export::Empty:
-        if (std::ofstream(path, std::ios::binary | std::ios::trunc)) return S_OK;
-        error = "cannot write " + path;
-        return E_FAIL;
-    case Directives::Export::Ok:
-        break;
+        case Directives::Export::Fail:
+            error = "the case refuses the export";
+            return E_FAIL;
+        case Directives::Export::Empty:
+            if (std::ofstream(path, std::ios::binary | std::ios::trunc)) return S_OK;
+            error = "cannot write " + path;
+            return E_FAIL;
+        case Directives::Export::Ok:
+            break;
     }
     return WriteProblemDefinitionFile(doc, path, error) ? S_OK : E_FAIL;
 }

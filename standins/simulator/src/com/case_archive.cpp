@@ -9,8 +9,8 @@
 #include "qv/platform/system.h"
 
 #ifndef QV_SIM_NO_ZIP
-#include <zip.h>
 #include <stdlib.h>
+#include <zip.h>
 #endif
 
 namespace qv::sim {
@@ -114,7 +114,7 @@ bool Unpack(zip_t* archive, const std::string& label, const std::string& folder,
         const std::filesystem::path target = std::filesystem::path(folder) / names[i];
         std::error_code ec;
         const bool ok = names[i].back() == '/' ? (std::filesystem::create_directories(target, ec), !ec)
-                                                : ExtractEntry(archive, i, target);
+                                               : ExtractEntry(archive, i, target);
         if (!ok) {
             error = label + ":0: cannot unpack '" + names[i] + "'";
             return false;

@@ -33,15 +33,15 @@ void ChooseWorkingFolder(LoadedCase& loaded, const std::string& defaultFolder)
 {
     const Directives& d = loaded.document->directives();
     switch (d.workingFolderMode) {
-    case Directives::Folder::Path:
-        loaded.workingFolder = d.workingFolder;
-        break;
-    case Directives::Folder::None:
-        loaded.workingFolder.clear();
-        break;
-    case Directives::Folder::Default:
-        loaded.workingFolder = defaultFolder;
-        break;
+        case Directives::Folder::Path:
+            loaded.workingFolder = d.workingFolder;
+            break;
+        case Directives::Folder::None:
+            loaded.workingFolder.clear();
+            break;
+        case Directives::Folder::Default:
+            loaded.workingFolder = defaultFolder;
+            break;
     }
     loaded.reportsFolder = !loaded.workingFolder.empty();
 }

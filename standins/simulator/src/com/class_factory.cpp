@@ -33,10 +33,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
     {
-        if (lock)
-            ++LiveServerCount();
-        else
-            --LiveServerCount();
+        if (lock) ++LiveServerCount();
+        else --LiveServerCount();
         return S_OK;
     }
 

@@ -102,26 +102,26 @@ public:
         if (!out) return E_POINTER;
         VariantInit(out);
         switch (v.kind) {
-        case ValueKind::Empty:
-            return S_OK;
-        case ValueKind::Integer:
-            out->vt = VT_I4;
-            out->lVal = v.integer;
-            return S_OK;
-        case ValueKind::Real:
-            out->vt = VT_R8;
-            out->dblVal = v.real;
-            return S_OK;
-        case ValueKind::Text:
-            out->bstrVal = qv::sys::ToBstr(std::string(v.text));  // type set after: nothing to free if this throws
-            out->vt = VT_BSTR;
-            return S_OK;
-        case ValueKind::Node:
-            out->pdispVal = NewNodeObject(state_, document_, v.node);
-            out->vt = VT_DISPATCH;
-            return S_OK;
-        case ValueKind::Error:
-            break;
+            case ValueKind::Empty:
+                return S_OK;
+            case ValueKind::Integer:
+                out->vt = VT_I4;
+                out->lVal = v.integer;
+                return S_OK;
+            case ValueKind::Real:
+                out->vt = VT_R8;
+                out->dblVal = v.real;
+                return S_OK;
+            case ValueKind::Text:
+                out->bstrVal = qv::sys::ToBstr(std::string(v.text));  // type set after: nothing to free if this throws
+                out->vt = VT_BSTR;
+                return S_OK;
+            case ValueKind::Node:
+                out->pdispVal = NewNodeObject(state_, document_, v.node);
+                out->vt = VT_DISPATCH;
+                return S_OK;
+            case ValueKind::Error:
+                break;
         }
         return E_FAIL;
     }
@@ -138,8 +138,7 @@ class HandleObject : public DispatchObject<Interface> {
 public:
     template <class... Args>
     explicit HandleObject(Args&&... args) : h_(std::forward<Args>(args)...)
-    {
-    }
+    {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -227,21 +226,21 @@ Locator ReadLocator(const VARIANT& v)
 {
     Locator loc;
     switch (v.vt) {
-    case VT_EMPTY:
-        break;
-    case VT_BSTR:
-        loc.kind = Locator::Kind::Name;
-        loc.name = qv::sys::FromBstr(v.bstrVal);
-        break;
-    case VT_I4:
-    case VT_INT:
-    case VT_I2:
-        loc.kind = v.vt == VT_I2 ? (v.iVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index)
-                                 : (v.lVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index);
-        loc.index = static_cast<std::size_t>(v.vt == VT_I2 ? v.iVal : v.lVal);
-        break;
-    default:
-        loc.kind = Locator::Kind::Bad;
+        case VT_EMPTY:
+            break;
+        case VT_BSTR:
+            loc.kind = Locator::Kind::Name;
+            loc.name = qv::sys::FromBstr(v.bstrVal);
+            break;
+        case VT_I4:
+        case VT_INT:
+        case VT_I2:
+            loc.kind = v.vt == VT_I2 ? (v.iVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index)
+                                     : (v.lVal < 0 ? Locator::Kind::Bad : Locator::Kind::Index);
+            loc.index = static_cast<std::size_t>(v.vt == VT_I2 ? v.iVal : v.lVal);
+            break;
+        default:
+            loc.kind = Locator::Kind::Bad;
     }
     return loc;
 }

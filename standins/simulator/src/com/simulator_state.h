@@ -22,7 +22,10 @@ public:
     SimulatorState& operator=(const SimulatorState&) = delete;
 
     void Record(RecordedCall call) const { JournalCall(number, std::move(call)); }
-    std::string Version() const { return versionOverride.empty() ? loaded.document->directives().version : versionOverride; }
+    std::string Version() const
+    {
+        return versionOverride.empty() ? loaded.document->directives().version : versionOverride;
+    }
 
     bool Visible() const;
     void SetVisible(bool visible);

@@ -13,8 +13,7 @@ class SpinLock {
 public:
     void lock() noexcept
     {
-        while (held_.test_and_set(std::memory_order_acquire)) {
-        }
+        while (held_.test_and_set(std::memory_order_acquire)) {}
     }
     void unlock() noexcept { held_.clear(std::memory_order_release); }
 

@@ -32,9 +32,9 @@ struct Component {
     const char* dbName;
 };
 constexpr Component kComponents[] = {
-    {"WATER", "H2O"},   {"METHANE", "CH4"},  {"ETHANE", "C2H6"},  {"PROPANE", "C3H8"},
+    {"WATER", "H2O"},    {"METHANE", "CH4"},   {"ETHANE", "C2H6"},  {"PROPANE", "C3H8"},
     {"N-BUTANE", "NC4"}, {"N-PENTANE", "NC5"}, {"N-HEXANE", "NC6"}, {"N-HEPTANE", "NC7"},
-    {"N-OCTANE", "NC8"}, {"NITROGEN", "N2"},  {"CO2", "CO2"},     {"H2S", "H2S"},
+    {"N-OCTANE", "NC8"}, {"NITROGEN", "N2"},   {"CO2", "CO2"},      {"H2S", "H2S"},
 };
 
 constexpr const char* kUnitTypes[] = {"HEATER", "PUMP", "MIXER", "VALVE", "XCHG", "DRUM2"};
@@ -45,7 +45,7 @@ struct UtilityKind {
     double inTemp, outTemp, inVfrac, outVfrac;
 };
 constexpr UtilityKind kUtilityKinds[] = {
-    {"LPS", "STEAM", 423.15, 423.15, 1.0, 0.0},     {"CW", "WATER", 293.15, 313.15, 0.0, 0.0},
+    {"LPS", "STEAM", 423.15, 423.15, 1.0, 0.0},        {"CW", "WATER", 293.15, 313.15, 0.0, 0.0},
     {"REFR", "REFRIGERATION", 240.0, 240.0, 0.0, 1.0}, {"ELEC", "ELECTRICITY", 1e35, 1e35, 1e35, 1e35},
     {"OIL", "GENERAL", 573.15, 523.15, 0.0, 0.0},
 };
@@ -75,8 +75,7 @@ class LevelWriter {
 public:
     LevelWriter(std::string& out, const CaseGenOptions& o, Numbers& n, std::string base, std::string fullPrefix)
         : out_(out), o_(o), n_(n), base_(std::move(base)), prefix_(std::move(fullPrefix))
-    {
-    }
+    {}
 
     void Line(std::string_view text) { (out_ += text) += '\n'; }
     std::string Real(double v) const
@@ -87,10 +86,7 @@ public:
         if (s.find_first_of(".e") == std::string::npos) s += ".0";
         return s;
     }
-    std::string Number(double v, int category) const
-    {
-        return Real(v) + " @unit @cat=" + std::to_string(category);
-    }
+    std::string Number(double v, int category) const { return Real(v) + " @unit @cat=" + std::to_string(category); }
     std::string Full(const std::string& id) const { return prefix_ + id; }
     std::string BlockPath(const std::string& id) const { return base_ + "Data\\Blocks\\" + id; }
     std::string StreamPath(const std::string& id) const { return base_ + "Data\\Streams\\" + id; }
@@ -367,7 +363,8 @@ void Components(LevelWriter& w, const CaseGenOptions& o)
     const int count = std::clamp(o.components, 0, static_cast<int>(std::size(kComponents)));
     const std::string input = "Data\\Components\\Specifications\\Input\\";
     for (int c = 0; c < count; ++c) w.Line(input + "TYPE\\" + kComponents[c].id + " = \"CONV\"");
-    for (int c = 0; c < count; ++c) w.Line(input + "DBNAME\\" + kComponents[c].id + " = \"" + kComponents[c].dbName + "\"");
+    for (int c = 0; c < count; ++c)
+        w.Line(input + "DBNAME\\" + kComponents[c].id + " = \"" + kComponents[c].dbName + "\"");
     w.Line("Data\\Properties\\Specifications\\Input\\OPSETNAME = \"PR\"");
     w.Line("Data\\Properties\\Specifications\\Input\\GOPSETNAME\\1 = \"PR\"");
 }

@@ -14,17 +14,19 @@ inline constexpr IID IID_ISimhost = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x
 inline constexpr IID IID_ISimEngine = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x02}};
 inline constexpr IID IID_ISimNode = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x03}};
 inline constexpr IID IID_ISimNodeList = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x04}};
-inline constexpr IID IID_ISimSessionDirectory = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x05}};
-inline constexpr IID IID_ISimConnectInfo = {0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x06}};
+inline constexpr IID IID_ISimSessionDirectory = {
+    0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x05}};
+inline constexpr IID IID_ISimConnectInfo = {
+    0x6c1f3a10, 0x4b2e, 0x4d11, {0x9a, 0x01, 0x51, 0x76, 0x78, 0x6e, 0x00, 0x06}};
 
 // Node attribute numbers read by the system.
 enum SimAttribute : int {
-    kAttrUnitCategory = 2,  // integer unit category
-    kAttrHasUnit = 3,       // integer, nonzero when the value carries a unit
-    kAttrAllowedValues = 5, // object: node listing a variable's allowed values
-    kAttrRecordType = 6,    // text record type (block model, MATERIAL, ...)
-    kAttrStatus = 12,       // integer completion-status bits
-    kAttrFullName = 65,     // text full dotted name
+    kAttrUnitCategory = 2,   // integer unit category
+    kAttrHasUnit = 3,        // integer, nonzero when the value carries a unit
+    kAttrAllowedValues = 5,  // object: node listing a variable's allowed values
+    kAttrRecordType = 6,     // text record type (block model, MATERIAL, ...)
+    kAttrStatus = 12,        // integer completion-status bits
+    kAttrFullName = 65,      // text full dotted name
 };
 
 // Problem definition file export kind of ExportCaseFile.
@@ -51,8 +53,8 @@ struct ISimNodeList : IDispatch {
     // Each locator is a name (VT_BSTR) or a zero-based index (VT_I4); unused
     // locators are VT_EMPTY. One locator for one-dimensional children, two for
     // two-dimensional ones.
-    virtual HRESULT STDMETHODCALLTYPE ListItem(VARIANT loc1, VARIANT loc2, VARIANT loc3, VARIANT loc4,
-                                               VARIANT loc5, ISimNode** node) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ListItem(VARIANT loc1, VARIANT loc2, VARIANT loc3, VARIANT loc4, VARIANT loc5,
+                                               ISimNode** node) = 0;
     virtual HRESULT STDMETHODCALLTYPE ListLabel(int dimension, int index, VARIANT reserved, BSTR* label) = 0;
 };
 

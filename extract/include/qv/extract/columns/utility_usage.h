@@ -14,12 +14,12 @@ namespace qv {
 
 // Place of a column a utility serves; the values are part of the client protocol.
 enum UsageLocation : std::int32_t {
-    kPumparound = 1,   // heater or cooler of a pumparound
-    kCondenser = 2,    // condenser (top stage)
-    kReboiler = 3,     // reboiler (bottom stage), also of a side stripper
-    kInterHeater = 4,  // heater or cooler on an intermediate stage
-    kConnectStream = 5,// heater or cooler of an interconnecting stream
-    kDecanter = 6,     // decanter
+    kPumparound = 1,     // heater or cooler of a pumparound
+    kCondenser = 2,      // condenser (top stage)
+    kReboiler = 3,       // reboiler (bottom stage), also of a side stripper
+    kInterHeater = 4,    // heater or cooler on an intermediate stage
+    kConnectStream = 5,  // heater or cooler of an interconnecting stream
+    kDecanter = 6,       // decanter
 };
 
 // The location text sent to the client ("PUMPAROUND", "CONDENSER", ...); empty
@@ -33,14 +33,14 @@ public:
     CColumnUtilityUsage& operator=(const CColumnUtilityUsage&) = default;
     virtual ~CColumnUtilityUsage() = default;
 
-    std::string utilityId;            // a child name of Data\Utilities
-    std::string blockName;            // full name of the column block
-    double usage = 0;                 // amount used, as read from the tree
-    std::int32_t columnNo = -1;       // 1 = main column; strippers 2, 3, ...; network columns by number
-    std::int32_t stage = -1;          // stage served (draw stage for a pumparound)
-    std::int32_t connectIndex = -1;   // interconnecting stream number for kConnectStream
-    std::int32_t location = -1;       // a UsageLocation
-    std::string pumparoundId;         // pumparound id for kPumparound
+    std::string utilityId;           // a child name of Data\Utilities
+    std::string blockName;           // full name of the column block
+    double usage = 0;                // amount used, as read from the tree
+    std::int32_t columnNo = -1;      // 1 = main column; strippers 2, 3, ...; network columns by number
+    std::int32_t stage = -1;         // stage served (draw stage for a pumparound)
+    std::int32_t connectIndex = -1;  // interconnecting stream number for kConnectStream
+    std::int32_t location = -1;      // a UsageLocation
+    std::string pumparoundId;        // pumparound id for kPumparound
 };
 
 // Result of a lookup: the record's position (its key, in insertion order) and a
@@ -61,9 +61,8 @@ public:
     virtual ~CColumnUtilityUsageCollection() = default;
 
     // Appends a record under the current count; the same place may be added twice.
-    void Add(const std::string& utilityId, const std::string& blockName, std::int32_t location,
-             std::int32_t columnNo, std::int32_t stage, std::int32_t connectIndex,
-             const std::string& pumparoundId, double usage);
+    void Add(const std::string& utilityId, const std::string& blockName, std::int32_t location, std::int32_t columnNo,
+             std::int32_t stage, std::int32_t connectIndex, const std::string& pumparoundId, double usage);
 
     // Each returns the first record, in insertion order, that matches.
     UsageLookup FindByStage(std::int32_t columnNo, std::int32_t stage) const;

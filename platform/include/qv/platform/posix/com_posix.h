@@ -233,7 +233,7 @@ using LPVARIANT = VARIANT*;
 #define VARIANT_ALPHABOOL 0x2
 
 struct DISPPARAMS {
-    VARIANTARG* rgvarg;      // arguments in reverse order
+    VARIANTARG* rgvarg;  // arguments in reverse order
     DISPID* rgdispidNamedArgs;
     UINT cArgs;
     UINT cNamedArgs;
@@ -271,11 +271,10 @@ using LPUNKNOWN = IUnknown*;
 struct IDispatch : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
-                                                    LCID lcid, DISPID* rgDispId) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid,
-                                             WORD wFlags, DISPPARAMS* pDispParams,
-                                             VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+    virtual HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                                    DISPID* rgDispId) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                             DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                              UINT* puArgErr) = 0;
 
 protected:
@@ -284,8 +283,7 @@ protected:
 using LPDISPATCH = IDispatch*;
 
 struct IClassFactory : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid,
-                                                     void** ppvObject) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) = 0;
     virtual HRESULT STDMETHODCALLTYPE LockServer(BOOL fLock) = 0;
 
 protected:
@@ -294,10 +292,9 @@ protected:
 
 // Monikers: only what the running object table and file monikers need.
 struct IMoniker : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE BindToObject(IBindCtx* pbc, IMoniker* pmkToLeft,
-                                                   REFIID riidResult, void** ppvResult) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetDisplayName(IBindCtx* pbc, IMoniker* pmkToLeft,
-                                                     LPOLESTR* ppszDisplayName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE BindToObject(IBindCtx* pbc, IMoniker* pmkToLeft, REFIID riidResult,
+                                                   void** ppvResult) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDisplayName(IBindCtx* pbc, IMoniker* pmkToLeft, LPOLESTR* ppszDisplayName) = 0;
 
 protected:
     ~IMoniker() = default;
@@ -313,12 +310,11 @@ protected:
 };
 
 struct IRunningObjectTable : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Register(DWORD grfFlags, IUnknown* punkObject,
-                                               IMoniker* pmkObjectName, DWORD* pdwRegister) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Register(DWORD grfFlags, IUnknown* punkObject, IMoniker* pmkObjectName,
+                                               DWORD* pdwRegister) = 0;
     virtual HRESULT STDMETHODCALLTYPE Revoke(DWORD dwRegister) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsRunning(IMoniker* pmkObjectName) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetObject(IMoniker* pmkObjectName,
-                                                IUnknown** ppunkObject) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetObject(IMoniker* pmkObjectName, IUnknown** ppunkObject) = 0;
     virtual HRESULT STDMETHODCALLTYPE EnumRunning(IEnumMoniker** ppenumMoniker) = 0;
 
 protected:
@@ -372,19 +368,18 @@ QV_PLATFORM_API BSTR SysAllocStringByteLen(LPCSTR psz, UINT len);
 QV_PLATFORM_API void SysFreeString(BSTR bstrString);
 QV_PLATFORM_API UINT SysStringLen(BSTR pbstr);
 QV_PLATFORM_API UINT SysStringByteLen(BSTR bstr);
-QV_PLATFORM_API int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
-                                        int cbMultiByte, WCHAR* lpWideCharStr, int cchWideChar);
-QV_PLATFORM_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, const WCHAR* lpWideCharStr,
-                                        int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
-                                        LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
+QV_PLATFORM_API int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                                        WCHAR* lpWideCharStr, int cchWideChar);
+QV_PLATFORM_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, const WCHAR* lpWideCharStr, int cchWideChar,
+                                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
+                                        BOOL* lpUsedDefaultChar);
 
 // VARIANT
 QV_PLATFORM_API void VariantInit(VARIANTARG* pvarg);
 QV_PLATFORM_API HRESULT VariantClear(VARIANTARG* pvarg);
 QV_PLATFORM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 QV_PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
-QV_PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc,
-                                          USHORT wFlags, VARTYPE vt);
+QV_PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
 
 // SAFEARRAY (one or more dimensions; this project uses one)
 QV_PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound);
@@ -410,10 +405,10 @@ QV_PLATFORM_API void OleUninitialize();
 QV_PLATFORM_API HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid);
 QV_PLATFORM_API HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid);
 QV_PLATFORM_API int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
-QV_PLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* pvReserved,
-                                         REFIID riid, void** ppv);
-QV_PLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext,
-                                         REFIID riid, void** ppv);
+QV_PLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* pvReserved, REFIID riid,
+                                         void** ppv);
+QV_PLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid,
+                                         void** ppv);
 QV_PLATFORM_API void* CoTaskMemAlloc(std::size_t cb);
 QV_PLATFORM_API void CoTaskMemFree(void* pv);
 QV_PLATFORM_API HRESULT GetRunningObjectTable(DWORD reserved, IRunningObjectTable** pprot);

@@ -31,36 +31,34 @@ struct Correlation {
 
 // The correlations the engine uses, by property.
 enum class Property {
-    VapourPressure,         // Pa
-    LiquidDensity,          // kmol/m3
-    LiquidViscosity,        // Pa s
-    VapourViscosity,        // Pa s
-    LiquidConductivity,     // W/(m K)
-    VapourConductivity,     // W/(m K)
-    SurfaceTension,         // N/m
-    HeatOfVaporization,     // J/kmol
+    VapourPressure,      // Pa
+    LiquidDensity,       // kmol/m3
+    LiquidViscosity,     // Pa s
+    VapourViscosity,     // Pa s
+    LiquidConductivity,  // W/(m K)
+    VapourConductivity,  // W/(m K)
+    SurfaceTension,      // N/m
+    HeatOfVaporization,  // J/kmol
     Count
 };
 inline constexpr int kPropertyCount = static_cast<int>(Property::Count);
 
 struct Component {
     std::string id;
-    double mw = 0.0;       // kg/kmol
-    double tc = 0.0;       // K
-    double pc = 0.0;       // Pa
-    double vc = 0.0;       // m3/kmol
+    double mw = 0.0;  // kg/kmol
+    double tc = 0.0;  // K
+    double pc = 0.0;  // Pa
+    double vc = 0.0;  // m3/kmol
     double zc = 0.0;
     double omega = 0.0;
-    double tb = 0.0;       // K, 0 when unknown
-    double vstd = 0.0;     // standard liquid volume at 60 F, m3/kmol (0 when unknown)
-    double zra = 0.0;      // Rackett parameter (0: use Zc)
-    bool isWater = false;  // the component forms the free-water phase
-    Correlation cpIdealGas;                          // J/(kmol K)
+    double tb = 0.0;         // K, 0 when unknown
+    double vstd = 0.0;       // standard liquid volume at 60 F, m3/kmol (0 when unknown)
+    double zra = 0.0;        // Rackett parameter (0: use Zc)
+    bool isWater = false;    // the component forms the free-water phase
+    Correlation cpIdealGas;  // J/(kmol K)
     std::array<Correlation, kPropertyCount> correlations{};
 
-    const Correlation& correlation(Property p) const {
-        return correlations[static_cast<int>(p)];
-    }
+    const Correlation& correlation(Property p) const { return correlations[static_cast<int>(p)]; }
 };
 
 // Ideal-gas heat capacity (J/(kmol K)) and enthalpy relative to the ideal gas at

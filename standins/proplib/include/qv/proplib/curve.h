@@ -22,8 +22,7 @@ enum class CurveStatus { Ok, FlashFailed, SaturationFailed, BadInput };
 // `points` (at least 2) equally spaced in temperature from `first` to `last`,
 // pressure linear in temperature between the ends; the bubble and dew points
 // strictly inside are inserted in order. The states go into `out`.
-CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveEnd& first,
-                         const CurveEnd& last, int points, const FlashOptions& o,
-                         std::vector<FlashState>& out);
+CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveEnd& first, const CurveEnd& last,
+                         int points, const FlashOptions& o, std::vector<FlashState>& out);
 
 }  // namespace qv::proplib

@@ -28,9 +28,9 @@ enum class PhaseRule {
 
 struct FlashOptions {
     PhaseRule phases = PhaseRule::VapourLiquid;
-    bool freeWater = false;  // water forms a separate pure liquid phase
-    int maxIterations = 30;  // outer-loop limit asked by the caller (raised to 50 at least)
-    double tolerance = 1e-5; // outer-loop relative tolerance asked (tightened to 1e-10 at most)
+    bool freeWater = false;   // water forms a separate pure liquid phase
+    int maxIterations = 30;   // outer-loop limit asked by the caller (raised to 50 at least)
+    double tolerance = 1e-5;  // outer-loop relative tolerance asked (tightened to 1e-10 at most)
 };
 
 enum class FlashStatus { Ok, NotConverged, NoSolution, BadInput };
@@ -52,23 +52,22 @@ struct FlashGuess {
     std::vector<double> lnK;
 };
 
-FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p,
-                    const FlashOptions& o, FlashState& out, FlashGuess* guess = nullptr);
+FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
+                    FlashState& out, FlashGuess* guess = nullptr);
 // Given P and the enthalpy H (J/kmol): T and the phases. `tGuess` <= 0: none.
-FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h,
-                    const FlashOptions& o, FlashState& out, double tGuess = 0.0);
+FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h, const FlashOptions& o,
+                    FlashState& out, double tGuess = 0.0);
 // Given T and the enthalpy: P and the phases. `pGuess` <= 0: none.
-FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h,
-                    const FlashOptions& o, FlashState& out, double pGuess = 0.0);
+FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h, const FlashOptions& o,
+                    FlashState& out, double pGuess = 0.0);
 // Given P and the vapour fraction (0 bubble point, 1 dew point): T.
-FlashStatus FlashPV(const Fluid& f, std::span<const double> z, double p, double v,
-                    const FlashOptions& o, FlashState& out, double tGuess = 0.0);
+FlashStatus FlashPV(const Fluid& f, std::span<const double> z, double p, double v, const FlashOptions& o,
+                    FlashState& out, double tGuess = 0.0);
 // Given T and the vapour fraction: P.
-FlashStatus FlashTV(const Fluid& f, std::span<const double> z, double t, double v,
-                    const FlashOptions& o, FlashState& out, double pGuess = 0.0);
+FlashStatus FlashTV(const Fluid& f, std::span<const double> z, double t, double v, const FlashOptions& o,
+                    FlashState& out, double pGuess = 0.0);
 
 // Enthalpy (J/kmol) of one phase of composition x at T, P.
-double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p,
-                     PhaseKind kind);
+double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind);
 
 }  // namespace qv::proplib

@@ -25,8 +25,7 @@ public:
     // Writes ln fugacity coefficients into lnPhi and the enthalpy departure from
     // the ideal gas at T (J/kmol) into hDep when they are not null; returns the
     // compressibility factor Z = P V / (R T).
-    virtual double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi,
-                            double* hDep) const = 0;
+    virtual double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const = 0;
 };
 
 enum class Method { PengRobinson, SoaveRedlichKwong, Ideal };

@@ -14,8 +14,8 @@
 namespace qv::pdf {
 
 struct CaseComponent {
-    std::string id;            // the case's id
-    std::string databankName;  // databank id or name; empty: the case id itself
+    std::string id;                                         // the case's id
+    std::string databankName;                               // databank id or name; empty: the case id itself
     std::vector<std::pair<std::string, double>> overrides;  // constant name, value
 };
 
@@ -29,7 +29,7 @@ struct CaseDescription {
     std::string globalOptionSet;
     std::vector<CaseOptionSet> optionSets;
     std::vector<std::string> henrySets, chemistries, freeWaterSets;
-    std::vector<KijRecord> kij;        // the case's own values, by case ids
+    std::vector<KijRecord> kij;         // the case's own values, by case ids
     std::vector<StreamRecord> streams;  // flows in the order of `components`
 };
 
@@ -38,7 +38,7 @@ struct CaseDescription {
 std::string MethodForOptionSet(const std::string& name);
 
 // False with a message naming the component whose data cannot be found.
-bool BuildProblemDefinition(const Databank& databank, const CaseDescription& description,
-                            ProblemDefinition& out, std::string& error);
+bool BuildProblemDefinition(const Databank& databank, const CaseDescription& description, ProblemDefinition& out,
+                            std::string& error);
 
 }  // namespace qv::pdf

@@ -20,9 +20,9 @@ struct CorrelationRecord {
 };
 
 struct ComponentRecord {
-    std::string id;                                        // the case's component id
-    std::string databankId;                                // the databank row it stands for
-    std::vector<std::pair<std::string, double>> constants; // name (databank column without unit), value
+    std::string id;                                         // the case's component id
+    std::string databankId;                                 // the databank row it stands for
+    std::vector<std::pair<std::string, double>> constants;  // name (databank column without unit), value
     std::vector<CorrelationRecord> correlations;
 
     // The constant's value, or `fallback` when it is absent.
@@ -42,8 +42,8 @@ struct KijRecord {
 
 struct StreamRecord {
     std::string id;
-    double t = 0.0, p = 0.0;           // K, Pa
-    std::vector<double> moleFlows;     // kmol/s, in component order
+    double t = 0.0, p = 0.0;        // K, Pa
+    std::vector<double> moleFlows;  // kmol/s, in component order
 };
 
 struct ProblemDefinition {
@@ -60,12 +60,10 @@ inline constexpr int kProblemFileVersion = 1;
 // Writes the file; false with a message in `error` when it cannot be written or
 // the description is incomplete (no components, a stream with the wrong number
 // of flows).
-bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string& path,
-                            std::string& error);
+bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string& path, std::string& error);
 
 enum class ReadResult { Ok, CannotOpen, Malformed };
 // Reads the file; on Malformed `error` names the line and the fault.
-ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& problem,
-                                 std::string& error);
+ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& problem, std::string& error);
 
 }  // namespace qv::pdf

@@ -11,16 +11,16 @@
 namespace qv::sim {
 
 struct CaseGenOptions {
-    int blocks = 20;                // top-level unit blocks (HEATER, PUMP, MIXER, VALVE, XCHG, DRUM2 in turn)
-    double streamsPerBlock = 2.5;   // streams made per unit block, on average
-    int columns = 1;                // top-level TRAYCOL blocks, each with a feed and two products
+    int blocks = 20;               // top-level unit blocks (HEATER, PUMP, MIXER, VALVE, XCHG, DRUM2 in turn)
+    double streamsPerBlock = 2.5;  // streams made per unit block, on average
+    int columns = 1;               // top-level TRAYCOL blocks, each with a feed and two products
     int stagesPerColumn = 10;
-    int hierarchies = 1;            // top-level HIERARCHY blocks
-    int hierarchyDepth = 2;         // levels of hierarchy below the top (1: no nested hierarchy)
-    int blocksPerHierarchy = 3;     // unit blocks inside each hierarchy level
-    int utilities = 5;              // STEAM, WATER, REFRIGERATION, ELECTRICITY, GENERAL in turn
-    int components = 3;             // taken in order from a fixed list of real components
-    bool needsRun = false;          // Data @status has the needs-a-run bit
+    int hierarchies = 1;         // top-level HIERARCHY blocks
+    int hierarchyDepth = 2;      // levels of hierarchy below the top (1: no nested hierarchy)
+    int blocksPerHierarchy = 3;  // unit blocks inside each hierarchy level
+    int utilities = 5;           // STEAM, WATER, REFRIGERATION, ELECTRICITY, GENERAL in turn
+    int components = 3;          // taken in order from a fixed list of real components
+    bool needsRun = false;       // Data @status has the needs-a-run bit
 };
 
 // The case text, "% qvcase 1" first.
