@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzip-dev nlohmann-json3-dev zip unzip
+  libzip-dev nlohmann-json3-dev libcli11-dev zip unzip
   g++-mingw-w64-x86-64
   clang-format
 )
