@@ -110,20 +110,19 @@ std::string BashCompletion(const std::vector<CommandSpec>& commands)
 {
     std::string names = "help completion";
     for (const CommandSpec& command : commands) names += " " + command.name;
-    std::string out =
-        "# bash completion of qvarnex; load with: source <(qvarnex completion bash)\n"
-        "_qvarnex() {\n"
-        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} flags='' files=''\n"
-        "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-        "        COMPREPLY=($(compgen -W '" +
-        names + " --help --version' -- \"$cur\"))\n" +
-        "        return\n"
-        "    fi\n"
-        "    case ${COMP_WORDS[1]} in\n"
-        "        help) COMPREPLY=($(compgen -W '" +
-        names +
-        "' -- \"$cur\")); return ;;\n"
-        "        completion) COMPREPLY=($(compgen -W 'bash' -- \"$cur\")); return ;;\n";
+    std::string out = "# bash completion of qvarnex; load with: source <(qvarnex completion bash)\n"
+                      "_qvarnex() {\n"
+                      "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} flags='' files=''\n"
+                      "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+                      "        COMPREPLY=($(compgen -W '" +
+                      names + " --help --version' -- \"$cur\"))\n" +
+                      "        return\n"
+                      "    fi\n"
+                      "    case ${COMP_WORDS[1]} in\n"
+                      "        help) COMPREPLY=($(compgen -W '" +
+                      names +
+                      "' -- \"$cur\")); return ;;\n"
+                      "        completion) COMPREPLY=($(compgen -W 'bash' -- \"$cur\")); return ;;\n";
     for (const CommandSpec& command : commands) {
         std::string flags = "--help", withFiles, withValues;
         for (const FlagSpec& flag : command.flags) {
@@ -137,15 +136,14 @@ std::string BashCompletion(const std::vector<CommandSpec>& commands)
         if (!withValues.empty()) out += "            case $prev in " + withValues.substr(1) + ") return ;; esac\n";
         out += "            ;;\n";
     }
-    out +=
-        "    esac\n"
-        "    if [ -n \"$files\" ] || [[ $cur != -* ]]; then\n"
-        "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-        "    else\n"
-        "        COMPREPLY=($(compgen -W \"$flags\" -- \"$cur\"))\n"
-        "    fi\n"
-        "}\n"
-        "complete -o filenames -F _qvarnex qvarnex\n";
+    out += "    esac\n"
+           "    if [ -n \"$files\" ] || [[ $cur != -* ]]; then\n"
+           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "    else\n"
+           "        COMPREPLY=($(compgen -W \"$flags\" -- \"$cur\"))\n"
+           "    fi\n"
+           "}\n"
+           "complete -o filenames -F _qvarnex qvarnex\n";
     return out;
 }
 

@@ -32,8 +32,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 
 }  // namespace
 
-std::vector<std::string> NearestNames(const std::string& word, const std::vector<std::string>& known,
-                                      std::size_t limit)
+std::vector<std::string> NearestNames(const std::string& word, const std::vector<std::string>& known, std::size_t limit)
 {
     const std::size_t allowed = std::max<std::size_t>(1, word.size() / 4);
     std::vector<std::pair<std::size_t, std::string>> near;

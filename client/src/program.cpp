@@ -78,12 +78,15 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<CommandSp
     CommandLine line;
     std::string error;
     switch (ParseCommandLine(*command, rest, line, error)) {
-    case ParseOutcome::Help: std::cout << CommandHelp(*command); return kExitOk;
-    case ParseOutcome::Error:
-        std::cerr << "qvarnex " << command->name << ": " << error << " (qvarnex " << command->name
-                  << " --help lists the flags)\n";
-        return kExitUsage;
-    case ParseOutcome::Run: break;
+        case ParseOutcome::Help:
+            std::cout << CommandHelp(*command);
+            return kExitOk;
+        case ParseOutcome::Error:
+            std::cerr << "qvarnex " << command->name << ": " << error << " (qvarnex " << command->name
+                      << " --help lists the flags)\n";
+            return kExitUsage;
+        case ParseOutcome::Run:
+            break;
     }
     return command->run(line);
 }

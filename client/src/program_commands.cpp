@@ -7,8 +7,8 @@ namespace qvclient {
 
 std::vector<CommandSpec> ProgramCommands()
 {
-    return {SessionCommand(), ExtractCommand(),  RegisterCommand(), UnregisterCommand(),
-            CurveCommand(),   FlashCommand(),    MixCommand(),      CriticalCommand(),
+    return {SessionCommand(),  ExtractCommand(), RegisterCommand(), UnregisterCommand(),
+            CurveCommand(),    FlashCommand(),   MixCommand(),      CriticalCommand(),
             MolefracCommand(), OptionsCommand(), HcurveCommand(),   PsfCommand()};
 }
 

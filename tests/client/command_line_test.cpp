@@ -25,9 +25,9 @@ TEST(CommandLine, FlagsTakeTheirValueEitherWayAndRepeatInOrder)
 {
     CommandLine line;
     std::string error;
-    ASSERT_EQ(ParseCommandLine(Curve(),
-                               {"--stream=FEED", "c.vxw", "--answer", "cancel", "--answer=ok", "--attach", "--q", "-5e3"},
-                               line, error),
+    ASSERT_EQ(ParseCommandLine(
+                  Curve(), {"--stream=FEED", "c.vxw", "--answer", "cancel", "--answer=ok", "--attach", "--q", "-5e3"},
+                  line, error),
               ParseOutcome::Run)
         << error;
     EXPECT_EQ(line.positional, std::vector<std::string>{"c.vxw"});
