@@ -14,6 +14,7 @@
 
 #include "counting_tree.h"
 #include "qv/extract/flowsheet.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/case_generator.h"
 #include "qv/simulator/standin.h"
@@ -42,12 +43,9 @@ LoadedCase Load(int blocks)
     LoadedCase loaded;
     qv::sim::CreateSimulator(loaded.simhost.Receive());
     auto standIn = loaded.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
-    BSTR bstrText = qv::sys::ToBstr(text), source = qv::sys::ToBstr(""), errors = nullptr;
-    if (FAILED(standIn->LoadCaseText(bstrText, source, &errors)))
-        std::fprintf(stderr, "case did not load: %s\n", qv::sys::FromBstr(errors).c_str());
-    SysFreeString(bstrText);
-    SysFreeString(source);
-    SysFreeString(errors);
+    qv::Bstr errors;
+    if (FAILED(standIn->LoadCaseText(qv::Bstr(text).Get(), qv::Bstr("").Get(), errors.Receive())))
+        std::fprintf(stderr, "case did not load: %s\n", errors.Text().c_str());
     loaded.simhost->GetRootNode(loaded.root.Receive());
     return loaded;
 }

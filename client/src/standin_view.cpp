@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/module_view.h"
 
@@ -24,12 +25,10 @@ Function Export(const char* name)
 template <class Function>
 std::string ExportedText(const char* name)
 {
-    BSTR text = nullptr;
+    qv::Bstr text;
     const auto function = Export<Function>(name);
-    if (function) function(&text);
-    std::string result = qv::sys::FromBstr(text);
-    SysFreeString(text);
-    return result;
+    if (function) function(text.Receive());
+    return text.Text();
 }
 
 // One JSON value per line of `text`; a line that is no JSON object is kept
