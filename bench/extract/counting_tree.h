@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::bench {
 

@@ -14,8 +14,8 @@
 // case file) and IVxwnStandIn.
 #pragma once
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::sim {
 
