@@ -250,3 +250,33 @@ TEST_F(EndToEndTest, ExtractForTheExchangerDesignClientCopiesACaseOutOfTheInstal
     EXPECT_TRUE(std::filesystem::exists(work + "/heater.vxw"));
     EXPECT_EQ(copied["blocks"][0]["name"], "B1");
 }
+
+TEST_F(EndToEndTest, HelpAndVersionGoToStdoutAndMistakesAreNamedOnStderr)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* output;  // the start of stdout
+        const char* errors;  // found in stderr
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: qvarnex COMMAND", ""},
+        {"-h", 0, "usage: qvarnex COMMAND", ""},
+        {"help", 0, "usage: qvarnex COMMAND", ""},
+        {"help curve", 0, "usage: qvarnex curve CASE [flags]", ""},
+        {"extract -h", 0, "usage: qvarnex extract CASE [flags]", ""},
+        {"session --help", 0, "usage: qvarnex session [flags]", ""},
+        {"--version", 0, "qvarnex 38.0\n", ""},
+        {"completion bash", 0, "# bash completion of qvarnex", ""},
+        {"frobnicate", 2, "", "qvarnex: unknown command frobnicate"},
+        {"help curv", 2, "", "unknown command curv; did you mean curve?"},
+        {"", 2, "", "usage: qvarnex COMMAND"},
+        {"extract examples/plant.vxw --blocks", 2, "", "qvarnex extract: --blocks needs a value (IDS)"},
+        {"extract examples/plant.vxw --answer yes", 2, "", "qvarnex extract: --answer takes ok or cancel, not yes"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
+        EXPECT_TRUE(output.starts_with(c.output)) << c.arguments << ": " << output;
+        EXPECT_NE(errors.find(c.errors), std::string::npos) << c.arguments << ": " << errors;
+    }
+}
