@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::sim {
 
