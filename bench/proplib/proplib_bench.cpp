@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/problem_file/problem_builder.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/problem.h"
-#include "qv/props/proplib_api.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ qv::pdf::ProblemDefinition Definition(const Mixture& m)
 {
     qv::pdf::Databank bank;
     std::string error;
-    bank.load(QV_DATA_DIR, error);
+    bank.Load(QV_DATA_DIR, error);
     qv::pdf::CaseDescription d;
     d.components = m.components;
     d.globalOptionSet = "PR";
@@ -63,7 +63,7 @@ qv::pdf::ProblemDefinition Definition(const Mixture& m)
 }
 
 struct Engine {
-    explicit Engine(const Mixture& m) : mixture(m), problem(Definition(m)), fluid(problem.fluid(0)) {}
+    explicit Engine(const Mixture& m) : mixture(m), problem(Definition(m)), fluid(problem.FluidOf(0)) {}
     Mixture mixture;
     Problem problem;
     Fluid fluid;

@@ -58,13 +58,13 @@ TEST_F(LibraryRun, ParametersAreTheDatabankConstants)
         QvInt status = 99;
         GETPARAMETER(&n, values, &status, &c.code);
         ASSERT_EQ(status, kQvOk);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], bank.find(testing::kComponents[i])->constant(c.constant));
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], bank.Find(testing::kComponents[i])->Constant(c.constant));
     }
     double vstd[6];
     QvInt status = 99;
     const QvInt standardVolume = 457, unknown = 999, tooMany = 7;
     GETPARAMETER(&n, vstd, &status, &standardVolume);
-    EXPECT_NEAR(vstd[5], 1.0 / bank.find("H2O")->constant("rho_liq_60F"), 1e-15);
+    EXPECT_NEAR(vstd[5], 1.0 / bank.Find("H2O")->Constant("rho_liq_60F"), 1e-15);
     GETPARAMETER(&n, vstd, &status, &unknown);
     EXPECT_EQ(status, kQvUnknownCode);
     GETPARAMETER(&tooMany, vstd, &status, &standardVolume);

@@ -34,7 +34,7 @@ Evaluation Evaluate(const ThermoModel& m, double t, double p, const std::vector<
 {
     Evaluation e{0.0, 0.0, std::vector<double>(x.size())};
     double hDep = 0.0;
-    e.z = m.evaluate(t, p, x.data(), kind, e.lnPhi.data(), &hDep);
+    e.z = m.Evaluate(t, p, x.data(), kind, e.lnPhi.data(), &hDep);
     e.hDepPerMol = hDep / 1000.0;
     return e;
 }

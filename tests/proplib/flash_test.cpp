@@ -52,8 +52,8 @@ TEST_F(M5Flash, FugacitiesAreEqualUpToTheCriticalRegion)
         ASSERT_GT(s.vapourFraction, 0.0);
         ASSERT_LT(s.vapourFraction, 1.0);
         std::vector<double> lnL(5), lnV(5);
-        model->evaluate(c.t, c.p, s.x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
-        model->evaluate(c.t, c.p, s.y.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+        model->Evaluate(c.t, c.p, s.x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+        model->Evaluate(c.t, c.p, s.y.data(), PhaseKind::Vapour, lnV.data(), nullptr);
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_NEAR(std::log(s.x[i]) + lnL[i], std::log(s.y[i]) + lnV[i], 1e-10);
             EXPECT_NEAR(s.vapourFraction * s.y[i] + (1.0 - s.vapourFraction) * s.x[i], kM5Feed[i], 1e-10);
@@ -144,7 +144,7 @@ TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw)
 {
     pdf::Databank bank;
     std::string error;
-    ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+    ASSERT_TRUE(bank.Load(QV_DATA_DIR, error)) << error;
     pdf::CaseDescription d;
     d.components = {{"BENZENE", "", {}}, {"TOLUENE", "", {}}};
     d.optionSets = {{"IDEAL", ""}};
@@ -152,10 +152,10 @@ TEST(IdealMethod, BubbleAndDewPressuresFollowRaoultsLaw)
     pdf::ProblemDefinition definition;
     ASSERT_TRUE(pdf::BuildProblemDefinition(bank, d, definition, error)) << error;
     const Problem problem(definition);
-    const Fluid fluid = problem.fluid(0);
+    const Fluid fluid = problem.FluidOf(0);
     const std::vector<double> z{0.4, 0.6};
     const double t = 370.0;
-    const double p1 = VapourPressure(problem.components()[0], t), p2 = VapourPressure(problem.components()[1], t);
+    const double p1 = VapourPressure(problem.Components()[0], t), p2 = VapourPressure(problem.Components()[1], t);
     FlashState bubble, dew, mid;
     ASSERT_EQ(FlashTV(fluid, z, t, 0.0, {}, bubble), FlashStatus::Ok);
     ASSERT_EQ(FlashTV(fluid, z, t, 1.0, {}, dew), FlashStatus::Ok);
@@ -177,13 +177,13 @@ TEST(FreeWater, WaterFormsAPurePhaseSaturatingTheVapour)
 {
     pdf::Databank bank;
     std::string error;
-    ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+    ASSERT_TRUE(bank.Load(QV_DATA_DIR, error)) << error;
     pdf::CaseDescription d;
     d.components = {{"CH4", "", {}}, {"NC6", "", {}}, {"WATER", "", {}}};
     pdf::ProblemDefinition definition;
     ASSERT_TRUE(pdf::BuildProblemDefinition(bank, d, definition, error)) << error;
     const Problem problem(definition);
-    const Fluid fluid = problem.fluid(0);
+    const Fluid fluid = problem.FluidOf(0);
     const std::vector<double> z{0.5, 0.3, 0.2};
     FlashOptions o;
     o.freeWater = true;
@@ -197,7 +197,7 @@ TEST(FreeWater, WaterFormsAPurePhaseSaturatingTheVapour)
         EXPECT_NEAR(s.vapourFraction * s.y[i] + liquid * s.x[i] + water, z[i], 1e-10);
     }
     // The vapour holds water up to about its vapour pressure.
-    EXPECT_NEAR(s.y[2] * 1e6, VapourPressure(problem.components()[2], 320.0), 0.1 * s.y[2] * 1e6);
+    EXPECT_NEAR(s.y[2] * 1e6, VapourPressure(problem.Components()[2], 320.0), 0.1 * s.y[2] * 1e6);
     // Hot enough, all the water goes into the vapour and the phase disappears.
     ASSERT_EQ(FlashTP(fluid, z, 500.0, 1e6, o, s), FlashStatus::Ok);
     EXPECT_EQ(s.waterFraction, 0.0);

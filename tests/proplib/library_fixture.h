@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/problem_file/problem_builder.h"
-#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::testing {
 
@@ -22,7 +22,7 @@ protected:
                  ("qv_proplib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
         std::string error;
-        ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+        ASSERT_TRUE(bank.Load(QV_DATA_DIR, error)) << error;
         pdf::CaseDescription d;
         for (const std::string& id : kComponents) d.components.push_back({id, "", {}});
         d.globalOptionSet = "PR";

@@ -34,7 +34,7 @@ TEST(ProblemFile, WriteThenReadKeepsEveryValueAndQuotedName)
     ASSERT_EQ(ReadProblemDefinition(path, back, error), ReadResult::Ok) << error;
     ASSERT_EQ(back.components.size(), 1u);
     EXPECT_EQ(back.components[0].id, c.id);
-    EXPECT_EQ(back.components[0].constant("omega"), 0.1 + 0.2);  // exact round trip
+    EXPECT_EQ(back.components[0].Constant("omega"), 0.1 + 0.2);  // exact round trip
     EXPECT_EQ(back.components[0].correlations[0].d, 9.4509e-06);
     EXPECT_EQ(back.globalOptionSet, "MY SET");
     EXPECT_EQ(back.optionSets[0].method, "SRK");
@@ -106,7 +106,7 @@ Data\Blocks\H1\Data\Streams\S3\Output\STR_MAIN\MOLEFLOW\MIXED\CO2 = 0.25
     ASSERT_EQ(p.components.size(), 3u);
     EXPECT_EQ(p.components[0].databankId, "H2O");
     EXPECT_EQ(p.components[1].databankId, "CH4");
-    EXPECT_EQ(p.components[1].constant("Tc"), 190.564);
+    EXPECT_EQ(p.components[1].Constant("Tc"), 190.564);
     EXPECT_EQ(p.globalOptionSet, "RK-SOAVE");
     ASSERT_EQ(p.optionSets.size(), 2u);
     EXPECT_EQ(p.optionSets[0].method, "SRK");
@@ -120,7 +120,7 @@ Data\Blocks\H1\Data\Streams\S3\Output\STR_MAIN\MOLEFLOW\MIXED\CO2 = 0.25
     EXPECT_TRUE(caseKij);
     EXPECT_TRUE(databankKij);
     ASSERT_EQ(p.streams.size(), 2u);  // S2 has no pressure or composition
-    EXPECT_NEAR(p.streams[0].moleFlows[0], 1.0 / p.components[0].constant("MW"), 1e-15);
+    EXPECT_NEAR(p.streams[0].moleFlows[0], 1.0 / p.components[0].Constant("MW"), 1e-15);
     EXPECT_EQ(p.streams[1].id, "H1.S3");  // inside a hierarchy block, by its dotted id
     EXPECT_EQ(p.streams[1].moleFlows[2], 0.25);
 

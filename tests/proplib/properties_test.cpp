@@ -19,11 +19,11 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(bank.load(QV_DATA_DIR, error)) << error;
+        ASSERT_TRUE(bank.Load(QV_DATA_DIR, error)) << error;
     }
     Component Pure(const std::string& id) const
     {
-        const pdf::ComponentRecord* r = bank.find(id);
+        const pdf::ComponentRecord* r = bank.Find(id);
         EXPECT_NE(r, nullptr) << id;
         return r ? ComponentFromRecord(*r) : Component{};
     }

@@ -163,7 +163,7 @@ void Streams(const CaseReader& r, NodeId level, const std::string& prefix, const
 bool WriteProblemDefinitionFile(const CaseDocument& document, const std::string& path, std::string& error)
 {
     pdf::Databank databank;
-    if (!databank.load(DatabankFolder(), error)) return false;
+    if (!databank.Load(DatabankFolder(), error)) return false;
     const CaseReader reader(document);
     pdf::CaseDescription description;
     description.components = Components(reader);
@@ -172,7 +172,7 @@ bool WriteProblemDefinitionFile(const CaseDocument& document, const std::string&
     pdf::ProblemDefinition problem;
     if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
     std::vector<double> mw;
-    for (const pdf::ComponentRecord& c : problem.components) mw.push_back(c.constant("MW"));
+    for (const pdf::ComponentRecord& c : problem.components) mw.push_back(c.Constant("MW"));
     Streams(reader, reader.root(), "", mw, description);
     if (!pdf::BuildProblemDefinition(databank, description, problem, error)) return false;
     return pdf::WriteProblemDefinition(problem, path, error);

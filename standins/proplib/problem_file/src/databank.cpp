@@ -41,7 +41,7 @@ int Column(const std::vector<std::string>& header, const std::string& name)
 
 }  // namespace
 
-bool Databank::load(const std::string& folder, std::string& error)
+bool Databank::Load(const std::string& folder, std::string& error)
 {
     rows_.clear();
     names_.clear();
@@ -100,14 +100,14 @@ bool Databank::load(const std::string& folder, std::string& error)
     return true;
 }
 
-const ComponentRecord* Databank::find(const std::string& name) const
+const ComponentRecord* Databank::Find(const std::string& name) const
 {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (EqualsIgnoringCase(rows_[i].databankId, name) || EqualsIgnoringCase(names_[i], name)) return &rows_[i];
     return nullptr;
 }
 
-double Databank::kij(const std::string& first, const std::string& second) const
+double Databank::Kij(const std::string& first, const std::string& second) const
 {
     for (const Pair& p : pairs_)
         if ((p.first == first && p.second == second) || (p.first == second && p.second == first)) return p.value;

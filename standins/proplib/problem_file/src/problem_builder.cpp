@@ -37,14 +37,14 @@ bool BuildProblemDefinition(const Databank& databank, const CaseDescription& d, 
     out.globalOptionSet = d.globalOptionSet;
     for (const CaseComponent& c : d.components) {
         const std::string name = c.databankName.empty() ? c.id : c.databankName;
-        const ComponentRecord* row = databank.find(name);
+        const ComponentRecord* row = databank.Find(name);
         if (!row) {
             error = "no component data for " + c.id + (name != c.id ? " (" + name + ")" : "");
             return false;
         }
         ComponentRecord record = *row;
         record.id = c.id;
-        for (const auto& [constant, value] : c.overrides) record.setConstant(constant, value);
+        for (const auto& [constant, value] : c.overrides) record.SetConstant(constant, value);
         out.components.push_back(std::move(record));
     }
     for (const CaseOptionSet& s : d.optionSets)
@@ -55,7 +55,7 @@ bool BuildProblemDefinition(const Databank& databank, const CaseDescription& d, 
     const std::vector<ComponentRecord>& comps = out.components;
     for (std::size_t i = 0; i < comps.size(); ++i)
         for (std::size_t j = i + 1; j < comps.size(); ++j) {
-            double value = databank.kij(comps[i].databankId, comps[j].databankId);
+            double value = databank.Kij(comps[i].databankId, comps[j].databankId);
             for (const KijRecord& k : d.kij)
                 if ((k.first == comps[i].id && k.second == comps[j].id) ||
                     (k.first == comps[j].id && k.second == comps[i].id))

@@ -15,11 +15,11 @@ public:
     explicit Reader(ProblemDefinition& p) : p_(p) {}
 
     // Handles one line's fields; false with the fault in `error`.
-    bool line(const std::vector<std::string>& f, std::string& error)
+    bool Line(const std::vector<std::string>& f, std::string& error)
     {
         const std::string& key = f[0];
-        if (open_ == Block::Component) return componentLine(f, error);
-        if (open_ == Block::Stream) return streamLine(f, error);
+        if (open_ == Block::Component) return ComponentLine(f, error);
+        if (open_ == Block::Stream) return StreamLine(f, error);
         if (key == "global-option-set" && f.size() == 2) {
             p_.globalOptionSet = f[1];
             return true;
@@ -52,18 +52,18 @@ public:
         }
         if (key == "kij" && f.size() == 4) {
             KijRecord k{f[1], f[2], 0.0};
-            if (index(f[1]) < 0 || index(f[2]) < 0) {
+            if (ComponentIndex(f[1]) < 0 || ComponentIndex(f[2]) < 0) {
                 error = "kij of an unknown component";
                 return false;
             }
-            if (!ParseNumber(f[3], k.value)) return bad(f[3], error);
+            if (!ParseNumber(f[3], k.value)) return Bad(f[3], error);
             p_.kij.push_back(k);
             return true;
         }
         if (key == "stream" && f.size() == 4) {
             StreamRecord s{f[1], 0.0, 0.0, std::vector<double>(p_.components.size(), 0.0)};
             if (!ParseNumber(f[2], s.t) || !ParseNumber(f[3], s.p) || s.t <= 0.0 || s.p <= 0.0)
-                return bad(f[2] + " " + f[3], error);
+                return Bad(f[2] + " " + f[3], error);
             p_.streams.push_back(std::move(s));
             open_ = Block::Stream;
             return true;
@@ -72,7 +72,7 @@ public:
         return false;
     }
 
-    bool finish(std::string& error)
+    bool Finish(std::string& error)
     {
         if (open_ != Block::None) {
             error = "missing \"end\"";
@@ -88,7 +88,7 @@ public:
                     error = "component " + c.id + " has no " + name;
                     return false;
                 }
-            if (c.constant("MW") <= 0.0 || c.constant("Tc") <= 0.0 || c.constant("Pc") <= 0.0) {
+            if (c.Constant("MW") <= 0.0 || c.Constant("Tc") <= 0.0 || c.Constant("Pc") <= 0.0) {
                 error = "component " + c.id + " has a molecular weight or critical constant <= 0";
                 return false;
             }
@@ -105,19 +105,19 @@ private:
             if (kv.first == name) return true;
         return false;
     }
-    static bool bad(const std::string& what, std::string& error)
+    static bool Bad(const std::string& what, std::string& error)
     {
         error = "bad number " + what;
         return false;
     }
-    int index(const std::string& id) const
+    int ComponentIndex(const std::string& id) const
     {
         for (std::size_t i = 0; i < p_.components.size(); ++i)
             if (p_.components[i].id == id) return static_cast<int>(i);
         return -1;
     }
 
-    bool componentLine(const std::vector<std::string>& f, std::string& error)
+    bool ComponentLine(const std::vector<std::string>& f, std::string& error)
     {
         ComponentRecord& c = p_.components.back();
         if (f[0] == "end" && f.size() == 1) {
@@ -126,8 +126,8 @@ private:
         }
         if (f[0] == "const" && f.size() == 3) {
             double v;
-            if (!ParseNumber(f[2], v)) return bad(f[2], error);
-            c.setConstant(f[1], v);
+            if (!ParseNumber(f[2], v)) return Bad(f[2], error);
+            c.SetConstant(f[1], v);
             return true;
         }
         if (f[0] == "corr" && f.size() == 11) {
@@ -135,7 +135,7 @@ private:
             double eqno;
             double* values[] = {&eqno, &k.a, &k.b, &k.c, &k.d, &k.e, &k.tMin, &k.tMax, &k.tc};
             for (int i = 0; i < 9; ++i)
-                if (!ParseNumber(f[2 + i], *values[i])) return bad(f[2 + i], error);
+                if (!ParseNumber(f[2 + i], *values[i])) return Bad(f[2 + i], error);
             k.eqno = static_cast<int>(eqno);
             c.correlations.push_back(k);
             return true;
@@ -144,7 +144,7 @@ private:
         return false;
     }
 
-    bool streamLine(const std::vector<std::string>& f, std::string& error)
+    bool StreamLine(const std::vector<std::string>& f, std::string& error)
     {
         StreamRecord& s = p_.streams.back();
         if (f[0] == "end" && f.size() == 1) {
@@ -152,12 +152,12 @@ private:
             return true;
         }
         if (f[0] == "flow" && f.size() == 3) {
-            const int i = index(f[1]);
+            const int i = ComponentIndex(f[1]);
             if (i < 0) {
                 error = "stream " + s.id + ": unknown component " + f[1];
                 return false;
             }
-            if (!ParseNumber(f[2], s.moleFlows[i]) || s.moleFlows[i] < 0.0) return bad(f[2], error);
+            if (!ParseNumber(f[2], s.moleFlows[i]) || s.moleFlows[i] < 0.0) return Bad(f[2], error);
             return true;
         }
         error = "unexpected line \"" + f[0] + "\" in stream " + s.id;
@@ -199,11 +199,11 @@ ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& pro
             continue;
         }
         std::string why;
-        if (!reader.line(fields, why)) return fail(why);
+        if (!reader.Line(fields, why)) return fail(why);
     }
     if (!header) return fail("empty file");
     std::string why;
-    if (!reader.finish(why)) return fail(why);
+    if (!reader.Finish(why)) return fail(why);
     return ReadResult::Ok;
 }
 

@@ -7,14 +7,14 @@
 
 namespace qv::pdf {
 
-double ComponentRecord::constant(const std::string& name, double fallback) const
+double ComponentRecord::Constant(const std::string& name, double fallback) const
 {
     for (const auto& [key, value] : constants)
         if (key == name) return value;
     return fallback;
 }
 
-void ComponentRecord::setConstant(const std::string& name, double value)
+void ComponentRecord::SetConstant(const std::string& name, double value)
 {
     for (auto& [key, v] : constants)
         if (key == name) {

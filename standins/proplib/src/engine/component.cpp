@@ -37,20 +37,20 @@ double LeeKeslerLnPr(double tr, double omega)
 
 double IdealGasCp(const Component& c, double t)
 {
-    if (!c.cpIdealGas.present()) return 4.0 * kGasConstant;
+    if (!c.cpIdealGas.Present()) return 4.0 * kGasConstant;
     // Used beyond its range as well: the form extrapolates smoothly, and clamping
     // would put a kink into the enthalpy.
-    return c.cpIdealGas.extrapolated(t);
+    return c.cpIdealGas.Extrapolated(t);
 }
 
 double IdealGasEnthalpy(const Component& c, double t) { return CpIntegral(c, kReferenceTemperature, t); }
 
 double VapourPressure(const Component& c, double t)
 {
-    const Correlation& k = c.correlation(Property::VapourPressure);
-    if (k.present() && t <= k.tMax && t >= k.tMin) return k(t);
+    const Correlation& k = c.CorrelationOf(Property::VapourPressure);
+    if (k.Present() && t <= k.tMax && t >= k.tMin) return k(t);
     const double lnPr = LeeKeslerLnPr(t / c.tc, c.omega);
-    if (!k.present()) return c.pc * std::exp(lnPr);
+    if (!k.Present()) return c.pc * std::exp(lnPr);
     // Outside the correlation's range: continue from its end with the slope of
     // the corresponding-states estimate, so the curve stays continuous.
     const double edge = t > k.tMax ? k.tMax : k.tMin;

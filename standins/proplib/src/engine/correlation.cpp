@@ -50,20 +50,20 @@ double Evaluate(int eqno, const std::array<double, 5>& k, double tc, double t)
 
 double Correlation::operator()(double t) const
 {
-    if (!present()) return 0.0;
+    if (!Present()) return 0.0;
     const double tt = tMax > tMin ? std::clamp(t, tMin, tMax) : t;
     const double y = Evaluate(eqno, c, tc, tt);
     return std::isfinite(y) ? y : 0.0;
 }
 
-double Correlation::extrapolated(double t) const
+double Correlation::Extrapolated(double t) const
 {
-    if (!present()) return 0.0;
+    if (!Present()) return 0.0;
     const double y = Evaluate(eqno, c, tc, t);
     return std::isfinite(y) ? y : 0.0;
 }
 
-double Correlation::derivative(double t) const
+double Correlation::Derivative(double t) const
 {
     const double h = 1e-4 * std::max(t, 1.0);
     return ((*this)(t + h) - (*this)(t - h)) / (2.0 * h);

@@ -74,7 +74,7 @@ CubicEos::CubicEos(Method method, std::span<const Component> components, std::sp
     }
 }
 
-const CubicEos::TemperatureTerms& CubicEos::terms(double t) const
+const CubicEos::TemperatureTerms& CubicEos::Terms(double t) const
 {
     if (cache_.t == t) return cache_;
     cache_.t = t;
@@ -88,9 +88,9 @@ const CubicEos::TemperatureTerms& CubicEos::terms(double t) const
     return cache_;
 }
 
-double CubicEos::evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const
+double CubicEos::Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const
 {
-    const TemperatureTerms& tt = terms(t);
+    const TemperatureTerms& tt = Terms(t);
     const double rt = kGasConstant * t;
     // sum_j x_j a_ij for each i, the mixture a and b, and d a / dT.
     scratch_.resize(n_);

@@ -15,8 +15,8 @@ class CubicEos final : public ThermoModel {
 public:
     CubicEos(Method method, std::span<const Component> components, std::span<const double> kij);
 
-    std::size_t size() const override { return n_; }
-    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override;
+    std::size_t Size() const override { return n_; }
+    double Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override;
 
 private:
     // sqrt(a_i alpha_i(T)) and its temperature derivative, kept for the last T:
@@ -25,7 +25,7 @@ private:
         double t = -1.0;
         std::vector<double> s, ds;
     };
-    const TemperatureTerms& terms(double t) const;
+    const TemperatureTerms& Terms(double t) const;
 
     CubicConstants constants_;
     std::size_t n_;

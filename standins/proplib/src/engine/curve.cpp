@@ -10,7 +10,7 @@ namespace {
 // The pressure along the curve as a function of temperature.
 struct PressureLine {
     double t1, p1, t2, p2;
-    double at(double t) const { return t2 == t1 ? p1 : p1 + (p2 - p1) * (t - t1) / (t2 - t1); }
+    double At(double t) const { return t2 == t1 ? p1 : p1 + (p2 - p1) * (t - t1) / (t2 - t1); }
 };
 
 bool ResolveEnd(const Fluid& f, std::span<const double> z, const CurveEnd& end, const FlashOptions& o,
@@ -27,7 +27,7 @@ bool SaturationOnLine(const Fluid& f, std::span<const double> z, double v, const
 {
     double t = 0.0;
     for (int it = 0; it < 50; ++it) {
-        const double p = line.at(t > 0.0 ? t : line.t1);
+        const double p = line.At(t > 0.0 ? t : line.t1);
         if (!(p > 0.0) || FlashPV(f, z, p, v, o, state, t) != FlashStatus::Ok) return false;
         if (std::abs(state.t - t) < 1e-9 * state.t) return true;
         t = state.t;
@@ -41,7 +41,7 @@ CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveE
                          int points, const FlashOptions& o, std::vector<FlashState>& out)
 {
     out.clear();
-    if (points < 2 || z.size() != f.size()) return CurveStatus::BadInput;
+    if (points < 2 || z.size() != f.Size()) return CurveStatus::BadInput;
     FlashState a, b;
     if (!ResolveEnd(f, z, first, o, a) || !ResolveEnd(f, z, last, o, b))
         return first.atVapourFraction || last.atVapourFraction ? CurveStatus::SaturationFailed
@@ -52,7 +52,7 @@ CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveE
     for (int k = 1; k < points - 1; ++k) {
         const double t = a.t + (b.t - a.t) * k / (points - 1);
         FlashState s;
-        if (FlashTP(f, z, t, line.at(t), o, s, &guess) != FlashStatus::Ok) return CurveStatus::FlashFailed;
+        if (FlashTP(f, z, t, line.At(t), o, s, &guess) != FlashStatus::Ok) return CurveStatus::FlashFailed;
         out.push_back(std::move(s));
     }
     out.push_back(b);

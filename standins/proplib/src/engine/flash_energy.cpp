@@ -18,7 +18,7 @@ constexpr double kLnPMin = 2.302585092994046, kLnPMax = 23.025850929940457;  // 
 double FeedIdealCp(const Fluid& f, std::span<const double> z, double t)
 {
     double cp = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) cp += z[i] * IdealGasCp(f.components[i], t);
+    for (std::size_t i = 0; i < f.Size(); ++i) cp += z[i] * IdealGasCp(f.components[i], t);
     return cp;
 }
 
@@ -54,7 +54,7 @@ public:
         : f_(f), z_(z), o_(o), h_(h)
     {}
 
-    double residual(double t, double p)
+    double Residual(double t, double p)
     {
         FlashState s;
         if (FlashTP(f_, z_, t, p, o_, s, &guess_) != FlashStatus::Ok) return std::nan("");
@@ -66,9 +66,9 @@ public:
         return r;
     }
     // Enthalpy residual small enough to stop (J/kmol).
-    double fTolerance() const { return 1e-9 * std::max(std::abs(h_), 1e3); }
+    double ResidualTolerance() const { return 1e-9 * std::max(std::abs(h_), 1e3); }
     // Whether the closest state meets the enthalpy.
-    bool converged() const { return best_ <= 1e-6 * std::max(1.0, std::abs(h_)) + 1.0; }
+    bool Converged() const { return best_ <= 1e-6 * std::max(1.0, std::abs(h_)) + 1.0; }
 
     FlashState state;
 
@@ -89,11 +89,11 @@ FlashStatus SolveForEnthalpy(ClosestState& closest, const std::function<double(d
     double a, b, ga, gb;
     if (!Bracket(g, x0, g0, step, lo, hi, a, b, ga, gb)) return FlashStatus::NoSolution;
     bool ok = false;
-    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.fTolerance());
+    SolveBracketed(g, a, b, ga, gb, OuterTolerance(o), 4 * OuterIterations(o), ok, closest.ResidualTolerance());
     if (!ok) return FlashStatus::NotConverged;
     out = closest.state;
     // A jump of the enthalpy across the root (a pure component's saturation) is no solution.
-    return closest.converged() ? FlashStatus::Ok : FlashStatus::NoSolution;
+    return closest.Converged() ? FlashStatus::Ok : FlashStatus::NoSolution;
 }
 
 // Lever rule at the saturation point of a pure component (found at the given
@@ -122,10 +122,10 @@ bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const Fla
 FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h, const FlashOptions& o,
                     FlashState& out, double tGuess)
 {
-    if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.size()) return FlashStatus::BadInput;
+    if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.Size()) return FlashStatus::BadInput;
     if (PureTwoPhase(f, z, h, o, out, FlashPV, p)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
-    auto g = [&](double t) { return closest.residual(t, p); };
+    auto g = [&](double t) { return closest.Residual(t, p); };
     const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
     const double g0 = g(t0);
     const double step = std::max(1.0, std::min(200.0, std::abs(g0) / FeedIdealCp(f, z, t0)));
@@ -135,11 +135,11 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
 FlashStatus FlashTH(const Fluid& f, std::span<const double> z, double t, double h, const FlashOptions& o,
                     FlashState& out, double pGuess)
 {
-    if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.size()) return FlashStatus::BadInput;
+    if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(h) || z.size() != f.Size()) return FlashStatus::BadInput;
     if (PureTwoPhase(f, z, h, o, out, FlashTV, t)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     // In ln P the enthalpy falls; g = h - H(ln P) rises.
-    auto g = [&](double lnP) { return -closest.residual(t, std::exp(lnP)); };
+    auto g = [&](double lnP) { return -closest.Residual(t, std::exp(lnP)); };
     const double x0 = pGuess > 0.0 && std::isfinite(pGuess) ? std::log(pGuess) : std::log(101325.0);
     return SolveForEnthalpy(closest, g, x0, g(x0), 0.5, kLnPMin, kLnPMax, o, out);
 }

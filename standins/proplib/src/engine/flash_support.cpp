@@ -17,7 +17,7 @@ double OuterTolerance(const FlashOptions& o)
 
 void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK)
 {
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.Size(); ++i) {
         const Component& c = f.components[i];
         lnK[i] = std::log(c.pc / p) + 5.373 * (1.0 + c.omega) * (1.0 - c.tc / t);
     }
@@ -80,25 +80,25 @@ void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, d
 
 void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h)
 {
-    for (std::size_t i = 0; i < f.size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
+    for (std::size_t i = 0; i < f.Size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
 }
 
 double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind)
 {
     double hDep = 0.0;
-    f.model->evaluate(t, p, x.data(), kind, nullptr, &hDep);
+    f.model->Evaluate(t, p, x.data(), kind, nullptr, &hDep);
     double h = hDep;
-    for (std::size_t i = 0; i < f.size(); ++i)
+    for (std::size_t i = 0; i < f.Size(); ++i)
         if (x[i] > 0.0) h += x[i] * IdealGasEnthalpy(f.components[i], t);
     return h;
 }
 
 PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p)
 {
-    const std::size_t n = f.size();
+    const std::size_t n = f.Size();
     std::vector<double> lnL(n), lnV(n);
-    const double zL = f.model->evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
-    const double zV = f.model->evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+    const double zL = f.model->Evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+    const double zV = f.model->Evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), nullptr);
     double gL = 0.0, gV = 0.0, tPseudo = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         gL += z[i] * lnL[i];
@@ -127,10 +127,10 @@ void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p
 
 bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK)
 {
-    const std::size_t n = f.size();
+    const std::size_t n = f.Size();
     const PreferredRoot feed = ChoosePhase(f, z, t, p);
     std::vector<double> d(n), lnPhi(n), wilson(n), w(n), lnW(n);
-    f.model->evaluate(t, p, z.data(), feed.kind, lnPhi.data(), nullptr);
+    f.model->Evaluate(t, p, z.data(), feed.kind, lnPhi.data(), nullptr);
     for (std::size_t i = 0; i < n; ++i) d[i] = z[i] > 0.0 ? std::log(z[i]) + lnPhi[i] : -1e300;
     WilsonLnK(f, t, p, wilson);
     double bestTm = 0.0;
@@ -144,7 +144,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std
             double sum = 0.0;
             for (std::size_t i = 0; i < n; ++i) sum += (w[i] = z[i] > 0.0 ? std::exp(lnW[i]) : 0.0);
             for (std::size_t i = 0; i < n; ++i) w[i] /= sum;
-            f.model->evaluate(t, p, w.data(), trial, lnPhi.data(), nullptr);
+            f.model->Evaluate(t, p, w.data(), trial, lnPhi.data(), nullptr);
             double change = 0.0, distance = 0.0;
             tm = 1.0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -251,7 +251,7 @@ int NonZeroCount(std::span<const double> z, int* last)
     return count;
 }
 
-int Fluid::waterIndex() const
+int Fluid::WaterIndex() const
 {
     for (std::size_t i = 0; i < components.size(); ++i)
         if (components[i].isWater) return static_cast<int>(i);

@@ -29,8 +29,8 @@ double Substitute(const Fluid& f, std::span<const double> z, double t, double p,
 {
     const double beta = RachfordRice(z, lnK, start);
     PhaseCompositions(z, lnK, beta, w.x, w.y);
-    f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-    f.model->evaluate(t, p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
+    f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
+    f.model->Evaluate(t, p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
     for (std::size_t i = 0; i < z.size(); ++i) w.next[i] = w.lnL[i] - w.lnV[i];
     return beta;
 }
@@ -146,8 +146,8 @@ void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p
     out.y = w.y;
     // The ideal-gas part is that of the feed; the phases add their departures.
     double hV = 0.0, hL = 0.0;
-    f.model->evaluate(t, p, w.y.data(), PhaseKind::Vapour, nullptr, &hV);
-    f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, nullptr, &hL);
+    f.model->Evaluate(t, p, w.y.data(), PhaseKind::Vapour, nullptr, &hV);
+    f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, nullptr, &hL);
     out.h = beta * hV + (1.0 - beta) * hL;
     for (std::size_t i = 0; i < z.size(); ++i)
         if (z[i] > 0.0) out.h += z[i] * IdealGasEnthalpy(f.components[i], t);
@@ -212,7 +212,7 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
                         FlashState& out, FlashGuess* guess)
 {
     const std::size_t n = z.size();
-    const std::size_t wi = static_cast<std::size_t>(f.waterIndex());
+    const std::size_t wi = static_cast<std::size_t>(f.WaterIndex());
     const double zw = z[wi], dryTotal = 1.0 - zw;
     auto withoutFreeWater = [&] {
         if (phases == PhaseRule::VapourLiquid) return VapourLiquidTP(f, z, t, p, out, guess);
@@ -222,7 +222,7 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
     if (dryTotal <= 1e-14) return withoutFreeWater();
     std::vector<double> pure(n, 0.0), lnPure(n), dry(z.begin(), z.end());
     pure[wi] = 1.0;
-    f.model->evaluate(t, p, pure.data(), PhaseKind::Liquid, lnPure.data(), nullptr);
+    f.model->Evaluate(t, p, pure.data(), PhaseKind::Liquid, lnPure.data(), nullptr);
     dry[wi] = 0.0;
     for (double& d : dry) d /= dryTotal;
     Work w(n);
@@ -237,8 +237,8 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
         PhaseCompositions(dry, lnK, beta, w.x, w.y);
         for (std::size_t i = 0; i < n; ++i) vapour[i] = w.y[i] * (1.0 - yw);
         vapour[wi] = yw;
-        f.model->evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-        f.model->evaluate(t, p, vapour.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
+        f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
+        f.model->Evaluate(t, p, vapour.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
         const double nextYw = std::exp(lnPure[wi] - w.lnV[wi]);
         if (nextYw >= 1.0) return withoutFreeWater();  // the water boils
         double change = std::abs(nextYw - yw);
@@ -277,9 +277,9 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
 FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
                     FlashState& out, FlashGuess* guess)
 {
-    if (!(t > 0.0) || !(p > 0.0) || !std::isfinite(t) || !std::isfinite(p) || z.size() != f.size())
+    if (!(t > 0.0) || !(p > 0.0) || !std::isfinite(t) || !std::isfinite(p) || z.size() != f.Size())
         return FlashStatus::BadInput;
-    const int wi = f.waterIndex();
+    const int wi = f.WaterIndex();
     if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, o.phases, out, guess);
     switch (o.phases) {
         case PhaseRule::VapourOnly:

@@ -15,9 +15,9 @@ class IdealModel final : public ThermoModel {
 public:
     explicit IdealModel(std::span<const Component> components) : components_(components.begin(), components.end()) {}
 
-    std::size_t size() const override { return components_.size(); }
+    std::size_t Size() const override { return components_.size(); }
 
-    double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override
+    double Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override
     {
         const bool liquid = kind == PhaseKind::Liquid;
         double h = 0.0, volume = 0.0;

@@ -49,20 +49,20 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name)
 Correlation IdealGasCpOf(const pdf::ComponentRecord& r)
 {
     Correlation k;
-    const int eq = static_cast<int>(r.constant("cpig_eq"));
+    const int eq = static_cast<int>(r.Constant("cpig_eq"));
     if (eq != 0) {
         k.eqno = eq;
-        k.c = {r.constant("cpig_A"), r.constant("cpig_B"), r.constant("cpig_C"), r.constant("cpig_D"),
-               r.constant("cpig_E")};
-        k.tMin = r.constant("cpig_Tmin");
-        k.tMax = r.constant("cpig_Tmax");
-    } else if (r.constant("poling_a0") != 0.0) {
+        k.c = {r.Constant("cpig_A"), r.Constant("cpig_B"), r.Constant("cpig_C"), r.Constant("cpig_D"),
+               r.Constant("cpig_E")};
+        k.tMin = r.Constant("cpig_Tmin");
+        k.tMax = r.Constant("cpig_Tmax");
+    } else if (r.Constant("poling_a0") != 0.0) {
         // Cp/R = a0 + a1 T + ... + a4 T^4, as the polynomial form 100 in J/(kmol K).
         k.eqno = 100;
         const char* names[] = {"poling_a0", "poling_a1", "poling_a2", "poling_a3", "poling_a4"};
-        for (int i = 0; i < 5; ++i) k.c[i] = kGasConstant * r.constant(names[i]);
-        k.tMin = r.constant("poling_Tmin");
-        k.tMax = r.constant("poling_Tmax");
+        for (int i = 0; i < 5; ++i) k.c[i] = kGasConstant * r.Constant(names[i]);
+        k.tMin = r.Constant("poling_Tmin");
+        k.tMax = r.Constant("poling_Tmax");
     }
     return k;
 }
@@ -73,16 +73,16 @@ Component ComponentFromRecord(const pdf::ComponentRecord& r)
 {
     Component c;
     c.id = r.id;
-    c.mw = r.constant("MW");
-    c.tc = r.constant("Tc");
-    c.pc = r.constant("Pc");
-    c.vc = r.constant("Vc");
-    c.zc = r.constant("Zc");
-    c.omega = r.constant("omega");
-    c.tb = r.constant("Tb");
-    const double rho = r.constant("rho_liq_60F");
-    c.vstd = rho > 0.0 ? 1.0 / rho : r.constant("Vliq_Tb");
-    c.zra = r.constant("rackett_ZRA");
+    c.mw = r.Constant("MW");
+    c.tc = r.Constant("Tc");
+    c.pc = r.Constant("Pc");
+    c.vc = r.Constant("Vc");
+    c.zc = r.Constant("Zc");
+    c.omega = r.Constant("omega");
+    c.tb = r.Constant("Tb");
+    const double rho = r.Constant("rho_liq_60F");
+    c.vstd = rho > 0.0 ? 1.0 / rho : r.Constant("Vliq_Tb");
+    c.zra = r.Constant("rackett_ZRA");
     const std::string db = Normalised(r.databankId), id = Normalised(r.id);
     c.isWater = db == "H2O" || db == "WATER" || id == "H2O" || id == "WATER";
     c.cpIdealGas = IdealGasCpOf(r);
@@ -130,26 +130,26 @@ Problem::Problem(const pdf::ProblemDefinition& d)
     global_ = d.globalOptionSet.empty() ? 1 : std::max(1, IndexOf(names, d.globalOptionSet));
 }
 
-int Problem::optionSetIndex(const std::string& name) const
+int Problem::OptionSetIndex(const std::string& name) const
 {
     std::vector<std::string> names;
     for (const OptionSet& s : optionSets_) names.push_back(s.name);
     return IndexOf(names, name);
 }
-int Problem::henrySetIndex(const std::string& name) const { return IndexOf(henrySets_, name); }
-int Problem::chemistryIndex(const std::string& name) const { return IndexOf(chemistries_, name); }
-int Problem::freeWaterIndex(const std::string& name) const { return IndexOf(freeWaterSets_, name); }
+int Problem::HenrySetIndex(const std::string& name) const { return IndexOf(henrySets_, name); }
+int Problem::ChemistryIndex(const std::string& name) const { return IndexOf(chemistries_, name); }
+int Problem::FreeWaterIndex(const std::string& name) const { return IndexOf(freeWaterSets_, name); }
 
-const Problem::OptionSet& Problem::optionSet(int index) const
+const Problem::OptionSet& Problem::OptionSetAt(int index) const
 {
     if (index < 1 || index > static_cast<int>(optionSets_.size())) index = global_;
     return optionSets_[index - 1];
 }
 
-Fluid Problem::fluid(int index) const { return Fluid{components_, optionSet(index).model.get()}; }
-Method Problem::method(int index) const { return optionSet(index).method; }
+Fluid Problem::FluidOf(int index) const { return Fluid{components_, OptionSetAt(index).model.get()}; }
+Method Problem::MethodOf(int index) const { return OptionSetAt(index).method; }
 
-const pdf::StreamRecord* Problem::stream(const std::string& id) const
+const pdf::StreamRecord* Problem::Stream(const std::string& id) const
 {
     for (const pdf::StreamRecord& s : streams_)
         if (s.id == id) return &s;

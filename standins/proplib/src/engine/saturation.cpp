@@ -61,8 +61,8 @@ struct Pass {
 // phases are distinct (different roots), i.e. not the trivial solution.
 bool EquilibriumLnK(const Fluid& f, Point at, Pass& w, std::vector<double>& lnK)
 {
-    const double zL = f.model->evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-    const double zV = f.model->evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
+    const double zL = f.model->Evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
+    const double zV = f.model->Evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
     for (std::size_t i = 0; i < lnK.size(); ++i) lnK[i] = w.lnL[i] - w.lnV[i];
     return std::abs(zV - zL) > 1e-7 * zV;
 }
@@ -162,11 +162,11 @@ FlashStatus BracketedVapourFraction(const Fluid& f, std::span<const double> z, d
 FlashStatus AtVapourFraction(const Fluid& f, std::span<const double> z, double v, Free free, Point at, bool guessed,
                              const FlashOptions& o, FlashState& out)
 {
-    if (!(v >= 0.0 && v <= 1.0) || z.size() != f.size() || !(at.t > 0.0) || !(at.p > 0.0) || !std::isfinite(at.t) ||
+    if (!(v >= 0.0 && v <= 1.0) || z.size() != f.Size() || !(at.t > 0.0) || !(at.p > 0.0) || !std::isfinite(at.t) ||
         !std::isfinite(at.p))
         return FlashStatus::BadInput;
     if (o.phases != PhaseRule::VapourLiquid) return FlashStatus::NoSolution;
-    const int wi = f.waterIndex();
+    const int wi = f.WaterIndex();
     if (o.freeWater && wi >= 0 && z[wi] > 0.0) return BracketedVapourFraction(f, z, v, free, at, o, out);
     return Saturation(f, z, v, free, at, guessed, o, out);
 }

@@ -25,8 +25,8 @@ namespace {
 
 double Pure(const Component& c, Property p, double t)
 {
-    const Correlation& k = c.correlation(p);
-    return k.present() ? k(t) : 0.0;
+    const Correlation& k = c.CorrelationOf(p);
+    return k.Present() ? k(t) : 0.0;
 }
 
 // Wilke's phi_ij.
@@ -39,7 +39,7 @@ double WilkePhi(double muI, double muJ, double mwI, double mwJ)
 // sum_i y_i v_i / sum_j y_j phi_ij over components with data (value > 0).
 double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Property value)
 {
-    const std::size_t n = f.size();
+    const std::size_t n = f.Size();
     std::vector<double> v(n), mu(n);
     for (std::size_t i = 0; i < n; ++i) {
         v[i] = Pure(f.components[i], value, t);
@@ -62,14 +62,14 @@ double WilkeAverage(const Fluid& f, std::span<const double> y, double t, Propert
 double MolecularWeight(const Fluid& f, std::span<const double> x)
 {
     double mw = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) mw += x[i] * f.components[i].mw;
+    for (std::size_t i = 0; i < f.Size(); ++i) mw += x[i] * f.components[i].mw;
     return mw;
 }
 
 double LiquidViscosity(const Fluid& f, std::span<const double> x, double t)
 {
     double lnMu = 0.0, weight = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.Size(); ++i) {
         const double mu = Pure(f.components[i], Property::LiquidViscosity, t);
         if (x[i] <= 0.0 || mu <= 0.0) continue;
         lnMu += x[i] * std::log(mu);
@@ -86,7 +86,7 @@ double VapourViscosity(const Fluid& f, std::span<const double> y, double t)
 double LiquidConductivity(const Fluid& f, std::span<const double> x, double t)
 {
     double sum = 0.0, mass = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.Size(); ++i) {
         const double k = Pure(f.components[i], Property::LiquidConductivity, t);
         if (x[i] <= 0.0 || k <= 0.0) continue;
         const double m = x[i] * f.components[i].mw;
@@ -104,7 +104,7 @@ double VapourConductivity(const Fluid& f, std::span<const double> y, double t)
 double LiquidDensity(const Fluid& f, std::span<const double> x, double t)
 {
     double volume = 0.0, mass = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.Size(); ++i) {
         if (x[i] <= 0.0) continue;
         const Component& c = f.components[i];
         const double molarDensity = Pure(c, Property::LiquidDensity, t);
@@ -123,7 +123,7 @@ double LiquidDensity(const Fluid& f, std::span<const double> x, double t)
 
 double VapourDensity(const Fluid& f, std::span<const double> y, double t, double p)
 {
-    const double z = f.model->evaluate(t, p, y.data(), PhaseKind::Vapour, nullptr, nullptr);
+    const double z = f.model->Evaluate(t, p, y.data(), PhaseKind::Vapour, nullptr, nullptr);
     return p * MolecularWeight(f, y) / (z * kGasConstant * t);
 }
 
@@ -138,9 +138,9 @@ double HeatCapacity(const Fluid& f, std::span<const double> x, double t, double 
 double SurfaceTension(const Fluid& f, std::span<const double> x, double t)
 {
     double sum = 0.0, weight = 0.0;
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.Size(); ++i) {
         const Component& c = f.components[i];
-        if (x[i] <= 0.0 || !c.correlation(Property::SurfaceTension).present()) continue;
+        if (x[i] <= 0.0 || !c.CorrelationOf(Property::SurfaceTension).Present()) continue;
         sum += x[i] * (t < c.tc ? std::max(0.0, Pure(c, Property::SurfaceTension, t)) : 0.0);
         weight += x[i];
     }

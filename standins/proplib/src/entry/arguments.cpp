@@ -46,8 +46,8 @@ FlashOptions OptionsFrom(QvInt phaseCode, QvInt singlePhase, const QvInt* maxIte
 
 bool Composition(const Problem& problem, const QvInt* n, const double* flows, std::vector<double>& z, double* total)
 {
-    if (!n || !flows || *n < 1 || static_cast<std::size_t>(*n) > problem.size()) return false;
-    z.assign(problem.size(), 0.0);
+    if (!n || !flows || *n < 1 || static_cast<std::size_t>(*n) > problem.Size()) return false;
+    z.assign(problem.Size(), 0.0);
     double sum = 0.0;
     for (QvInt i = 0; i < *n; ++i) {
         if (!(flows[i] >= 0.0) || !std::isfinite(flows[i])) return false;

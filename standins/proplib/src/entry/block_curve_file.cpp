@@ -48,7 +48,7 @@ std::string Field(const std::string& s) { return s.empty() ? "\"\"" : "\"" + s +
 bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& side, const SideStream& s, int index,
                  const std::vector<double>& z)
 {
-    const Fluid fluid = problem.fluid(0);
+    const Fluid fluid = problem.FluidOf(0);
     const FlashOptions options;
     FlashState in, outlet;
     if (FlashTP(fluid, z, s.tIn, s.pIn, options, in) != FlashStatus::Ok ||
@@ -91,8 +91,8 @@ QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const s
     if (!Given(side.duty) || std::abs(side.duty) < 1e-9) return kPsfZeroDuty;
     std::vector<std::vector<double>> compositions;
     for (const SideStream& s : side.streams) {
-        const pdf::StreamRecord* record = problem.stream(s.name);
-        std::vector<double> z(problem.size(), 0.0);
+        const pdf::StreamRecord* record = problem.Stream(s.name);
+        std::vector<double> z(problem.Size(), 0.0);
         double total = 0.0;
         if (record)
             for (double f : record->moleFlows) total += f;

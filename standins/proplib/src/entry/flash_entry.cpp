@@ -3,6 +3,7 @@
 
 #include "arguments.h"
 #include "point_properties.h"
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/transport.h"
 #include "run_state.h"
@@ -108,7 +109,7 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(const QvInt* nComponents, const doubl
             *status = kQvUnknownCode;
             return;
         }
-        const Fluid fluid = run->problem->fluid(OptionSetOf(optionIndices));
+        const Fluid fluid = run->problem->FluidOf(OptionSetOf(optionIndices));
         const double mw = MolecularWeight(fluid, z);
         double targetH = 0.0;
         if (entry->givenQ) {
@@ -161,7 +162,7 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* 
             *status = kQvBadArgument;
             return;
         }
-        const Fluid fluid = run->problem->fluid(OptionSetOf(optionIndices));
+        const Fluid fluid = run->problem->FluidOf(OptionSetOf(optionIndices));
         const FlashOptions o = OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance);
         const CurveEnd first{*lowEndFlag ? 0.0 : *t1, *p1, *lowEndFlag != 0, *lowEndFlag ? *lowVapourFraction : 0.0};
         const CurveEnd last{*highEndFlag ? 0.0 : *t2, *p2, *highEndFlag != 0, *highEndFlag ? *highVapourFraction : 0.0};

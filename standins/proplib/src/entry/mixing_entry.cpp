@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "arguments.h"
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/transport.h"
 #include "run_state.h"
 
@@ -40,7 +41,7 @@ QvInt MixAt(const Problem& problem, const std::vector<double>& total, double p, 
     if (!Composition(problem, &n, total.data(), z)) return kQvBadArgument;
     FlashState s;
     const double guess = t && std::isfinite(*t) ? *t : 0.0;
-    if (FlashPH(problem.fluid(0), z, p, hMolar, o, s, guess) != FlashStatus::Ok) return kQvFlashFailed;
+    if (FlashPH(problem.FluidOf(0), z, p, hMolar, o, s, guess) != FlashStatus::Ok) return kQvFlashFailed;
     *t = s.t;
     *v = s.vapourFraction;
     std::copy(z.begin(), z.end(), fractions);
@@ -66,7 +67,7 @@ void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, c
             *status = kQvNoRun;
             return;
         }
-        const QvInt n = static_cast<QvInt>(run->problem->size());
+        const QvInt n = static_cast<QvInt>(run->problem->Size());
         std::vector<double> z;
         if (!idWords || !wordCount || *wordCount < 1 || !Finite({t, p, h}) || *t <= 0.0 || *p <= 0.0 ||
             !Composition(*run->problem, &n, moleFlows, z)) {
@@ -102,7 +103,7 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
         const Problem& problem = *run->problem;
         std::vector<double> total;
         const bool known = SumFlows(
-            streamCount, idTable, wordCount, problem.size(),
+            streamCount, idTable, wordCount, problem.Size(),
             [&](const std::string& id) {
                 for (const KeptStream& k : run->kept)
                     if (k.id == id) return &k.moleFlows;
@@ -115,11 +116,11 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
             *status = kQvUnknownStream;
             return;
         }
-        std::vector<double> z(problem.size());
+        std::vector<double> z(problem.Size());
         double moles = 0.0;
         for (double f : total) moles += f;
         for (std::size_t i = 0; i < z.size() && moles > 0.0; ++i) z[i] = total[i] / moles;
-        const double mw = MolecularWeight(problem.fluid(0), z);
+        const double mw = MolecularWeight(problem.FluidOf(0), z);
         *status = MixAt(problem, total, *p, *h * mw, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance), t,
                         v, moleFractions);
     });
@@ -143,16 +144,16 @@ void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTabl
             return;
         }
         const Problem& problem = *run->problem;
-        const Fluid fluid = problem.fluid(0);
+        const Fluid fluid = problem.FluidOf(0);
         const FlashOptions o = OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance);
         // Total enthalpy (W) and the lowest pressure of the streams.
         double enthalpy = 0.0, pressure = kMissing;
         bool flashed = true;
         std::vector<double> total;
         const bool known = SumFlows(
-            streamCount, idTable, wordCount, problem.size(),
+            streamCount, idTable, wordCount, problem.Size(),
             [&](const std::string& id) {
-                const qv::pdf::StreamRecord* s = problem.stream(id);
+                const qv::pdf::StreamRecord* s = problem.Stream(id);
                 if (!s) return static_cast<const std::vector<double>*>(nullptr);
                 std::vector<double> z;
                 double moles = 0.0;
@@ -177,14 +178,14 @@ void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTabl
         double moles = 0.0, mass = 0.0;
         for (std::size_t i = 0; i < total.size(); ++i) {
             moles += total[i];
-            mass += total[i] * problem.components()[i].mw;
+            mass += total[i] * problem.Components()[i].mw;
         }
         if (!(moles > 0.0)) {
             *status = kQvBadArgument;
             return;
         }
         double tMix = 0.0, vMix = 0.0;
-        std::vector<double> fractions(problem.size());
+        std::vector<double> fractions(problem.Size());
         *status = MixAt(problem, total, pressure, enthalpy / moles, o, &tMix, &vMix, fractions.data());
         if (*status != kQvOk) return;
         *t = tMix;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arguments.h"
+#include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
 namespace qv::proplib::entry {
@@ -51,11 +52,11 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
         switch (*mode) {
             case kGlobalOptions:
                 std::fill(indices, indices + 6, 0);
-                indices[0] = problem.globalOptionSet();
+                indices[0] = problem.GlobalOptionSet();
                 *status = kQvOk;
                 return;
             case kCheckOptionSet:
-                *status = problem.optionSetIndex(set) > 0 ? kQvOk : kUnknownOptionSet;
+                *status = problem.OptionSetIndex(set) > 0 ? kQvOk : kUnknownOptionSet;
                 return;
             case kSetOptions:
                 break;
@@ -63,13 +64,13 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
                 *status = kQvUnknownCode;
                 return;
         }
-        const int setIndex = set.empty() ? problem.globalOptionSet() : problem.optionSetIndex(set);
+        const int setIndex = set.empty() ? problem.GlobalOptionSet() : problem.OptionSetIndex(set);
         const std::string henry = FixedText(henrySet, henrySetLength);
         const std::string chem = FixedText(chemistry, chemistryLength);
         const std::string water = FixedText(freeWater, freeWaterLength);
-        const int henryIndex = problem.henrySetIndex(henry);
-        const int chemIndex = problem.chemistryIndex(chem);
-        const int waterIndex = problem.freeWaterIndex(water);
+        const int henryIndex = problem.HenrySetIndex(henry);
+        const int chemIndex = problem.ChemistryIndex(chem);
+        const int waterIndex = problem.FreeWaterIndex(water);
         if (setIndex == 0) {
             *status = kUnknownOptionSet;
             return;
@@ -105,7 +106,7 @@ void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvIn
             *status = kQvNoRun;
             return;
         }
-        const std::vector<Component>& comps = run->problem->components();
+        const std::vector<Component>& comps = run->problem->Components();
         if (!nComponents || !values || !code || *nComponents < 1 ||
             static_cast<std::size_t>(*nComponents) > comps.size()) {
             *status = kQvBadArgument;

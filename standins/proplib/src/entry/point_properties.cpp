@@ -37,8 +37,8 @@ double Value(const Fluid& f, const FlashState& s, const PropertyColumn& column)
         const double hydrocarbonLiquid = 1.0 - s.vapourFraction - s.waterFraction;
         if (hydrocarbonLiquid <= 0.0) {
             if (s.waterFraction <= 0.0) return kMissing;
-            pureWater.assign(f.size(), 0.0);  // only the free water is liquid
-            pureWater[f.waterIndex()] = 1.0;
+            pureWater.assign(f.Size(), 0.0);  // only the free water is liquid
+            pureWater[f.WaterIndex()] = 1.0;
             x = pureWater;
         }
     } else if (!(s.vapourFraction > 0.0)) {

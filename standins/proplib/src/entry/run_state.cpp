@@ -38,8 +38,8 @@ void WriteReport(const Run& run, const std::string& pdfPath)
 {
     std::ofstream out(run.reportPath, std::ios::trunc);
     out << "Problem definition " << pdfPath << '\n';
-    out << "Components " << run.problem->size() << '\n';
-    for (const Component& c : run.problem->components())
+    out << "Components " << run.problem->Size() << '\n';
+    for (const Component& c : run.problem->Components())
         out << "  " << c.id << "  MW " << c.mw << "  Tc " << c.tc << " K  Pc " << c.pc << " Pa  omega " << c.omega
             << (c.isWater ? "  (free water)" : "") << '\n';
 }
@@ -87,7 +87,7 @@ QvInt StartRun(const std::string& runName, const std::string& pdfPath, const std
     run->problem = std::make_unique<Problem>(definition);
     WriteReport(*run, pdfPath);
     Current() = std::move(run);
-    History("Run started: " + std::to_string(ActiveRun()->problem->size()) + " components");
+    History("Run started: " + std::to_string(ActiveRun()->problem->Size()) + " components");
     return kQvRunStarted;
 }
 

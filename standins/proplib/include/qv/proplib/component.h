@@ -20,13 +20,13 @@ struct Correlation {
     double tMax = 0.0;
     double tc = 0.0;  // critical temperature used by the reduced-temperature forms
 
-    bool present() const { return eqno != 0; }
+    bool Present() const { return eqno != 0; }
     // Value at T; temperatures outside [tMin, tMax] are clamped to the range.
     double operator()(double t) const;
     // Value at T without clamping (for forms that extrapolate smoothly).
-    double extrapolated(double t) const;
+    double Extrapolated(double t) const;
     // dY/dT at T (central difference inside the range).
-    double derivative(double t) const;
+    double Derivative(double t) const;
 };
 
 // The correlations the engine uses, by property.
@@ -58,7 +58,7 @@ struct Component {
     Correlation cpIdealGas;  // J/(kmol K)
     std::array<Correlation, kPropertyCount> correlations{};
 
-    const Correlation& correlation(Property p) const { return correlations[static_cast<int>(p)]; }
+    const Correlation& CorrelationOf(Property p) const { return correlations[static_cast<int>(p)]; }
 };
 
 // Ideal-gas heat capacity (J/(kmol K)) and enthalpy relative to the ideal gas at

@@ -15,8 +15,8 @@ namespace qv::proplib {
 struct Fluid {
     std::span<const Component> components;
     const ThermoModel* model = nullptr;
-    std::size_t size() const { return components.size(); }
-    int waterIndex() const;  // -1 when the fluid has no water component
+    std::size_t Size() const { return components.size(); }
+    int WaterIndex() const;  // -1 when the fluid has no water component
 };
 
 // Phases a calculation may produce.
@@ -42,8 +42,8 @@ struct FlashState {
     double waterFraction = 0.0;   // free-water moles / feed moles (counts as liquid)
     double h = 0.0;               // J/kmol of feed
     std::vector<double> x, y;     // liquid and vapour mole fractions (x of the non-water liquid)
-    bool liquidPresent() const { return vapourFraction + waterFraction < 1.0; }
-    bool vapourPresent() const { return vapourFraction > 0.0; }
+    bool LiquidPresent() const { return vapourFraction + waterFraction < 1.0; }
+    bool VapourPresent() const { return vapourFraction > 0.0; }
 };
 
 // K-values carried from one calculation to the next (curves, nested solvers):

@@ -23,23 +23,23 @@ class Problem {
 public:
     explicit Problem(const pdf::ProblemDefinition& definition);
 
-    const std::vector<Component>& components() const { return components_; }
-    std::size_t size() const { return components_.size(); }
+    const std::vector<Component>& Components() const { return components_; }
+    std::size_t Size() const { return components_.size(); }
 
     // 1-based index of a named entry, 0 when it is not defined. Names compare
     // ignoring case and trailing blanks.
-    int optionSetIndex(const std::string& name) const;
-    int henrySetIndex(const std::string& name) const;
-    int chemistryIndex(const std::string& name) const;
-    int freeWaterIndex(const std::string& name) const;
+    int OptionSetIndex(const std::string& name) const;
+    int HenrySetIndex(const std::string& name) const;
+    int ChemistryIndex(const std::string& name) const;
+    int FreeWaterIndex(const std::string& name) const;
     // The option set used when none is named.
-    int globalOptionSet() const { return global_; }
+    int GlobalOptionSet() const { return global_; }
 
     // The fluid under option set `index` (the global one when out of range).
-    Fluid fluid(int index) const;
-    Method method(int index) const;
+    Fluid FluidOf(int index) const;
+    Method MethodOf(int index) const;
 
-    const pdf::StreamRecord* stream(const std::string& id) const;
+    const pdf::StreamRecord* Stream(const std::string& id) const;
 
 private:
     struct OptionSet {
@@ -47,7 +47,7 @@ private:
         Method method;
         std::unique_ptr<ThermoModel> model;
     };
-    const OptionSet& optionSet(int index) const;
+    const OptionSet& OptionSetAt(int index) const;
 
     std::vector<Component> components_;
     std::vector<OptionSet> optionSets_;

@@ -19,13 +19,13 @@ class ThermoModel {
 public:
     virtual ~ThermoModel() = default;
 
-    virtual std::size_t size() const = 0;
+    virtual std::size_t Size() const = 0;
 
     // One phase of composition x (mole fractions, size()) at T (K), P (Pa).
     // Writes ln fugacity coefficients into lnPhi and the enthalpy departure from
     // the ideal gas at T (J/kmol) into hDep when they are not null; returns the
     // compressibility factor Z = P V / (R T).
-    virtual double evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const = 0;
+    virtual double Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const = 0;
 };
 
 enum class Method { PengRobinson, SoaveRedlichKwong, Ideal };

@@ -13,13 +13,13 @@ namespace qv::pdf {
 class Databank {
 public:
     // Loads the three files from `folder`; false with a message in `error`.
-    bool load(const std::string& folder, std::string& error);
+    bool Load(const std::string& folder, std::string& error);
 
     // The record of the row whose id or name equals `name` ignoring case (its
     // `id` left empty for the caller to set); null when there is none.
-    const ComponentRecord* find(const std::string& name) const;
+    const ComponentRecord* Find(const std::string& name) const;
     // The kij of two databank ids (either order); 0 when the pair has none.
-    double kij(const std::string& first, const std::string& second) const;
+    double Kij(const std::string& first, const std::string& second) const;
 
 private:
     struct Pair {

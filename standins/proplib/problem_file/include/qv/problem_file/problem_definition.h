@@ -26,8 +26,8 @@ struct ComponentRecord {
     std::vector<CorrelationRecord> correlations;
 
     // The constant's value, or `fallback` when it is absent.
-    double constant(const std::string& name, double fallback = 0.0) const;
-    void setConstant(const std::string& name, double value);
+    double Constant(const std::string& name, double fallback = 0.0) const;
+    void SetConstant(const std::string& name, double value);
 };
 
 struct OptionSetRecord {
