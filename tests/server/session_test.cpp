@@ -35,19 +35,19 @@ std::vector<std::string> Keys(const NameMap& map)
 TEST_F(Session, IdListsTakeTextsOnlyAndKeepOneEntryPerId)
 {
     NameMap list;
-    EXPECT_EQ(server::AddIdsFromVariant(list, &Variant::FromI4(3).Get()), E_INVALIDARG);
-    EXPECT_EQ(server::AddIdsFromVariant(list, nullptr), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &Variant::FromI4(3).Get(), "setExtractedBlock", "vBlkID"), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, nullptr, "setExtractedBlock", "vBlkID"), E_INVALIDARG);
     EXPECT_TRUE(list.Empty());
 
     const Variant ids = Variant::FromArray(TextArray({"B1", "H1.B2", "B1"}), VT_BSTR);
-    EXPECT_EQ(server::AddIdsFromVariant(list, &ids.Get()), S_OK);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &ids.Get(), "setExtractedBlock", "vBlkID"), S_OK);
     // A text by reference, as script clients pass a variable.
     Bstr text("B3");
     VARIANT reference;
     VariantInit(&reference);
     reference.vt = VT_BYREF | VT_BSTR;
     reference.pbstrVal = text.InOut();
-    EXPECT_EQ(server::AddIdsFromVariant(list, &reference), S_OK);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &reference, "setExtractedBlock", "vBlkID"), S_OK);
     EXPECT_EQ(Keys(list), (std::vector<std::string>{"B1", "H1.B2", "B3"}));
 }
 
