@@ -17,6 +17,11 @@ std::atomic<LONG>& LiveNodeObjects();
 // Counts application objects and class-factory locks (DllCanUnloadNow).
 std::atomic<LONG>& LiveServerCount();
 
+// Every object a client may hold, and every class-factory lock, holds the
+// server process while it lives (the hooks of SetServerProcessHooks).
+void HoldServerProcess();
+void ReleaseServerProcess();
+
 // One interface an object answers: its IID and the pointer to hand out.
 struct InterfaceEntry {
     const IID* iid;
@@ -100,8 +105,8 @@ public:
     }
 
 protected:
-    DispatchObject() = default;
-    virtual ~DispatchObject() = default;
+    DispatchObject() { HoldServerProcess(); }
+    virtual ~DispatchObject() { ReleaseServerProcess(); }
 
 private:
     std::atomic<ULONG> refs_{1};

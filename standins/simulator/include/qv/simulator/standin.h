@@ -4,8 +4,9 @@
 // qvarnex client to load cases and see what the server asked of it.
 //
 // Two ways to get one:
-// - through class activation: the module vxwnsim registers "Vxwn.Document" and
-//   "Vxwn.Document.38.0" (CLSID_VxwnDocument) and the case-file extensions;
+// - through class activation: "Vxwn.Document" and "Vxwn.Document.38.0"
+//   (CLSID_VxwnDocument) are served as a local server, on Windows by the
+//   program vxwnsim.exe and elsewhere by the module vxwnsim loaded in process;
 // - in process, for code that links the library qv_simulator directly:
 //   qv::sim::CreateSimulator(), no registry needed.
 //
@@ -13,6 +14,8 @@
 // answers ISimhost, ISimEngine, ISimSessionDirectory, IPersistFile (Load binds a
 // case file) and IVxwnStandIn.
 #pragma once
+
+#include <string>
 
 #include "qv/platform/com.h"
 #include "qv/tree/sim_api.h"
@@ -63,6 +66,13 @@ protected:
     ~IVxwnStandIn() = default;
 };
 
+// Registers "Vxwn.Document" and "Vxwn.Document.38.0" for CLSID_VxwnDocument
+// with `localServer` as the class's LocalServer32 value, and the case-file
+// extensions for the class; unregistering removes them (an extension only
+// while it still names the class).
+HRESULT RegisterSimulatorClass(const std::string& localServer);
+HRESULT UnregisterSimulatorClass();
+
 // Creates a new stand-in application object holding an empty document; the
 // caller owns the one reference. E_POINTER for a null `out`.
 HRESULT CreateSimulator(ISimhost** out);
@@ -72,6 +82,15 @@ HRESULT GetSimulatorClassFactory(REFIID iid, void** out);
 LONG LiveReferences();
 // Application objects and class-factory locks alive (DllCanUnloadNow).
 LONG LiveServerObjects();
+
+// A local server process around the stand-in ends with the last object its
+// clients hold: `hold` runs when any object is made or a class-factory lock
+// taken, `release` when one goes. Unset (in process) nothing runs.
+struct ServerProcessHooks {
+    void (*hold)() = nullptr;
+    void (*release)() = nullptr;
+};
+void SetServerProcessHooks(ServerProcessHooks hooks);
 
 // The process-wide view of every stand-in (the module exports it as plain C
 // functions, see qv/simulator/module_view.h). Each application object has a
