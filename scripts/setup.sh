@@ -6,6 +6,6 @@ set -euo pipefail
 bash "$(dirname "$0")/install-debian-packages.sh" \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libzip-dev nlohmann-json3-dev zip unzip \
+  libzip-dev nlohmann-json3-dev libcli11-dev zip unzip \
   g++-mingw-w64-x86-64 \
   clang-format

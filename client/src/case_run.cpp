@@ -6,6 +6,25 @@
 
 namespace qvclient {
 
+std::vector<FlagSpec> CaseFlags()
+{
+    return {
+        {"registry", "FILE", "the registry file in use (default: $QVARNEX_REGISTRY, else $HOME/.qvarnex/registry.reg)"},
+        {"answer", "ANSWER",
+         "how a message box that asks is answered: ok or cancel, one answer per box in turn over the run "
+         "(repeatable; default ok)",
+         "ok|cancel"},
+        {"working-folder", "DIR", "the folder the open is given when it asks for a working folder"},
+        {"attach", nullptr,
+         "starts a simulator holding the case and hands it over (InitQueryVireoSimhostContext); the simulator "
+         "is left open at the end"},
+        {"from-tubewise", nullptr,
+         "opens as the exchanger design client does (isFromTubewise 1): a case in a folder that cannot be "
+         "written is copied into a working folder"},
+        {"target-program", "TEXT", "what the client answers when the server asks for its target program"},
+    };
+}
+
 HRESULT ResultOf(const Json& response) { return response.value("hr", static_cast<HRESULT>(E_FAIL)); }
 
 bool CaseReadable(HRESULT opened) { return opened == S_OK || opened == -105 || opened == -106; }

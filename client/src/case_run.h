@@ -13,6 +13,14 @@
 
 namespace qvclient {
 
+// The flags of every command that opens a case: --registry, --answer,
+// --working-folder, --attach, --from-tubewise, --target-program.
+std::vector<FlagSpec> CaseFlags();
+
+// What CASE means to every command that opens one.
+inline constexpr const char* kCaseHelp =
+    "the case file (.vxw, .vxwz, .bkp, .vxrbkp, .vxprop), relative to the current folder or absolute";
+
 // The result code of a response; E_FAIL when it has none.
 HRESULT ResultOf(const Json& response);
 // The open results after which the case can still be read (S_OK, -105, -106).

@@ -1,17 +1,19 @@
-// The program's commands; each returns the process exit status.
-//   qvarnex session [--registry FILE] [--target-program TEXT]
-//   qvarnex extract CASE [--calls FILE] [flags of the session settings]
-//   qvarnex register|unregister [--registry FILE] [--prefix STAGEDIR]
+// The program's commands, each described by its table (client/src/command_line.h):
+//   qvarnex session, qvarnex extract CASE, qvarnex register, qvarnex unregister
+// and the calculation shorthands (shorthand_commands.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+
 namespace qvclient {
 
-int RunSession(const std::vector<std::string>& args);
-int RunExtract(const std::vector<std::string>& args);
-int RunRegister(const std::vector<std::string>& args, bool install);
+CommandSpec SessionCommand();
+CommandSpec ExtractCommand();
+CommandSpec RegisterCommand();
+CommandSpec UnregisterCommand();
 
 // Makes the registry file named by --registry the one in use.
 void UseRegistry(const std::string& file);

@@ -10,11 +10,21 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kExtractFlags = {
-    {"calls", true},        {"blocks", true},         {"hier", true},         {"from-tubewise", false},
-    {"from-tarsel", false}, {"refresh", false},       {"bypass-hier", false}, {"attach", false},
-    {"answer", true},       {"working-folder", true}, {"registry", true},     {"target-program", true},
-};
+std::vector<FlagSpec> ExtractFlags()
+{
+    std::vector<FlagSpec> flags = {
+        {"calls", "FILE", "also writes every data-extraction call, one JSON line each, in the session protocol's form"},
+        {"blocks", "IDS",
+         "extracts only these blocks with their streams and utilities: comma-separated ids (repeatable); dotted "
+         "ids such as H1.B1 reach into hierarchy blocks"},
+        {"hier", "NAMES", "the hierarchy blocks whose insides are extracted: comma-separated names (repeatable)"},
+        {"from-tarsel", nullptr, "as the heat-integration client asks: setFromTarsel(1) before the open"},
+        {"refresh", nullptr, "a refresh of a case extracted before: setRefreshPass(1)"},
+        {"bypass-hier", nullptr, "hierarchy blocks are not looked into: setBypassHier(1)"},
+    };
+    for (FlagSpec& flag : CaseFlags()) flags.push_back(flag);
+    return flags;
+}
 
 // The session settings each flag turns on, set before the case is opened.
 struct FlagSetter {
@@ -59,16 +69,8 @@ private:
     Json report_{{"results", Json::object()}, {"messages", Json::array()}, {"log", Json::array()}};
 };
 
-}  // namespace
-
-int RunExtract(const std::vector<std::string>& args)
+int RunExtract(const CommandLine& line)
 {
-    CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(args, kExtractFlags, line, error) || line.positional.size() != 1) {
-        std::cerr << "qvarnex extract: " << (error.empty() ? "give one case file" : error) << "\n";
-        return 2;
-    }
     const std::string casePath = line.positional[0];
 
     Progress progress("starting");
@@ -96,7 +98,24 @@ int RunExtract(const std::vector<std::string>& args)
         if (!calls) std::cerr << "qvarnex extract: cannot write " << line.Value("calls") << "\n";
     }
     std::cout << JsonPretty(run.Flowsheet());
-    return extracted == S_OK ? 0 : 1;
+    return extracted == S_OK ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+CommandSpec ExtractCommand()
+{
+    return {"extract",
+            "extracts a case as flowsheet JSON on stdout",
+            "Opens the case, runs GetFlowSheetData and writes the streams, blocks, connections and utilities the "
+            "server sent as flowsheet JSON (docs/flowsheet-json.md) on stdout. The server's messages and the "
+            "warnings and errors of its log are written to stderr.",
+            "CASE",
+            kCaseHelp,
+            ExtractFlags(),
+            {"qvarnex extract examples/plant.vxw > plant.json", "qvarnex extract examples/plant.vxw --blocks E1,E2",
+             "qvarnex extract examples/flowsheet/two_level_hierarchy.vxw --calls calls.jsonl"},
+            RunExtract};
 }
 
 }  // namespace qvclient

@@ -25,21 +25,15 @@ void UseRegistry(const std::string& file)
 #endif
 }
 
-int RunRegister(const std::vector<std::string>& args, bool install)
+namespace {
+
+int RunRegister(const CommandLine& line, bool install)
 {
     const char* command = install ? "register" : "unregister";
-    CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(args, {{"registry", true}, {"prefix", true}}, line, error) || !line.positional.empty()) {
-        std::cerr << "qvarnex " << command << ": " << (error.empty() ? "no positional arguments expected" : error)
-                  << "\n";
-        return 2;
-    }
     UseRegistry(line.Value("registry"));
-    Installation installation{
-        std::filesystem::absolute(line.Value("prefix", StageDirOfProgram(qv::sys::ProgramPath())))
-            .lexically_normal()
-            .string()};
+    Installation installation{std::filesystem::absolute(line.Value("prefix", StageDirOfProgram(qv::sys::ProgramPath())))
+                                  .lexically_normal()
+                                  .string()};
     while (installation.stageDir.size() > 1 && qv::sys::IsPathSeparator(installation.stageDir.back()))
         installation.stageDir.pop_back();
     std::vector<std::string> report;
@@ -49,7 +43,43 @@ int RunRegister(const std::vector<std::string>& args, bool install)
     std::cout << "registry: " << qv::sys::RegistryFilePath() << "\n";
 #endif
     if (!ok) std::cerr << "qvarnex " << command << ": some steps failed\n";
-    return ok ? 0 : 1;
+    return ok ? kExitOk : kExitFailed;
+}
+
+const std::vector<FlagSpec> kRegisterFlags = {
+    {"registry", "FILE", "the registry file written (default: $QVARNEX_REGISTRY, else $HOME/.qvarnex/registry.reg)"},
+    {"prefix", "STAGEDIR",
+     "the installation folder holding bin/, sim/ and xeq/ (default: the folder above the "
+     "program's own bin/)"},
+};
+
+}  // namespace
+
+CommandSpec RegisterCommand()
+{
+    return {"register",
+            "the install step: registers the server and the simulator stand-in",
+            "Registers the server module and the simulator stand-in of the installation folder and writes the "
+            "simulator's installation values (vxtop, mmtop, mmcommontop). Reports each step on stdout and the "
+            "registry file written last.",
+            "",
+            "",
+            kRegisterFlags,
+            {"qvarnex register", "qvarnex register --registry \"$PWD/build/registry.reg\""},
+            [](const CommandLine& line) { return RunRegister(line, true); }};
+}
+
+CommandSpec UnregisterCommand()
+{
+    return {"unregister",
+            "undoes the install step",
+            "Unregisters the server module and the simulator stand-in of the installation folder and deletes the "
+            "simulator's installation values.",
+            "",
+            "",
+            kRegisterFlags,
+            {"qvarnex unregister"},
+            [](const CommandLine& line) { return RunRegister(line, false); }};
 }
 
 }  // namespace qvclient

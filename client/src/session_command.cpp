@@ -8,15 +8,10 @@
 
 namespace qvclient {
 
-int RunSession(const std::vector<std::string>& args)
+namespace {
+
+int RunSession(const CommandLine& line)
 {
-    CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(args, {{"registry", true}, {"target-program", true}}, line, error) ||
-        !line.positional.empty()) {
-        std::cerr << "qvarnex session: " << (error.empty() ? "no positional arguments expected" : error) << "\n";
-        return 2;
-    }
     UseRegistry(line.Value("registry"));
     Progress progress("receiving");
     Session session(line.Value("target-program"));
@@ -25,7 +20,27 @@ int RunSession(const std::vector<std::string>& args)
         if (request.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << JsonLine(session.HandleLine(request)) << std::endl;
     }
-    return 0;
+    return kExitOk;
+}
+
+}  // namespace
+
+CommandSpec SessionCommand()
+{
+    return {"session",
+            "JSON Lines requests on stdin, one response line each on stdout",
+            "Reads one request per line on stdin (a method of the interface, with its arguments by name, or a "
+            "program request such as $release) and writes one response line per request on stdout, flushed after "
+            "each. docs/client.md describes the requests and responses and lists every method with its "
+            "arguments.",
+            "",
+            "",
+            {{"registry", "FILE",
+              "the registry file in use (default: $QVARNEX_REGISTRY, else $HOME/.qvarnex/registry.reg)"},
+             {"target-program", "TEXT", "what the client answers when the server asks for its target program"}},
+            {"printf '%s\\n' '{\"call\": \"InitQueryVireo\", \"args\": {\"bFileName\": \"examples/plant.vxw\", "
+             "\"isFromTubewise\": 0}}' '{\"call\": \"GetFlowSheetData\"}' | qvarnex session"},
+            RunSession};
 }
 
 }  // namespace qvclient

@@ -1,20 +1,19 @@
-// The calculation shorthands of `qvarnex`; each returns the process exit
-// status (0: every calculation returned S_OK, 1: a call failed, 2: a bad
-// command line). Commands and flags are described in docs/shorthand.md.
+// The calculation shorthands of `qvarnex`, each described by its table; a run
+// exits with 0 when every calculation returned S_OK, 1 when a call failed and
+// 2 for a bad command line. docs/shorthand.md describes them.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "command_line.h"
 
 namespace qvclient {
 
-int RunCurve(const std::vector<std::string>& args);
-int RunFlash(const std::vector<std::string>& args);
-int RunMix(const std::vector<std::string>& args);
-int RunCritical(const std::vector<std::string>& args);
-int RunMolefrac(const std::vector<std::string>& args);
-int RunOptions(const std::vector<std::string>& args);
-int RunHcurve(const std::vector<std::string>& args);
-int RunPsf(const std::vector<std::string>& args);
+CommandSpec CurveCommand();
+CommandSpec FlashCommand();
+CommandSpec MixCommand();
+CommandSpec CriticalCommand();
+CommandSpec MolefracCommand();
+CommandSpec OptionsCommand();
+CommandSpec HcurveCommand();
+CommandSpec PsfCommand();
 
 }  // namespace qvclient

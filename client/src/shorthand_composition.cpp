@@ -15,15 +15,16 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kCriticalFlags = WithStageFlags({{"stream", true}, {"flows", true}, {"property", true}});
-const std::vector<FlagSpec> kMolefracFlags = WithStageFlags({{"stream", true}});
+const std::vector<FlagSpec> kCriticalFlags = WithStageFlags(
+    {{"stream", "ID", "a material stream of the case"},
+     {"flows", "F,...", "a fluid by its component mole flows (kmol/s), one per component in the case's order"},
+     {"property", "NAME",
+      "the mixture property: PRES (pseudo-critical pressure, Pa), TEMP (pseudo-critical temperature, K), VOL "
+      "(pseudo-critical volume), AVEMW (average molecular weight); matched case-sensitively"}});
+const std::vector<FlagSpec> kMolefracFlags = WithStageFlags({{"stream", "ID", "a material stream of the case"}});
 
-}  // namespace
-
-int RunCritical(const std::vector<std::string>& args)
+int RunCritical(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("critical", args, kCriticalFlags, line)) return 2;
     FlagReader flags(line);
     const std::string chosen = flags.OneOf({"stream", "block", "flows"});
     if (!flags.Has("property")) flags.Fail("give --property NAME");
@@ -45,10 +46,8 @@ int RunCritical(const std::vector<std::string>& args)
     });
 }
 
-int RunMolefrac(const std::vector<std::string>& args)
+int RunMolefrac(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("molefrac", args, kMolefracFlags, line)) return 2;
     FlagReader flags(line);
     const bool byStream = flags.OneOf({"stream", "block"}) == "stream";
     Json callArgs = byStream ? Json{{"bStreamId", flags.Text("stream")}} : StageStreamArgs(flags);
@@ -70,6 +69,27 @@ int RunMolefrac(const std::vector<std::string>& args)
         }
     }
     return run.Finish();
+}
+
+}  // namespace
+
+CommandSpec CriticalCommand()
+{
+    return ShorthandCommand("critical", "a pseudo-critical property or the molecular weight of a fluid",
+                            "A pseudo-critical property or the average molecular weight of a stream, a stage stream "
+                            "or given mole flows (StreamCriticalProp, StagedUnitCriticalProp or "
+                            "CriticalPropWithMoleFlow).",
+                            kCriticalFlags,
+                            {"qvarnex critical examples/curves/curves.vxw --stream FEED --property TEMP"}, RunCritical);
+}
+
+CommandSpec MolefracCommand()
+{
+    return ShorthandCommand("molefrac", "the mole fractions of a stream or a stage stream",
+                            "The mole fractions of a stream (GetStreamMolefrac, with the vapour fraction the case "
+                            "reports from GetMoleVfrac) or of a stage stream (GetStagedUnitStreamMolefrac), one row "
+                            "per component.",
+                            kMolefracFlags, {"qvarnex molefrac examples/curves/curves.vxw --stream FEED"}, RunMolefrac);
 }
 
 }  // namespace qvclient

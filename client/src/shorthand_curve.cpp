@@ -16,16 +16,20 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kCurveFlags = WithStageFlags({{"stream", true},
-                                                          {"flows", true},
-                                                          {"from", true},
-                                                          {"to", true},
-                                                          {"pressure", true},
-                                                          {"points", true},
-                                                          {"low-vfrac", true},
-                                                          {"high-vfrac", true},
-                                                          {"props", true},
-                                                          {"svg", true}});
+const std::vector<FlagSpec> kCurveFlags = WithStageFlags({
+    {"stream", "ID", "a material stream of the case (dotted ids such as H1.S1 reach into hierarchy blocks)"},
+    {"flows", "F,...", "a fluid by its component mole flows (kmol/s), one per component in the case's order"},
+    {"from", "K", "the temperature of the first end (K)"},
+    {"to", "K", "the temperature of the second end (K)"},
+    {"pressure", "PA[,PA]", "the pressure of both ends, or of each end (Pa); linear in temperature between them"},
+    {"points", "N", "points of the curve, both ends included (default 10); phase boundaries are added"},
+    {"low-vfrac", "V", "flashes the first end at this vapour fraction (0 to 1) instead of its temperature"},
+    {"high-vfrac", "V", "flashes the second end at this vapour fraction (0 to 1) instead of its temperature"},
+    {"props", "S1,...,S5",
+     "five property selectors (default 0,0,0,0,0): viscosity, thermal conductivity, density, heat capacity, "
+     "each 0 none, 1 liquid, 2 vapour, 3 both; the fifth non-zero adds the liquid surface tension"},
+    {"svg", "FILE", "also draws the curve, temperature over enthalpy, as an SVG file"},
+});
 
 // The method for the fluid chosen and the arguments that name the fluid.
 struct CurveFluid {
@@ -121,12 +125,8 @@ bool WriteSvg(const std::string& file, const std::vector<CurvePoint>& points, co
     return static_cast<bool>(out);
 }
 
-}  // namespace
-
-int RunCurve(const std::vector<std::string>& args)
+int RunCurve(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("curve", args, kCurveFlags, line)) return 2;
     FlagReader flags(line);
     CurveFluid fluid = ChooseFluid(flags);
     AddCurveArgs(flags, fluid.args);
@@ -144,7 +144,23 @@ int RunCurve(const std::vector<std::string>& args)
         }
     }
     const int status = run.Finish();
-    return status == 0 && !drawn ? 1 : status;
+    return status == kExitOk && !drawn ? kExitFailed : status;
+}
+
+}  // namespace
+
+CommandSpec CurveCommand()
+{
+    return ShorthandCommand(
+        "curve", "a heating or cooling curve of a stream, a stage stream or given mole flows",
+        "A heating or cooling curve of one fluid between two temperatures (ComputeStreamProp, "
+        "ComputeStagedUnitProp or ComputePropWithMoleFlow), printed point by point with the bubble and dew points "
+        "named. Give the fluid with one of --stream, --block or --flows.",
+        kCurveFlags,
+        {"qvarnex curve examples/curves/curves.vxw --stream FEED --from 330 --to 420 --pressure 101325 --points 12",
+         "qvarnex curve examples/curves/curves.vxw --stream FEED --from=330 --to=420 --pressure=101325 "
+         "--props 3,0,1,0,0 --svg feed.svg"},
+        RunCurve);
 }
 
 }  // namespace qvclient

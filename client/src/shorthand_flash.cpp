@@ -12,9 +12,19 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kFlashFlags = {{"stream", true},      {"fractions", true}, {"code", true},
-                                           {"temperature", true}, {"pressure", true},  {"vfrac", true},
-                                           {"enthalpy", true},    {"q", true}};
+const std::vector<FlagSpec> kFlashFlags = {
+    {"stream", "ID", "a material stream of the case (FlashStream)"},
+    {"fractions", "X,...", "a fluid by its component mole fractions, in the case's order (FlashWithMoleFrac)"},
+    {"code", "N",
+     "the flash (default 2): 1 pressure and heat added give temperature and vapour fraction; 2 temperature and "
+     "pressure give vapour fraction and enthalpy; 3 pressure and vapour fraction give temperature and "
+     "enthalpy; 4 temperature and heat added give vapour fraction and pressure; 5 temperature and vapour "
+     "fraction give pressure and enthalpy"},
+    {"temperature", "K", "the temperature (K); required by codes 2, 4 and 5"},
+    {"pressure", "PA", "the pressure (Pa); required by codes 1, 2 and 3"},
+    {"vfrac", "V", "the vapour fraction (0 to 1); required by codes 3 and 5"},
+    {"enthalpy", "J/KG", "the enthalpy before the heat is added (J/kg), for codes 1 and 4 (default 0)"},
+    {"q", "J/KG", "the heat added (J/kg), for codes 1 and 4 (default 0)"}};
 
 // The state variables each flash code is given (the others it returns or
 // leaves alone); a code outside 1..5 is left for the server to refuse.
@@ -42,12 +52,8 @@ void RequireInputs(FlagReader& flags, LONG code)
                     flags.Fail("flash code " + std::to_string(code) + " needs --" + flag);
 }
 
-}  // namespace
-
-int RunFlash(const std::vector<std::string>& args)
+int RunFlash(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("flash", args, kFlashFlags, line)) return 2;
     FlagReader flags(line);
     const bool byStream = flags.OneOf({"stream", "fractions"}) == "stream";
     const LONG code = flags.Integer("code", 2);
@@ -66,6 +72,21 @@ int RunFlash(const std::vector<std::string>& args)
                       {"vapour fraction", "dbVfrac"},
                       {"enthalpy (J/kg)", "dbHCalc"}});
     });
+}
+
+}  // namespace
+
+CommandSpec FlashCommand()
+{
+    return ShorthandCommand(
+        "flash", "one flash of a stream or of given mole fractions",
+        "One flash of a stream of the case (FlashStream) or of a fluid given by mole fractions "
+        "(FlashWithMoleFrac); prints temperature, pressure, vapour fraction and enthalpy after it. "
+        "State variables left out are passed as 0.",
+        kFlashFlags,
+        {"qvarnex flash examples/curves/curves.vxw --stream FEED --temperature 360 --pressure 101325",
+         "qvarnex flash examples/curves/curves.vxw --stream FEED --code 3 --pressure 101325 --vfrac 1"},
+        RunFlash);
 }
 
 }  // namespace qvclient

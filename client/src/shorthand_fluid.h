@@ -12,8 +12,14 @@
 namespace qvclient {
 
 // --block ID [--column N] [--stage N] [--liquid | --vapour] [--ic N] [--pumparound ID]
-inline constexpr FlagSpec kStageFlags[] = {{"block", true},   {"column", true}, {"stage", true},     {"liquid", false},
-                                           {"vapour", false}, {"ic", true},     {"pumparound", true}};
+inline constexpr FlagSpec kStageFlags[] = {
+    {"block", "ID", "a stage stream of this staged block (a column): the vapour leaving the stage unless --liquid"},
+    {"column", "N", "the column of the block, from 1 (default 1)"},
+    {"stage", "N", "the stage, from 1 at the top (default 1)"},
+    {"liquid", nullptr, "the liquid leaving the stage"},
+    {"vapour", nullptr, "the vapour leaving the stage (the default)"},
+    {"ic", "N", "an interconnecting stream of a column network by its number (default 0: none)"},
+    {"pumparound", "ID", "a pumparound of the column by its id"}};
 
 // `own` with the stage flags added.
 std::vector<FlagSpec> WithStageFlags(std::vector<FlagSpec> own);

@@ -14,7 +14,11 @@ namespace qvclient {
 namespace {
 
 const std::vector<FlagSpec> kHcurveFlags = {
-    {"block", true}, {"column", true}, {"stage", true}, {"ic", true}, {"property", true}};
+    {"block", "ID", "the column whose curve the simulator computed"},
+    {"column", "N", "the column of the block, from 1 (default 1)"},
+    {"stage", "N", "1 or 2: the condenser's curves; 3 and beyond: the reboiler's (default 1)"},
+    {"ic", "N", "an interconnecting stream of a column network by its number (default 0: none)"},
+    {"property", "NAME", "a property column of the curve to show as well (repeatable)"}};
 
 // The curve's columns: heading and values, all of one length when shown.
 struct CurveColumn {
@@ -37,12 +41,8 @@ void PrintColumns(LONG curve, const std::vector<CurveColumn>& columns)
     table.Print(std::cout);
 }
 
-}  // namespace
-
-int RunHcurve(const std::vector<std::string>& args)
+int RunHcurve(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("hcurve", args, kHcurveFlags, line)) return 2;
     FlagReader flags(line);
     if (!flags.Has("block")) flags.Fail("give --block ID");
     Json curveArgs{{"bBlockId", flags.Text("block")},
@@ -80,6 +80,18 @@ int RunHcurve(const std::vector<std::string>& args)
         }
     }
     return run.Finish();
+}
+
+}  // namespace
+
+CommandSpec HcurveCommand()
+{
+    return ShorthandCommand("hcurve", "a heating curve the simulator computed for a column",
+                            "The heating curve the simulator computed itself for a condenser, a reboiler or an "
+                            "interconnecting stream (GetHCurve), with its enthalpy columns (GetHCurveEnthalpy) and the "
+                            "properties asked for (GetHCurveProperty).",
+                            kHcurveFlags, {"qvarnex hcurve examples/curves/curves.vxw --block C1 --stage 1"},
+                            RunHcurve);
 }
 
 }  // namespace qvclient

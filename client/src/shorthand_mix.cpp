@@ -13,8 +13,13 @@
 namespace qvclient {
 namespace {
 
-const std::vector<FlagSpec> kMixFlags = {{"streams", true},   {"by-id", false}, {"temperatures", true},
-                                         {"pressures", true}, {"flows", true},  {"vfracs", true}};
+const std::vector<FlagSpec> kMixFlags = {
+    {"streams", "S1,S2,...", "the streams to mix"},
+    {"by-id", nullptr, "mixes the streams as the case holds them"},
+    {"temperatures", "K,...", "each stream's temperature (K), without --by-id"},
+    {"pressures", "PA,...", "each stream's pressure (Pa), without --by-id"},
+    {"flows", "KG/S,...", "each stream's mass flow (kg/s), without --by-id"},
+    {"vfracs", "V,...", "each stream's vapour fraction (default 0 each; read but not used by the mixing)"}};
 
 // The per-stream value lists of flow mode, by flag and argument.
 constexpr std::pair<const char*, const char*> kStreamValues[] = {{"temperatures", "saStreamTemp"},
@@ -40,12 +45,8 @@ Json MixArgs(FlagReader& flags)
     return args;
 }
 
-}  // namespace
-
-int RunMix(const std::vector<std::string>& args)
+int RunMix(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("mix", args, kMixFlags, line)) return 2;
     FlagReader flags(line);
     const Json callArgs = MixArgs(flags);
     if (!flags.ok()) return UsageError("mix", flags.error());
@@ -59,6 +60,21 @@ int RunMix(const std::vector<std::string>& args)
                       {"enthalpy (J/kg)", "dbHmix"}});
         PrintFractions(std::cout, ResultArray(out["saMolefracmix"]));
     });
+}
+
+}  // namespace
+
+CommandSpec MixCommand()
+{
+    return ShorthandCommand("mix", "the adiabatic mixture of streams",
+                            "The adiabatic mixture of streams of the case (MixStreams), either as the case holds them "
+                            "(--by-id) or each at the temperature, pressure and mass flow given; prints the mixture's "
+                            "state and its mole fractions.",
+                            kMixFlags,
+                            {"qvarnex mix examples/plant.vxw --streams FEED,S2 --by-id",
+                             "qvarnex mix examples/plant.vxw --streams FEED,S2 --temperatures 300,350 "
+                             "--pressures 101325,101325 --flows 1,0.5"},
+                            RunMix);
 }
 
 }  // namespace qvclient

@@ -14,7 +14,13 @@ namespace qvclient {
 namespace {
 
 const std::vector<FlagSpec> kOptionsFlags = {
-    {"block", true}, {"modifier", true}, {"stream", true}, {"list", true}, {"separator", true}};
+    {"block", "ID", "the options of a block or of one side of an exchanger (GetPropertyOptions)"},
+    {"modifier", "SIDE", "with --block: HOT or COLD for a side of an exchanger, STREAM for a stream of the block"},
+    {"stream", "ID", "the options of a stream (GetStreamPropertyOptions)"},
+    {"list", "NAME",
+     "one list: PROP (option sets), FREE (free-water option sets), CHEM (chemistry ids), HENR (Henry component "
+     "sets)"},
+    {"separator", "TEXT", "what separates the entries of a list (default ,)"}};
 
 // The four lists a case defines (option sets, free-water option sets,
 // chemistry ids, Henry component sets) by the prefix that selects them.
@@ -39,12 +45,8 @@ void ShowLists(ShorthandRun& run, const std::vector<std::string>& names, const s
     if (run.Tables()) table.Print(std::cout);
 }
 
-}  // namespace
-
-int RunOptions(const std::vector<std::string>& args)
+int RunOptions(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("options", args, kOptionsFlags, line)) return 2;
     int given = 0;
     for (const char* flag : {"block", "stream", "list"}) given += line.Has(flag) ? 1 : 0;
     if (given > 1) return UsageError("options", "give at most one of --block, --stream, --list");
@@ -66,6 +68,20 @@ int RunOptions(const std::vector<std::string>& args)
         }
     }
     return run.Finish();
+}
+
+}  // namespace
+
+CommandSpec OptionsCommand()
+{
+    return ShorthandCommand("options", "property options of the case, a block or a stream",
+                            "Without a flag the four option lists of the case (GetPropertyOptionList); with --block "
+                            "the property options of a block or exchanger side (GetPropertyOptions), with --stream "
+                            "those of a stream (GetStreamPropertyOptions), with --list one list.",
+                            kOptionsFlags,
+                            {"qvarnex options examples/plant.vxw", "qvarnex options examples/plant.vxw --stream FEED",
+                             "qvarnex options examples/plant.vxw --block E1 --modifier HOT"},
+                            RunOptions);
 }
 
 }  // namespace qvclient

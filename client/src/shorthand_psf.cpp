@@ -15,10 +15,25 @@ namespace qvclient {
 namespace {
 
 const std::vector<FlagSpec> kPsfFlags = {
-    {"block", true},        {"type", true},        {"streams", true}, {"temperatures", true},    {"pressures", true},
-    {"duty", true},         {"heater-type", true}, {"stage", true},   {"pumparound", true},      {"stripper", true},
-    {"column", true},       {"points", true},      {"levels", true},  {"level-pressures", true}, {"limits", true},
-    {"utility-side", true}, {"name", true}};
+    {"block", "ID", "the block the side belongs to"},
+    {"type", "TYPE",
+     "its block type: HEATER, XCHG, XCHGN, TUBEXR, FANXR, DRUM2, DRUM3, DECANTER, GASMACHN, TRAYCOL, CRUDECOL, "
+     "NETCOL, FLUXCOL, EXTRACT, SHORTCOL, SIMPCOL or QUIKCOL"},
+    {"streams", "S1,...", "the side's streams"},
+    {"temperatures", "TIN,TOUT,...", "inlet and outlet temperature of each stream (K)"},
+    {"pressures", "PIN,POUT,...", "inlet and outlet pressure of each stream (Pa)"},
+    {"duty", "W", "the side's duty (W)"},
+    {"heater-type", "TEXT", "the heater type of a column's heater or cooler"},
+    {"stage", "N", "the stage of a column's heater or cooler (default 0)"},
+    {"pumparound", "ID", "the pumparound the side belongs to"},
+    {"stripper", "ID", "the side stripper the side belongs to"},
+    {"column", "N", "the column of the block (default 0)"},
+    {"points", "N,...", "curve points per stream (default 10 each)"},
+    {"levels", "N,...", "pressure levels per stream (default 0 each: pressure linear from inlet to outlet)"},
+    {"level-pressures", "PA,...", "the pressures of every level, stream after stream (as many as --levels adds up to)"},
+    {"limits", "THIGH,TLOW", "temperature limits of the curves (K; default not available)"},
+    {"utility-side", "N", "the position of the utility stream in --streams, from 1 (default 0: none)"},
+    {"name", "NAME", "the file name wanted, without folder and extension (default the block id)"}};
 
 // The server reads the number arrays as plain arrays of the lengths the side
 // implies, so every length is checked here before anything is called.
@@ -67,18 +82,27 @@ Json PsfArgs(FlagReader& flags)
             {"vPsfName", names}};
 }
 
-}  // namespace
-
-int RunPsf(const std::vector<std::string>& args)
+int RunPsf(const CommandLine& line)
 {
-    CommandLine line;
-    if (!ParseShorthand("psf", args, kPsfFlags, line)) return 2;
     FlagReader flags(line);
     const Json callArgs = PsfArgs(flags);
     if (!flags.ok()) return UsageError("psf", flags.error());
 
     return RunCalculation("psf", line, "doCurve", callArgs,
                           [](const Json& out) { std::cout << "file: " << out.value("fileName", "") << "\n"; });
+}
+
+}  // namespace
+
+CommandSpec PsfCommand()
+{
+    return ShorthandCommand("psf", "a curve file for one side of a block",
+                            "Has the property library write a curve file (.psf) for one side of a block into the "
+                            "case's folder (doCurve) and prints its path.",
+                            kPsfFlags,
+                            {"qvarnex psf examples/curves/curves.vxw --block E1 --type XCHG --streams FEED "
+                             "--temperatures 340,368 --pressures 101325,101325 --duty 160000"},
+                            RunPsf);
 }
 
 }  // namespace qvclient

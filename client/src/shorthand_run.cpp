@@ -6,28 +6,19 @@
 namespace qvclient {
 namespace {
 
-const FlagSpec kCommonFlags[] = {
-    {"registry", true},       {"answer", true},         {"working-folder", true}, {"attach", false},
-    {"from-tubewise", false}, {"target-program", true}, {"json", false},
-};
+constexpr FlagSpec kJsonFlag = {
+    "json", nullptr,
+    "instead of the tables: every calculation response, one JSON line each, in the session protocol's form"};
 
 }  // namespace
 
-std::vector<FlagSpec> ShorthandFlags(std::vector<FlagSpec> own)
+CommandSpec ShorthandCommand(std::string name, std::string summary, std::string about, std::vector<FlagSpec> own,
+                             std::vector<std::string> examples, std::function<int(const CommandLine&)> run)
 {
-    own.insert(own.end(), std::begin(kCommonFlags), std::end(kCommonFlags));
-    return own;
-}
-
-bool ParseShorthand(const char* command, const std::vector<std::string>& args, const std::vector<FlagSpec>& own,
-                    CommandLine& line)
-{
-    std::string error;
-    if (!ParseCommandLine(args, ShorthandFlags(own), line, error) || line.positional.size() != 1) {
-        UsageError(command, error.empty() ? "give one case file" : error);
-        return false;
-    }
-    return true;
+    for (const FlagSpec& flag : CaseFlags()) own.push_back(flag);
+    own.push_back(kJsonFlag);
+    return {std::move(name), std::move(summary), std::move(about),    "CASE",
+            kCaseHelp,       std::move(own),     std::move(examples), std::move(run)};
 }
 
 bool ShorthandRun::Succeeded(const Json& response) { return !response.contains("error") && ResultOf(response) == S_OK; }
@@ -70,7 +61,7 @@ int ShorthandRun::Finish()
     CloseCase();
     if (json_)
         for (const Json& response : responses_) std::cout << JsonLine(response) << "\n";
-    return failed_ ? 1 : 0;
+    return failed_ ? kExitFailed : kExitOk;
 }
 
 int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
@@ -86,8 +77,8 @@ int RunCalculation(const std::string& command, const CommandLine& line, const st
 
 int UsageError(const std::string& command, const std::string& message)
 {
-    std::cerr << "qvarnex " << command << ": " << message << "\n";
-    return 2;
+    std::cerr << "qvarnex " << command << ": " << message << " (qvarnex " << command << " --help lists the flags)\n";
+    return kExitUsage;
 }
 
 }  // namespace qvclient

@@ -13,13 +13,10 @@
 
 namespace qvclient {
 
-// The flags of every shorthand plus `own`, the command's flags.
-std::vector<FlagSpec> ShorthandFlags(std::vector<FlagSpec> own);
-
-// Parses `args` of `qvarnex <command> CASE ...`; false (after a message on
-// stderr) for a bad command line.
-bool ParseShorthand(const char* command, const std::vector<std::string>& args, const std::vector<FlagSpec>& own,
-                    CommandLine& line);
+// The table of a shorthand: CASE, the command's own flags, then the flags of
+// every shorthand (those of every case command and --json).
+CommandSpec ShorthandCommand(std::string name, std::string summary, std::string about, std::vector<FlagSpec> own,
+                             std::vector<std::string> examples, std::function<int(const CommandLine&)> run);
 
 class ShorthandRun : public CaseRun {
 public:

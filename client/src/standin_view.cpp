@@ -66,6 +66,14 @@ LONG StandInView::LiveReferences()
     return count;
 }
 
+std::uint64_t StandInView::Operations()
+{
+    std::uint64_t count = 0;
+    if (const auto operations = Export<qv::sim::OperationsFunction>(qv::sim::kOperationsExport)) operations(&count);
+    else if (auto* view = ServerProcess()) view->Operations(&count);
+    return count;
+}
+
 Json StandInView::TakeCalls()
 {
     if (const auto take = Export<qv::sim::TakeRecordedCallsFunction>(qv::sim::kTakeRecordedCallsExport))
@@ -88,8 +96,7 @@ LONG StandInView::NumberOf(IUnknown* object)
     if (!object) return number;
     if (const auto numberOf = Export<qv::sim::SimulatorNumberFunction>(qv::sim::kSimulatorNumberExport))
         numberOf(object, &number);
-    else if (auto* view = ServerProcess())
-        view->SimulatorNumber(object, &number);
+    else if (auto* view = ServerProcess()) view->SimulatorNumber(object, &number);
     return number;
 }
 

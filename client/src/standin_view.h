@@ -9,6 +9,8 @@
 // the calls it recorded, alive until the view is destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include "json_text.h"
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
@@ -20,6 +22,9 @@ class StandInView {
 public:
     // Node and list objects of the stand-ins alive.
     LONG LiveReferences();
+    // Calls made so far on the simulator interfaces of the stand-ins; 0 while
+    // there is no stand-in to ask.
+    std::uint64_t Operations();
     // The state-changing calls every stand-in received since the last take, in
     // the order received, also of stand-ins already released; each record is
     // the stand-in's own JSON object with "simulator": its number.

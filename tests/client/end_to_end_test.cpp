@@ -1,6 +1,7 @@
 // The staged qvarnex program run as a user runs it: installed into a registry
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -130,6 +131,11 @@ TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedRefe
     EXPECT_GT(r[4]["out"]["live_references"], 0) << "the server holds the tree root";
     EXPECT_EQ(r[5]["simulator"], Json::array()) << "the user's simulator is neither hidden nor closed";
     EXPECT_EQ(r[7]["out"]["live_references"], 0) << r[7];
+    // The open, the extraction and the highlight read the tree; ending the
+    // case and releasing the object make no further calls on it.
+    const std::uint64_t afterHighlight = r[4]["out"]["operations"];
+    EXPECT_GT(afterHighlight, 10u) << r[4];
+    EXPECT_EQ(r[7]["out"]["operations"], afterHighlight) << r[7];
 }
 
 TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndReleasedNoNodeLeft)
@@ -243,4 +249,34 @@ TEST_F(EndToEndTest, ExtractForTheExchangerDesignClientCopiesACaseOutOfTheInstal
     EXPECT_EQ(copied["messages"][0]["buttons"], "okcancel");
     EXPECT_TRUE(std::filesystem::exists(work + "/heater.vxw"));
     EXPECT_EQ(copied["blocks"][0]["name"], "B1");
+}
+
+TEST_F(EndToEndTest, HelpAndVersionGoToStdoutAndMistakesAreNamedOnStderr)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* output;  // the start of stdout
+        const char* errors;  // found in stderr
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: qvarnex COMMAND", ""},
+        {"-h", 0, "usage: qvarnex COMMAND", ""},
+        {"help", 0, "usage: qvarnex COMMAND", ""},
+        {"help curve", 0, "usage: qvarnex curve CASE [flags]", ""},
+        {"extract -h", 0, "usage: qvarnex extract CASE [flags]", ""},
+        {"session --help", 0, "usage: qvarnex session [flags]", ""},
+        {"--version", 0, "qvarnex 38.0\n", ""},
+        {"completion bash", 0, "# bash completion of qvarnex", ""},
+        {"frobnicate", 2, "", "qvarnex: unknown command frobnicate"},
+        {"help curv", 2, "", "unknown command curv; did you mean curve?"},
+        {"", 2, "", "usage: qvarnex COMMAND"},
+        {"extract examples/plant.vxw --blocks", 2, "", "qvarnex extract: --blocks needs a value (IDS)"},
+        {"extract examples/plant.vxw --answer yes", 2, "", "qvarnex extract: --answer takes ok or cancel, not yes"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
+        EXPECT_TRUE(output.starts_with(c.output)) << c.arguments << ": " << output;
+        EXPECT_NE(errors.find(c.errors), std::string::npos) << c.arguments << ": " << errors;
+    }
 }

@@ -244,12 +244,12 @@ TEST_F(ShorthandTest, BadCommandLinesAreRefusedBeforeTheCaseIsOpened)
         const char* message;
     };
     const Case cases[] = {
-        {"curve --stream FEED", "give one case file"},
+        {"curve --stream FEED", "give one CASE"},
         {"curve curves.vxw --stream FEED --from 300 --to 400", "give --from, --to and --pressure"},
         {"curve curves.vxw --stream FEED --block C1 --from 300 --to 400 --pressure 1e5", "give one of --stream"},
         {"curve curves.vxw --stream FEED --from 300 --to 400 --pressure 1e5 --props 1,2", "--props takes five"},
         {"curve curves.vxw --stream FEED --from hot --to 400 --pressure 1e5", "--from needs a number"},
-        {"curve curves.vxw --stream FEED --colour red", "unknown option --colour"},
+        {"curve curves.vxw --stream FEED --colour red", "unknown flag --colour"},
         {"flash curves.vxw --stream FEED --code 2 --pressure 1e5", "flash code 2 needs --temperature"},
         {"mix curves.vxw --streams FEED,B1 --temperatures 300 --pressures 1e5,1e5 --flows 1,1", "one value per stream"},
         {"psf curves.vxw --block E1 --type XCHG --streams FEED,S2 --temperatures 340,368 --pressures 1,1 --duty 1",

@@ -28,8 +28,11 @@ TEST(ShorthandFlags, ReaderKeepsTheFirstProblemAndChoosesExactlyOneFluid)
 {
     CommandLine line;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--from", "abc", "--flows", "0.1,x", "--stream", "S1", "--block", "C1"},
-                                 {{"from", true}, {"flows", true}, {"stream", true}, {"block", true}}, line, error));
+    CommandSpec command{"curve"};
+    command.flags = {{"from", "K"}, {"flows", "F"}, {"stream", "ID"}, {"block", "ID"}};
+    ASSERT_EQ(ParseCommandLine(command, {"--from", "abc", "--flows", "0.1,x", "--stream", "S1", "--block", "C1"}, line,
+                               error),
+              ParseOutcome::Run);
     FlagReader flags(line);
     EXPECT_EQ(flags.Number("to", 7.5), 7.5) << "a flag left out gives its default";
     flags.Number("from", 0.0);

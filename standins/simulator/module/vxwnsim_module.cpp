@@ -29,8 +29,7 @@ STDAPI DllCanUnloadNow()
 STDAPI DllRegisterServer()
 {
     try {
-        return qv::sim::RegisterSimulatorClass(
-            qv::sys::ModulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
+        return qv::sim::RegisterSimulatorClass(qv::sys::ModulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -41,6 +40,13 @@ STDAPI DllUnregisterServer() { return qv::sim::UnregisterSimulatorClass(); }
 STDAPI_(LONG) VxwnLiveReferences() { return qv::sim::LiveReferences(); }
 
 STDAPI_(LONG) VxwnLiveSimulators() { return qv::sim::LiveSimulators(); }
+
+STDAPI VxwnOperations(std::uint64_t* count)
+{
+    if (!count) return E_POINTER;
+    *count = qv::sim::Operations();
+    return S_OK;
+}
 
 STDAPI VxwnTakeRecordedCalls(BSTR* jsonLines) { return qv::sim::TakeAllRecordedCalls(jsonLines); }
 

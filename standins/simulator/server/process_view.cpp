@@ -15,10 +15,8 @@ public:
         *out = nullptr;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IVxwnProcessView))
             *out = static_cast<IVxwnProcessView*>(this);
-        else if (IsEqualIID(iid, IID_IExternalConnection))
-            *out = static_cast<IExternalConnection*>(this);
-        else
-            return E_NOINTERFACE;
+        else if (IsEqualIID(iid, IID_IExternalConnection)) *out = static_cast<IExternalConnection*>(this);
+        else return E_NOINTERFACE;
         return S_OK;
     }
     // The object lives as long as the process; references do not count.
@@ -35,6 +33,12 @@ public:
     {
         if (!count) return E_POINTER;
         *count = qv::sim::LiveSimulators();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Operations(std::uint64_t* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = qv::sim::Operations();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) override { return TakeAllRecordedCalls(jsonLines); }

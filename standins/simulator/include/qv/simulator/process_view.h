@@ -7,6 +7,8 @@
 // no active object, and no stand-in to report.
 #pragma once
 
+#include <cstdint>
+
 #include "qv/platform/com.h"
 
 namespace qv::sim {
@@ -23,6 +25,7 @@ inline constexpr GUID LIBID_VxwnSimLib = {0x3e0c9b52, 0x71d4, 0x4a8e, {0xb6, 0x2
 struct IVxwnProcessView : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE LiveReferences(LONG* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE LiveSimulators(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Operations(std::uint64_t* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) = 0;
     virtual HRESULT STDMETHODCALLTYPE SimulatorStates(BSTR* jsonLines) = 0;
     virtual HRESULT STDMETHODCALLTYPE SimulatorNumber(IUnknown* object, LONG* number) = 0;

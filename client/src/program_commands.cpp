@@ -1,0 +1,15 @@
+#include "program_commands.h"
+
+#include "commands.h"
+#include "shorthand_commands.h"
+
+namespace qvclient {
+
+std::vector<CommandSpec> ProgramCommands()
+{
+    return {SessionCommand(),  ExtractCommand(), RegisterCommand(), UnregisterCommand(),
+            CurveCommand(),    FlashCommand(),   MixCommand(),      CriticalCommand(),
+            MolefracCommand(), OptionsCommand(), HcurveCommand(),   PsfCommand()};
+}
+
+}  // namespace qvclient
