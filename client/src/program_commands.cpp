@@ -1,6 +1,7 @@
 #include "program_commands.h"
 
 #include "commands.h"
+#include "pinch_commands.h"
 #include "shorthand_commands.h"
 
 namespace qvclient {
@@ -9,7 +10,7 @@ std::vector<CommandSpec> ProgramCommands()
 {
     return {SessionCommand(),  ExtractCommand(), RegisterCommand(), UnregisterCommand(),
             CurveCommand(),    FlashCommand(),   MixCommand(),      CriticalCommand(),
-            MolefracCommand(), OptionsCommand(), HcurveCommand(),   PsfCommand()};
+            MolefracCommand(), OptionsCommand(), HcurveCommand(),   PsfCommand(),     PinchCommand()};
 }
 
 }  // namespace qvclient
