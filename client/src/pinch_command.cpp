@@ -30,8 +30,7 @@ std::vector<FlagSpec> PinchFlags()
         {"dtmin", "K", "the global minimum approach temperature (default 10 K); an empty dt_cont is half of it"},
         {"dtmin-sweep", "FROM:TO:STEP", "prints the targets for each ΔTmin from FROM to TO (K) instead of the report"},
         {"json", nullptr, "writes the report as one JSON document on stdout instead of the tables"},
-        {"svg", "PREFIX",
-         "draws PREFIX-composites.svg, PREFIX-grand-composite.svg and PREFIX-shifted-composites.svg"},
+        {"svg", "PREFIX", "draws PREFIX-composites.svg, PREFIX-grand-composite.svg and PREFIX-shifted-composites.svg"},
         {"csv", "DIR", "writes DIR/streams.csv and DIR/utilities.csv in the table form, for other tools"},
         {"points", "N", "points of each stream's heating or cooling curve (default 20; bubble and dew points added)"},
         {"tolerance", "K", "how far the segments may lie below a hot curve or above a cold one (default 0.5 K)"},
@@ -139,9 +138,10 @@ bool WriteOutputs(const CommandLine& line, const PinchInput& input, const qv::pi
     if (line.Has("svg")) {
         const std::string prefix = line.Value("svg");
         const PinchPictures pictures = DrawPinch(input.table.problem, targets, input.table.units, input.title);
-        const std::pair<const char*, const std::string*> files[] = {{"-composites.svg", &pictures.composites},
-                                                                    {"-grand-composite.svg", &pictures.grandComposite},
-                                                                    {"-shifted-composites.svg", &pictures.shiftedComposites}};
+        const std::pair<const char*, const std::string*> files[] = {
+            {"-composites.svg", &pictures.composites},
+            {"-grand-composite.svg", &pictures.grandComposite},
+            {"-shifted-composites.svg", &pictures.shiftedComposites}};
         for (const auto& [suffix, svg] : files) {
             if (svg->empty()) {
                 std::cerr << "qvarnex pinch: nothing to draw, " << prefix << suffix << " not written\n";
@@ -206,7 +206,8 @@ int RunPinch(const CommandLine& line)
         }
     if (line.Has("timing"))
         std::cerr << "qvarnex pinch: targets in "
-                  << ShortNumber(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count())
+                  << ShortNumber(
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count())
                   << " ms\n";
 
     if (options.sweep && line.Has("json")) std::cout << JsonPretty(SweepJson(input, sweep));

@@ -105,9 +105,15 @@ PlannedStream Planned(std::string name, Side side, double tSupply, double tTarge
 
 Json StreamCurveArgs(const EndState& from, const EndState& to, const std::string& fluid)
 {
-    return {{"bStreamId", fluid},  {"dbTemp1", from.temperature}, {"dbTemp2", to.temperature},
-            {"dbPres1", from.pressure}, {"dbPres2", to.pressure},      {"PVFlashLow", 0},
-            {"VFracLow", 0.0},     {"PVFlashHi", 0},                {"VFracHi", 0.0},
+    return {{"bStreamId", fluid},
+            {"dbTemp1", from.temperature},
+            {"dbTemp2", to.temperature},
+            {"dbPres1", from.pressure},
+            {"dbPres2", to.pressure},
+            {"PVFlashLow", 0},
+            {"VFracLow", 0.0},
+            {"PVFlashHi", 0},
+            {"VFracHi", 0.0},
             {"saPropCalc", {0, 0, 0, 0, 0}}};
 }
 
@@ -208,11 +214,12 @@ void Planner::AddUtility(const Json& u)
         price = massPrice / perKilogram;
     utility.price = IsSet(price) ? price * 3600.0 : 0.0;
     const bool changesPhase = tIn == tOut || (IsSet(vIn) && IsSet(vOut) && vIn != vOut);
-    const FilmCoefficients defaults = qv::pinch::DefaultFilmCoefficients::For(side == Side::Hot ? Side::Cold : Side::Hot);
+    const FilmCoefficients defaults =
+        qv::pinch::DefaultFilmCoefficients::For(side == Side::Hot ? Side::Cold : Side::Hot);
     const double htc = Positive(u, "heat_transfer_coefficient");
     // A condensing hot utility or a boiling cold one has the coefficient of
     // that change of phase.
-    utility.htc = IsSet(htc) ? htc
+    utility.htc = IsSet(htc)     ? htc
                   : changesPhase ? qv::pinch::DefaultFilmCoefficients::For(side).twoPhase
                                  : defaults.liquid;
     utilityIndex_[utility.name] = plan_.utilities.size();
@@ -254,7 +261,8 @@ void Planner::AddHeater(const Json& block)
     EndState in, out;
     if (!End(block, "FEED", in) || !End(block, "PRODUCT", out))
         return LeaveOut(name, "no feed or product stream with a temperature");
-    PlannedStream stream = Planned(name, duty > 0.0 ? Side::Cold : Side::Hot, in.temperature, out.temperature, std::abs(duty));
+    PlannedStream stream =
+        Planned(name, duty > 0.0 ? Side::Cold : Side::Hot, in.temperature, out.temperature, std::abs(duty));
     if (!RunsRightWay(stream.side, in.temperature, out.temperature))
         return LeaveOut(name, duty > 0.0 ? "its duty heats, but the outlet is colder than the inlet"
                                          : "its duty cools, but the outlet is warmer than the inlet");
@@ -284,7 +292,8 @@ void Planner::AddIntercoolers(const Json& block)
         const EndState from{feed.stream, Positive(stage, "temperature"), Positive(stage, "pressure")};
         const EndState to{feed.stream, Positive(stage, "cooler_temperature"), Positive(stage, "cooler_pressure")};
         const Side side = duty < 0.0 ? Side::Hot : Side::Cold;
-        if (!IsSet(from.temperature) || !IsSet(to.temperature) || !RunsRightWay(side, from.temperature, to.temperature)) {
+        if (!IsSet(from.temperature) || !IsSet(to.temperature) ||
+            !RunsRightWay(side, from.temperature, to.temperature)) {
             LeaveOut(what, "no stage and cooler temperatures that agree with its duty");
             continue;
         }
@@ -318,8 +327,8 @@ void Planner::AddExchanger(const Json& block)
         for (const char* key : {"shell_side", "tube_side"})
             if (block.contains(key)) {
                 const Json& s = block[key];
-                sides.push_back({Text(s, "inlet"), Text(s, "outlet"),
-                                 Is(Text(s, "side"), "HOT") ? Side::Hot : Side::Cold, duty});
+                sides.push_back(
+                    {Text(s, "inlet"), Text(s, "outlet"), Is(Text(s, "side"), "HOT") ? Side::Hot : Side::Cold, duty});
             }
     }
     if (sides.empty()) return LeaveOut(name, "no exchanger sides");
@@ -342,7 +351,7 @@ void Planner::AddExchanger(const Json& block)
         if (!RunsRightWay(side.side, from.temperature, to.temperature))
             return LeaveOut(name, side.side == Side::Hot ? "its hot side warms" : "its cold side cools");
         PlannedStream stream = Planned(name + (side.side == Side::Hot ? " hot side" : " cold side"), side.side,
-                             from.temperature, to.temperature, side.duty);
+                                       from.temperature, to.temperature, side.duty);
         if (block.contains("sides")) stream.name += " " + side.inlet;
         stream.films = ExchangerFilms(block, side.side);
         if (from.temperature == to.temperature) stream.straightBecause = "supply and target at one temperature";
@@ -434,11 +443,21 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
         else if (!IsSet(pIn) || !IsSet(at.pressure)) stream.straightBecause = "no stage pressure";
         else {
             stream.method = "ComputeStagedUnitProp";
-            stream.args = {{"bBlockId", name},  {"colNo", colNo},         {"fromStage", stage + end.inward},
-                           {"VapOrLiq", end.phase}, {"ICStreamNo", 0},    {"bPAid", ""},
-                           {"dbTemp1", supply}, {"dbTemp2", at.temperature}, {"dbPres1", pIn},
-                           {"dbPres2", at.pressure}, {"PVFlashLow", 0},   {"VFracLow", 0.0},
-                           {"PVFlashHi", 0},    {"VFracHi", 0.0},          {"saPropCalc", {0, 0, 0, 0, 0}}};
+            stream.args = {{"bBlockId", name},
+                           {"colNo", colNo},
+                           {"fromStage", stage + end.inward},
+                           {"VapOrLiq", end.phase},
+                           {"ICStreamNo", 0},
+                           {"bPAid", ""},
+                           {"dbTemp1", supply},
+                           {"dbTemp2", at.temperature},
+                           {"dbPres1", pIn},
+                           {"dbPres2", at.pressure},
+                           {"PVFlashLow", 0},
+                           {"VFracLow", 0.0},
+                           {"PVFlashHi", 0},
+                           {"VFracHi", 0.0},
+                           {"saPropCalc", {0, 0, 0, 0, 0}}};
         }
         std::string utility = usage ? Text(*usage, "utility") : std::string();
         if (utility.empty()) utility = at.utility;
@@ -449,7 +468,8 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
     for (const auto& [number, stage] : stages) {
         if (!IsSet(stage.duty) || stage.duty == 0.0 || std::count(taken.begin(), taken.end(), number)) continue;
         const Side side = stage.duty > 0.0 ? Side::Cold : Side::Hot;
-        const std::string what = prefix + " stage " + std::to_string(number) + (side == Side::Cold ? " heater" : " cooler");
+        const std::string what =
+            prefix + " stage " + std::to_string(number) + (side == Side::Cold ? " heater" : " cooler");
         if (!IsSet(stage.temperature)) {
             LeaveOut(what, "no stage temperature");
             continue;
@@ -477,11 +497,21 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
         if (!IsSet(pressure)) stream.straightBecause = "no pressure";
         else {
             stream.method = "ComputeStagedUnitProp";
-            stream.args = {{"bBlockId", name},     {"colNo", colNo},   {"fromStage", draw},
-                           {"VapOrLiq", "LIQUID"}, {"ICStreamNo", 0},  {"bPAid", id},
-                           {"dbTemp1", at.temperature}, {"dbTemp2", target}, {"dbPres1", pressure},
-                           {"dbPres2", pressure},  {"PVFlashLow", 0},  {"VFracLow", 0.0},
-                           {"PVFlashHi", 0},       {"VFracHi", 0.0},   {"saPropCalc", {0, 0, 0, 0, 0}}};
+            stream.args = {{"bBlockId", name},
+                           {"colNo", colNo},
+                           {"fromStage", draw},
+                           {"VapOrLiq", "LIQUID"},
+                           {"ICStreamNo", 0},
+                           {"bPAid", id},
+                           {"dbTemp1", at.temperature},
+                           {"dbTemp2", target},
+                           {"dbPres1", pressure},
+                           {"dbPres2", pressure},
+                           {"PVFlashLow", 0},
+                           {"VFracLow", 0.0},
+                           {"PVFlashHi", 0},
+                           {"VFracHi", 0.0},
+                           {"saPropCalc", {0, 0, 0, 0, 0}}};
         }
         AddServed(name, "pumparound", std::move(stream), Text(pa, "utility"));
     }
@@ -492,7 +522,8 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
         const std::string what = prefix + " stripper " + Text(stripper, "stripper") + " reboiler";
         const double duty = Known(stripper, "reboiler_duty");
         if (!IsSet(duty) || duty <= 0.0) continue;
-        const double above = Positive(stripper, "temperature_above_bottom"), bottom = Positive(stripper, "bottom_temperature");
+        const double above = Positive(stripper, "temperature_above_bottom"),
+                     bottom = Positive(stripper, "bottom_temperature");
         if (!IsSet(bottom)) {
             LeaveOut(what, "no bottom temperature");
             continue;

@@ -105,11 +105,11 @@ Json CrossPinchJson(const PinchInput& input, const Targets& targets)
     Json entries = Json::array();
     for (const PinchPoint& pinch : targets.cascade.pinches)
         for (const PlannedUnit& unit : input.units)
-            entries.push_back(
-                {{"block", unit.block},
-                 {"kind", unit.kind},
-                 {"pinch", pinch.shifted},
-                 {"heat", HeatAcrossPinch(input.table.problem, targets.settings, targets.cascade, pinch, unit.streams)}});
+            entries.push_back({{"block", unit.block},
+                               {"kind", unit.kind},
+                               {"pinch", pinch.shifted},
+                               {"heat", HeatAcrossPinch(input.table.problem, targets.settings, targets.cascade, pinch,
+                                                        unit.streams)}});
     return entries;
 }
 
@@ -204,9 +204,8 @@ void PrintPinch(std::ostream& out, const PinchInput& input, const Targets& targe
         for (std::size_t i = 0; i < problem.utilities.size(); ++i) {
             const Utility& u = problem.utilities[i];
             const UtilityLoad& load = targets.utilities.loads[i];
-            table.Row({u.name, SideName(u.side), ShortNumber(u.tSupply), ShortNumber(u.tTarget),
-                       ShortNumber(load.load), ShortNumber(load.cost),
-                       IsSet(current[i]) ? ShortNumber(current[i]) : "-"});
+            table.Row({u.name, SideName(u.side), ShortNumber(u.tSupply), ShortNumber(u.tTarget), ShortNumber(load.load),
+                       ShortNumber(load.cost), IsSet(current[i]) ? ShortNumber(current[i]) : "-"});
         }
         table.Print(out);
     }
@@ -277,7 +276,8 @@ void PrintSweep(std::ostream& out, const PinchInput& input, const std::vector<Ta
                      "area (m2)", "units"});
     for (const Targets& targets : sweep) {
         std::string pinches;
-        for (const PinchPoint& p : targets.cascade.pinches) pinches += (pinches.empty() ? "" : ", ") + ShortNumber(p.shifted);
+        for (const PinchPoint& p : targets.cascade.pinches)
+            pinches += (pinches.empty() ? "" : ", ") + ShortNumber(p.shifted);
         table.Row({ShortNumber(targets.settings.dtmin), ShortNumber(targets.cascade.hotUtility),
                    ShortNumber(targets.cascade.coldUtility), pinches.empty() ? "-" : pinches,
                    ShortNumber(targets.utilities.cost), targets.area.available ? ShortNumber(targets.area.area) : "-",

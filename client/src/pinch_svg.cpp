@@ -91,12 +91,13 @@ std::string CompositesSvg(const Problem& problem, const Targets& targets, const 
 // from the top down starting at the hot-utility target, cold ones from the
 // bottom up starting at the cold-utility target.
 std::vector<std::pair<std::string, PlotPoints>> UtilityProfiles(const Problem& problem, const Targets& targets,
-                                                                 Side side)
+                                                                Side side)
 {
     std::vector<std::pair<std::size_t, ShiftedSegment>> placed;
     for (std::size_t i = 0; i < problem.utilities.size(); ++i)
         if (problem.utilities[i].side == side && targets.utilities.loads[i].load > 0.0)
-            placed.push_back({i, ShiftUtility(problem.utilities[i], targets.utilities.loads[i].load, targets.settings)});
+            placed.push_back(
+                {i, ShiftUtility(problem.utilities[i], targets.utilities.loads[i].load, targets.settings)});
     std::sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
         return side == Side::Hot ? a.second.high > b.second.high : a.second.low < b.second.low;
     });
@@ -146,9 +147,10 @@ PinchPictures DrawPinch(const Problem& problem, const Targets& targets, const Ta
                         const std::string& title)
 {
     const std::string dtmin = ", ΔTmin " + ShortNumber(targets.settings.dtmin) + " K";
-    return {CompositesSvg(problem, targets, units, "Composite curves, " + title + dtmin, Temperatures::Real),
-            GrandCompositeSvg(problem, targets, units, "Grand composite curve, " + title + dtmin),
-            CompositesSvg(problem, targets, units, "Shifted composite curves, " + title + dtmin, Temperatures::Shifted)};
+    return {
+        CompositesSvg(problem, targets, units, "Composite curves, " + title + dtmin, Temperatures::Real),
+        GrandCompositeSvg(problem, targets, units, "Grand composite curve, " + title + dtmin),
+        CompositesSvg(problem, targets, units, "Shifted composite curves, " + title + dtmin, Temperatures::Shifted)};
 }
 
 }  // namespace qvclient

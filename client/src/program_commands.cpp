@@ -8,9 +8,9 @@ namespace qvclient {
 
 std::vector<CommandSpec> ProgramCommands()
 {
-    return {SessionCommand(),  ExtractCommand(), RegisterCommand(), UnregisterCommand(),
-            CurveCommand(),    FlashCommand(),   MixCommand(),      CriticalCommand(),
-            MolefracCommand(), OptionsCommand(), HcurveCommand(),   PsfCommand(),     PinchCommand()};
+    return {SessionCommand(), ExtractCommand(), RegisterCommand(), UnregisterCommand(), CurveCommand(),
+            FlashCommand(),   MixCommand(),     CriticalCommand(), MolefracCommand(),   OptionsCommand(),
+            HcurveCommand(),  PsfCommand(),     PinchCommand()};
 }
 
 }  // namespace qvclient

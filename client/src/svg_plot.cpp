@@ -73,33 +73,39 @@ SvgPlot::SvgPlot(const std::string& title, const std::string& xTitle, const std:
 
     std::ostringstream svg;
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" << kWidth << R"(" height=")" << kHeight
-        << R"(" viewBox="0 0 )" << kWidth << ' ' << kHeight << R"(" font-family="sans-serif" font-size="12">)" << "\n"
-        << R"(<rect width="100%" height="100%" fill="white"/>)" << "\n"
+        << R"(" viewBox="0 0 )" << kWidth << ' ' << kHeight << R"(" font-family="sans-serif" font-size="12">)"
+        << "\n"
+        << R"(<rect width="100%" height="100%" fill="white"/>)"
+        << "\n"
         << R"(<text x=")" << kWidth / 2 << R"(" y="28" text-anchor="middle" font-size="15">)" << qv::XmlEscape(title)
         << "</text>\n";
-    svg << R"(<g stroke="#e3e3e3" stroke-width="1">)" << "\n";
+    svg << R"(<g stroke="#e3e3e3" stroke-width="1">)"
+        << "\n";
     for (double t : x_.ticks)
         svg << R"(<line x1=")" << x_(t) << R"(" y1=")" << y_.from << R"(" x2=")" << x_(t) << R"(" y2=")" << y_.to
-            << R"("/>)" << "\n";
+            << R"("/>)"
+            << "\n";
     for (double t : y_.ticks)
         svg << R"(<line x1=")" << x_.from << R"(" y1=")" << y_(t) << R"(" x2=")" << x_.to << R"(" y2=")" << y_(t)
-            << R"("/>)" << "\n";
+            << R"("/>)"
+            << "\n";
     svg << "</g>\n";
     svg << R"(<rect x=")" << x_.from << R"(" y=")" << y_.to << R"(" width=")" << x_.to - x_.from << R"(" height=")"
-        << y_.from - y_.to << R"(" fill="none" stroke="black"/>)" << "\n";
+        << y_.from - y_.to << R"(" fill="none" stroke="black"/>)"
+        << "\n";
     for (double t : x_.ticks)
-        svg << R"(<line x1=")" << x_(t) << R"(" y1=")" << y_.from << R"(" x2=")" << x_(t) << R"(" y2=")"
-            << y_.from + 5 << R"(" stroke="black"/><text x=")" << x_(t) << R"(" y=")" << y_.from + 20
-            << R"(" text-anchor="middle">)" << FixedText(t, x_.decimals()) << "</text>\n";
+        svg << R"(<line x1=")" << x_(t) << R"(" y1=")" << y_.from << R"(" x2=")" << x_(t) << R"(" y2=")" << y_.from + 5
+            << R"(" stroke="black"/><text x=")" << x_(t) << R"(" y=")" << y_.from + 20 << R"(" text-anchor="middle">)"
+            << FixedText(t, x_.decimals()) << "</text>\n";
     for (double t : y_.ticks)
-        svg << R"(<line x1=")" << x_.from - 5 << R"(" y1=")" << y_(t) << R"(" x2=")" << x_.from << R"(" y2=")"
-            << y_(t) << R"(" stroke="black"/><text x=")" << x_.from - 9 << R"(" y=")" << y_(t) + 4
-            << R"(" text-anchor="end">)" << FixedText(t, y_.decimals()) << "</text>\n";
+        svg << R"(<line x1=")" << x_.from - 5 << R"(" y1=")" << y_(t) << R"(" x2=")" << x_.from << R"(" y2=")" << y_(t)
+            << R"(" stroke="black"/><text x=")" << x_.from - 9 << R"(" y=")" << y_(t) + 4 << R"(" text-anchor="end">)"
+            << FixedText(t, y_.decimals()) << "</text>\n";
     svg << R"(<text x=")" << (x_.from + x_.to) / 2 << R"(" y=")" << kHeight - 22
         << R"(" text-anchor="middle" font-size="13">)" << qv::XmlEscape(xTitle) << "</text>\n"
         << R"(<text x="22" y=")" << (y_.from + y_.to) / 2
-        << R"(" text-anchor="middle" font-size="13" transform="rotate(-90 22 )" << (y_.from + y_.to) / 2 << R"lit()">)lit"
-        << qv::XmlEscape(yTitle) << "</text>\n";
+        << R"(" text-anchor="middle" font-size="13" transform="rotate(-90 22 )" << (y_.from + y_.to) / 2
+        << R"lit()">)lit" << qv::XmlEscape(yTitle) << "</text>\n";
     frame_ = svg.str();
 }
 
