@@ -168,9 +168,8 @@ TEST(CasePlan, UnitsAndUtilitiesWithTheirPricesAndCurrentUse)
     std::vector<std::pair<std::string, std::string>> units;
     for (const PlannedUnit& unit : plan.units) units.push_back({unit.block, unit.kind});
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"H1", "heater"},       {"K2", "cooler"},       {"E1", "exchanger"},
-        {"C1", "condenser"},    {"C1", "reboiler"},     {"C1", "stage cooler"},
-        {"C1", "pumparound"},   {"C1", "side-stripper reboiler"}};
+        {"H1", "heater"},   {"K2", "cooler"},       {"E1", "exchanger"},  {"C1", "condenser"},
+        {"C1", "reboiler"}, {"C1", "stage cooler"}, {"C1", "pumparound"}, {"C1", "side-stripper reboiler"}};
     EXPECT_EQ(units, expected);
     EXPECT_EQ(plan.units[2].streams.hot.size(), 1u);
     EXPECT_EQ(plan.units[2].streams.cold.size(), 1u);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kFourStreams = "name,t_supply,t_target,heat_flow,htc\n,°C,°C,kW,kW/m2/K\n"
-                                  "1,20,135,230,0.5\n2,170,60,330,0.5\n3,80,140,240,0.5\n4,150,30,180,0.5\n";
+                                 "1,20,135,230,0.5\n2,170,60,330,0.5\n3,80,140,240,0.5\n4,150,30,180,0.5\n";
 const char* const kSteamAndWater = "name,type,t_supply,t_target,price,htc\n,,°C,°C,$/kWh,kW/m2/K\n"
                                    "Steam,Hot,200,199,0.03,5\nWater,Cold,10,20,0.002,2\n";
 
@@ -59,12 +59,14 @@ TEST_F(PinchCommandTest, EveryExampleCaseBalancesAndNeverTargetsMoreThanItUses)
         if (!report.contains("targets")) continue;
         std::set<std::string> keys;
         for (const auto& item : report.items()) keys.insert(item.key());
-        EXPECT_EQ(keys, (std::set<std::string>{"units", "streams", "problem_table", "targets", "current", "cross_pinch"}))
+        EXPECT_EQ(keys,
+                  (std::set<std::string>{"units", "streams", "problem_table", "targets", "current", "cross_pinch"}))
             << name;
         const Json& targets = report["targets"];
         const double hot = targets["hot_utility"], cold = targets["cold_utility"];
         const double scale = 1.0 + Sum(report["streams"], "heat_flow");
-        EXPECT_NEAR(hot - cold, Sum(report["streams"], "heat_flow", "cold") - Sum(report["streams"], "heat_flow", "hot"),
+        EXPECT_NEAR(hot - cold,
+                    Sum(report["streams"], "heat_flow", "cold") - Sum(report["streams"], "heat_flow", "hot"),
                     1e-9 * scale)
             << name;
         for (const Json& interval : report["problem_table"]) EXPECT_GE(interval["cascade"].get<double>(), 0.0) << name;
