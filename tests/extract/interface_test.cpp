@@ -45,7 +45,7 @@ Json SettingRequests(const RequestSettings& settings, int& isFromTubewise)
 std::vector<Json> ExpectedSinkCalls(const fs::path& expectation)
 {
     std::vector<Json> requests;
-    for (const std::string& line : ReadLines(expectation)) {
+    for (const std::string& line : ReadLines(expectation.string())) {
         Json entry = Json::parse(line);
         if (entry.contains("request")) requests.push_back(Json::array());
         else if (entry.contains("dispid") && !requests.empty()) requests.back().push_back(entry);
@@ -76,7 +76,7 @@ TEST_P(InterfaceCase, SendsTheExpectedCalls)
              "\n"
              R"({"call": "$state"})"
              "\n";
-    ASSERT_EQ(Run("session --registry " + registry, input), 0);
+    ASSERT_EQ(Run("session " + registryOption, input), 0);
 
     std::vector<Json> extractions;
     Json state;

@@ -86,7 +86,7 @@ TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n" + json{{"call", "$state"}}.dump() + "\n";
 
-    ASSERT_EQ(Run("session --registry " + registry, script), 0) << errors;
+    ASSERT_EQ(Run("session " + registryOption, script), 0) << errors;
     const std::vector<json> responses = Responses(output);
     ASSERT_EQ(responses.size(), 2 * std::size(qvarnex::kMethods) + 2) << output;
 
