@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "case_files.h"
+#include "support/native_path.h"
 #include "support/staged_program.h"
 #include "support/text_files.h"
 
@@ -57,7 +58,7 @@ class InterfaceCase : public StagedProgramTest, public ::testing::WithParamInter
 
 TEST_P(InterfaceCase, SendsTheExpectedCalls)
 {
-    const fs::path base = fs::path(QV_EXTRACT_CASES) / GetParam();
+    const fs::path base = fs::path(NativePath(QV_EXTRACT_CASES)) / GetParam();
     const std::vector<RequestSettings> requests = Requests(base.string() + ".vxw");
     int isFromTubewise = 0;
     std::vector<Json> settings;

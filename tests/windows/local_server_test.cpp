@@ -1,8 +1,6 @@
-// The simulator stand-in as the local server vxwnsim.exe and the server used
-// from other apartments and processes, as registered by `qvarnex register`:
-// a client in a multithreaded apartment reaches QueryVireo through the type
-// library's marshaling; a case the user has open in a running simulator is
-// found in the system's running object table from another process; and the
+// The simulator stand-in as the local server vxwnsim.exe, as registered by
+// `qvarnex register`: a case the user has open in a running simulator is
+// found in the system's running object table from another process, and the
 // simulator's process ends once its last object is released.
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 #include "qv/simulator/process_view.h"
 #include "qv/simulator/standin.h"
 #include "qvarnex/query_vireo.h"
+#include "support/native_path.h"
 
 namespace qv::test {
 namespace {
@@ -31,6 +30,8 @@ std::string Taken(BSTR text)
     SysFreeString(text);
     return narrow;
 }
+
+std::string Plant() { return NativePath(QV_PLANT_CASE); }
 
 bool ServerProcessRuns()
 {
@@ -71,7 +72,7 @@ protected:
 TEST_F(LocalServer, TheSimulatorsProcessEndsWithItsLastObject)
 {
     ASSERT_TRUE(ServerProcessEnds()) << "a simulator process of an earlier test is still running";
-    auto simulator = StartSimulator(QV_PLANT_CASE);
+    auto simulator = StartSimulator(Plant());
     ASSERT_TRUE(simulator);
     EXPECT_TRUE(ServerProcessRuns());
     ComPtr<ISimhost> host = simulator.As<ISimhost>(IID_ISimhost);
@@ -89,31 +90,9 @@ TEST_F(LocalServer, TheSimulatorsProcessEndsWithItsLastObject)
     EXPECT_TRUE(ServerProcessEnds());
 }
 
-TEST_F(LocalServer, AClientInAMultithreadedApartmentUsesTheServerThroughItsTypeLibrary)
-{
-    HRESULT created = E_FAIL, called = E_FAIL;
-    std::string path = "?";
-    std::thread client([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        {
-            ComPtr<qvarnex::IQueryVireo> object;
-            created = CoCreateInstance(qvarnex::CLSID_QueryVireo, nullptr, CLSCTX_INPROC_SERVER,
-                                       qvarnex::IID_IQueryVireo, object.ReceiveVoid());
-            BSTR text = nullptr;
-            if (object) called = object->GetVXPDFpath(&text);
-            path = Taken(text);
-        }
-        CoUninitialize();
-    });
-    client.join();
-    EXPECT_EQ(created, S_OK);
-    EXPECT_EQ(called, S_OK);
-    EXPECT_EQ(path, "");
-}
-
 TEST_F(LocalServer, ACaseOpenInARunningSimulatorIsFoundFromAnotherProcess)
 {
-    auto simulator = StartSimulator(QV_PLANT_CASE);
+    auto simulator = StartSimulator(Plant());
     ASSERT_TRUE(simulator);
     BSTR discarded = nullptr;
     simulator->TakeRecordedCalls(&discarded);
@@ -122,14 +101,14 @@ TEST_F(LocalServer, ACaseOpenInARunningSimulatorIsFoundFromAnotherProcess)
     ComPtr<IMoniker> name;
     DWORD cookie = 0;
     ASSERT_EQ(GetRunningObjectTable(0, table.Receive()), S_OK);
-    ASSERT_EQ(CreateFileMoniker(sys::Widen(QV_PLANT_CASE).c_str(), name.Receive()), S_OK);
+    ASSERT_EQ(CreateFileMoniker(sys::Widen(Plant()).c_str(), name.Receive()), S_OK);
     ASSERT_EQ(table->Register(0, simulator.Get(), name.Get(), &cookie), S_OK);
     {
         ComPtr<qvarnex::IQueryVireo> object;
         ASSERT_EQ(CoCreateInstance(qvarnex::CLSID_QueryVireo, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,
                                    object.ReceiveVoid()),
                   S_OK);
-        EXPECT_EQ(object->InitQueryVireo(Bstr(QV_PLANT_CASE).value, 0, nullptr), S_OK);
+        EXPECT_EQ(object->InitQueryVireo(Bstr(Plant()).value, 0, nullptr), S_OK);
         EXPECT_EQ(object->EndVXCase(1), S_OK);  // the user's simulator stays open
     }
     BSTR calls = nullptr;

@@ -39,23 +39,40 @@ TypeShape ShapeOf(const qvarnex::ParamInfo& p)
     constexpr USHORT in = PARAMFLAG_FIN, out = PARAMFLAG_FOUT, both = PARAMFLAG_FIN | PARAMFLAG_FOUT;
     const VARTYPE element = p.elementType == VT_I4 ? static_cast<VARTYPE>(VT_INT) : p.elementType;  // SAFEARRAY(int)
     switch (p.kind) {
-        case ParamKind::BstrIn: return {VT_BSTR, 0, 0, in};
-        case ParamKind::LongIn: return {VT_I4, 0, 0, in};
-        case ParamKind::DoubleIn: return {VT_R8, 0, 0, in};
-        case ParamKind::DispatchIn: return {VT_DISPATCH, 0, 0, in};
-        case ParamKind::LpstrIn: return {VT_LPSTR, 0, 0, in};
-        case ParamKind::VariantIn: return {VT_PTR, VT_VARIANT, 0, in};
-        case ParamKind::LongOut: return {VT_PTR, VT_I4, 0, out};
-        case ParamKind::DoubleOut: return {VT_PTR, VT_R8, 0, out};
-        case ParamKind::BstrOut: return {VT_PTR, VT_BSTR, 0, out};
-        case ParamKind::LongInOut: return {VT_PTR, VT_I4, 0, both};
-        case ParamKind::DoubleInOut: return {VT_PTR, VT_R8, 0, both};
-        case ParamKind::IntInOut: return {VT_PTR, VT_INT, 0, both};
-        case ParamKind::SafeArrayIn: return {VT_PTR, VT_SAFEARRAY, element, in};
-        case ParamKind::SafeArrayOut: return {VT_PTR, VT_SAFEARRAY, VT_R8, out};
-        case ParamKind::CArrayIn: return {VT_PTR, p.elementType, 0, in};
-        case ParamKind::CArrayInOut: return {VT_PTR, VT_I4, 0, both};
-        case ParamKind::BstrArrayIn: return {VT_PTR, VT_BSTR, 0, in};
+        case ParamKind::BstrIn:
+            return {VT_BSTR, 0, 0, in};
+        case ParamKind::LongIn:
+            return {VT_I4, 0, 0, in};
+        case ParamKind::DoubleIn:
+            return {VT_R8, 0, 0, in};
+        case ParamKind::DispatchIn:
+            return {VT_DISPATCH, 0, 0, in};
+        case ParamKind::LpstrIn:
+            return {VT_LPSTR, 0, 0, in};
+        case ParamKind::VariantIn:
+            return {VT_PTR, VT_VARIANT, 0, in};
+        case ParamKind::LongOut:
+            return {VT_PTR, VT_I4, 0, out};
+        case ParamKind::DoubleOut:
+            return {VT_PTR, VT_R8, 0, out};
+        case ParamKind::BstrOut:
+            return {VT_PTR, VT_BSTR, 0, out};
+        case ParamKind::LongInOut:
+            return {VT_PTR, VT_I4, 0, both};
+        case ParamKind::DoubleInOut:
+            return {VT_PTR, VT_R8, 0, both};
+        case ParamKind::IntInOut:
+            return {VT_PTR, VT_INT, 0, both};
+        case ParamKind::SafeArrayIn:
+            return {VT_PTR, VT_SAFEARRAY, element, in};
+        case ParamKind::SafeArrayOut:
+            return {VT_PTR, VT_SAFEARRAY, VT_R8, out};
+        case ParamKind::CArrayIn:
+            return {VT_PTR, p.elementType, 0, in};
+        case ParamKind::CArrayInOut:
+            return {VT_PTR, VT_I4, 0, both};
+        case ParamKind::BstrArrayIn:
+            return {VT_PTR, VT_BSTR, 0, in};
     }
     return {};
 }
