@@ -43,11 +43,11 @@ constexpr bool Carries(const ParamInfo& p)
 template <class T>
 T ArgumentOf(ArgSlot& slot)
 {
-    if constexpr (std::is_same_v<T, BSTR>) return slot.value.bstrVal;
-    else if constexpr (std::is_same_v<T, LONG>) return slot.value.lVal;
-    else if constexpr (std::is_same_v<T, double>) return slot.value.dblVal;
+    if constexpr (std::is_same_v<T, BSTR>) return slot.value().bstrVal;
+    else if constexpr (std::is_same_v<T, LONG>) return slot.value().lVal;
+    else if constexpr (std::is_same_v<T, double>) return slot.value().dblVal;
     else if constexpr (std::is_same_v<T, IDispatch*>)
-        return slot.value.vt == VT_DISPATCH ? slot.value.pdispVal : nullptr;
+        return slot.value().vt == VT_DISPATCH ? slot.value().pdispVal : nullptr;
     else if constexpr (std::is_same_v<T, LPSTR>) return slot.narrow.data();
     else return static_cast<T>(slot.pointer);
 }
