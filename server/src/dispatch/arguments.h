@@ -27,6 +27,8 @@ public:
     VARIANT value;            // converted value, or the storage behind `pointer`
     std::string narrow;       // text of an LPSTR parameter
     void* pointer = nullptr;  // what a pointer parameter receives
+    static constexpr std::size_t kUnknownCount = ~std::size_t{0};
+    std::size_t count = 0;  // elements behind `pointer` for a C array parameter
 
 private:
     HRESULT ConvertValue(const VARIANT& arg, VARTYPE type);
