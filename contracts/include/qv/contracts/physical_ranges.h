@@ -14,7 +14,7 @@ inline constexpr double kMinTemperature = 1.0;  // K
 inline constexpr double kMaxTemperature = 1.0e4;
 inline constexpr double kMinPressure = 1.0;  // Pa
 inline constexpr double kMaxPressure = 1.0e9;
-inline constexpr std::int64_t kMaxCurvePoints = 10000;  // points of one curve, at least 1
+inline constexpr std::int64_t kMaxCurvePoints = 10000;   // points of one curve, at least 1
 inline constexpr std::int64_t kMaxPressureLevels = 100;  // pressure levels of one curve-file stream
 
 // Each is false for NaN.
