@@ -34,19 +34,12 @@ protected:
     }
     HRESULT Stream(const std::string& id, const std::string& name, double& value)
     {
-        BSTR b = sys::ToBstr(id), n = sys::ToBstr(name);
-        HRESULT hr = object->StreamCriticalProp(b, n, &value);
-        SysFreeString(b);
-        SysFreeString(n);
-        return hr;
+        return object->StreamCriticalProp(Bstr(id).Get(), Bstr(name).Get(), &value);
     }
     HRESULT Flows(const std::vector<double>& flows, const std::string& name, double& value)
     {
         Array in(flows);
-        BSTR n = sys::ToBstr(name);
-        HRESULT hr = object->CriticalPropWithMoleFlow(in.in(), n, &value);
-        SysFreeString(n);
-        return hr;
+        return object->CriticalPropWithMoleFlow(in.in(), Bstr(name).Get(), &value);
     }
 };
 
@@ -109,12 +102,11 @@ TEST_F(Critical, GivenMoleFlowsAndStageStreamsAreAveragedOverTheirFlow)
     double value = 0;
     ASSERT_EQ(Flows({1.0, 3.0}, "TEMP", value), S_OK);
     EXPECT_NEAR(value, 0.25 * 190 + 0.75 * 305, 1e-9);
-    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("Liquid"), pa = sys::ToBstr(""), name = sys::ToBstr("PRES");
-    ASSERT_EQ(object->StagedUnitCriticalProp(block, 1, 1, phase, 0, pa, name, &value), S_OK);
+    const Bstr block("C1"), phase("Liquid"), pa(""), name("PRES");
+    ASSERT_EQ(object->StagedUnitCriticalProp(block.Get(), 1, 1, phase.Get(), 0, pa.Get(), name.Get(), &value), S_OK);
     EXPECT_NEAR(value, 0.25 * 4.6e6 + 0.75 * 4.9e6, 1e-3);
-    EXPECT_EQ(object->StagedUnitCriticalProp(block, 1, 5, phase, 0, pa, name, &value), E_FAIL);
+    EXPECT_EQ(object->StagedUnitCriticalProp(block.Get(), 1, 5, phase.Get(), 0, pa.Get(), name.Get(), &value), E_FAIL);
     EXPECT_TRUE(Logged("Could not extract information from staged unit C1 "));
-    for (BSTR b : {block, phase, pa, name}) SysFreeString(b);
 }
 
 TEST_F(Critical, AFluidWithoutFlowHasNoAverage)
@@ -141,15 +133,10 @@ class Composition : public Critical {
 protected:
     HRESULT Fractions(const std::string& id, std::vector<double>& fractions, LONG& count)
     {
-        BSTR b = sys::ToBstr(id);
-        SAFEARRAY* out = nullptr;
+        SafeArray out;
         count = -1;
-        HRESULT hr = object->GetStreamMolefrac(b, &count, &out);
-        SysFreeString(b);
-        if (out) {
-            fractions = Doubles(out);
-            SafeArrayDestroy(out);
-        }
+        HRESULT hr = object->GetStreamMolefrac(Bstr(id).Get(), &count, out.Receive());
+        if (out) fractions = Doubles(out.Get());
         return hr;
     }
 };
@@ -168,12 +155,11 @@ TEST_F(Composition, FractionsOfStreamsAndStages)
     EXPECT_EQ(Fractions("", fractions, count), E_FAIL);
     EXPECT_EQ(count, 0);
 
-    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("L"), pa = sys::ToBstr("");
-    SAFEARRAY* out = nullptr;
-    ASSERT_EQ(object->GetStagedUnitStreamMolefrac(block, 1, 1, phase, 0, pa, &count, &out), S_OK);
-    EXPECT_EQ(Doubles(out), (std::vector<double>{0.25, 0.75}));
-    SafeArrayDestroy(out);
-    for (BSTR b : {block, phase, pa}) SysFreeString(b);
+    SafeArray out;
+    ASSERT_EQ(object->GetStagedUnitStreamMolefrac(Bstr("C1").Get(), 1, 1, Bstr("L").Get(), 0, Bstr("").Get(), &count,
+                                                  out.Receive()),
+              S_OK);
+    EXPECT_EQ(Doubles(out.Get()), (std::vector<double>{0.25, 0.75}));
 }
 
 TEST_F(Composition, TheReportedVapourFractionIsReadWithoutTheLibrary)
@@ -181,13 +167,11 @@ TEST_F(Composition, TheReportedVapourFractionIsReadWithoutTheLibrary)
     OpenCase(kCase);
     const std::pair<const char*, HRESULT> cases[] = {{"S1", S_OK}, {"H1.S1", S_OK}, {"S0", E_FAIL}, {"S9", E_FAIL}};
     for (const auto& [id, hr] : cases) {
-        BSTR b = sys::ToBstr(id);
         double value = -1;
-        EXPECT_EQ(object->GetMoleVfrac(b, &value), hr) << id;
+        EXPECT_EQ(object->GetMoleVfrac(Bstr(id).Get(), &value), hr) << id;
         if (hr == S_OK) {
             EXPECT_EQ(value, std::string(id) == "S1" ? 0.35 : 0.6) << "looked up literally: " << id;
         }
-        SysFreeString(b);
     }
     EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
     EXPECT_EQ(TakeRecordedCalls(SpySimulator::Get().TakeLastCreated().Get()).find("Export"), std::string::npos);

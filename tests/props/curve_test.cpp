@@ -126,12 +126,9 @@ protected:
     HRESULT Curve(const std::vector<double>& flows)
     {
         Array propCalc(std::vector<int>{0, 0, 0, 0, 0}), moleFlows(flows);
-        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-        HRESULT hr = object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, &t, &p,
-                                                     &v, &h, propCalc.in(), &props);
-        for (SAFEARRAY* a : {t, p, v, h, props})
-            if (a) SafeArrayDestroy(a);
-        return hr;
+        SafeArray t, p, v, h, props;
+        return object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, t.Receive(),
+                                               p.Receive(), v.Receive(), h.Receive(), propCalc.in(), props.Receive());
     }
 };
 

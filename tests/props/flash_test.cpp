@@ -136,14 +136,11 @@ TEST_F(Flash, AStreamIsFlashedWithItsGatheredFlows)
 {
     OpenCase(kStream);
     double t = 350, p = 2e5, v = 0, h = 0;
-    BSTR s1 = sys::ToBstr("S1"), q1 = sys::ToBstr("Q1");
-    EXPECT_EQ(object->FlashStream(s1, &t, &p, &v, &h, 0.0, 2), S_OK);
+    EXPECT_EQ(object->FlashStream(Bstr("S1").Get(), &t, &p, &v, &h, 0.0, 2), S_OK);
     EXPECT_EQ(fake->flashCalls.back().fluid.moleFlows, (std::vector<double>{0.01, 0.03}));
     EXPECT_EQ(v, 11);
-    EXPECT_EQ(object->FlashStream(q1, &t, &p, &v, &h, 0.0, 2), E_FAIL);
+    EXPECT_EQ(object->FlashStream(Bstr("Q1").Get(), &t, &p, &v, &h, 0.0, 2), E_FAIL);
     EXPECT_TRUE(Logged("Q1 is not a material stream.  Cannot perform flash calculations"));
-    SysFreeString(s1);
-    SysFreeString(q1);
 }
 
 // ---- Supply and target flash codes ------------------------------------------
@@ -157,12 +154,9 @@ class FlashCodes : public PropsTest {
 protected:
     HRESULT Check(End& supply, End& target, LONG calcTarget, LONG& isChanged, const std::string& id = "S1")
     {
-        BSTR b = sys::ToBstr(id);
-        HRESULT hr =
-            object->CheckStreamFlashCodes(b, &supply.t, &supply.p, &supply.h, &supply.v, &supply.code, &target.t,
-                                          &target.p, &target.h, &target.v, &target.code, calcTarget, &isChanged);
-        SysFreeString(b);
-        return hr;
+        return object->CheckStreamFlashCodes(Bstr(id).Get(), &supply.t, &supply.p, &supply.h, &supply.v, &supply.code,
+                                             &target.t, &target.p, &target.h, &target.v, &target.code, calcTarget,
+                                             &isChanged);
     }
     // The T-P flash answers vapour fraction 0.3 (enthalpy -500); the P-V flash a
     // temperature `shift` away from the given one (enthalpy -700).

@@ -16,11 +16,9 @@ class ProblemFile : public PropsTest {
 protected:
     std::string ProblemFilePath()
     {
-        BSTR path = nullptr;
-        EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
-        std::string text = sys::FromBstr(path);
-        SysFreeString(path);
-        return text;
+        Bstr path;
+        EXPECT_EQ(object->GetVXPDFpath(path.Receive()), S_OK);
+        return path.Text();
     }
     // The simulator's export requests since the last look.
     int Exports()
@@ -210,11 +208,9 @@ TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
     LONG isChanged = 7;
     double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;
     INT supplyCode = 2, targetCode = 2;
-    BSTR id = sys::ToBstr("S1");
-    EXPECT_EQ(
-        object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1, &isChanged),
-        E_FAIL);
-    SysFreeString(id);
+    EXPECT_EQ(object->CheckStreamFlashCodes(Bstr("S1").Get(), &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2,
+                                            &targetCode, 1, &isChanged),
+              E_FAIL);
     const std::vector<std::string> expected = {
         "Failed to generate Varnex VXPDF file required for properties calculations.  No heating/cooling curve data "
         "calculated.",

@@ -60,9 +60,7 @@ TEST_F(RealLibrary, TheReferenceFlashGivesThePublishedVapourFraction)
     EXPECT_NEAR(state[2], 0.4062845719, 1e-8);
 
     double t = 250.0, p = 2e6, v = 0, h = 0;
-    BSTR id = sys::ToBstr("F1");
-    ASSERT_EQ(object->FlashStream(id, &t, &p, &v, &h, 0.0, 2), S_OK);
-    SysFreeString(id);
+    ASSERT_EQ(object->FlashStream(Bstr("F1").Get(), &t, &p, &v, &h, 0.0, 2), S_OK);
     EXPECT_NEAR(v, 0.4062845719, 1e-8) << "the case's stream gathered and flashed alike";
     EXPECT_NEAR(h, state[3], 1e-9 * std::abs(h));
 }
@@ -110,13 +108,11 @@ TEST_F(ExampleCase, TheReferenceFluidExampleGivesItsCurveAndItsSimulatorCurve)
     ASSERT_EQ(StreamCurve("F1", {0, 0, 0, 0, 0}, 21, &out, {200.0, 300.0, 2e6, 2e6}), S_OK);
     EXPECT_NEAR(out[2][10], 0.4062845719, 1e-8) << "the middle point is 250 K";
     LONG curveNo = 0, points = 0;
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *m = nullptr;
-    BSTR block = sys::ToBstr("C1");
-    EXPECT_EQ(object->GetHCurve(block, 1, 1, 0, &curveNo, &points, &t, &p, &v, &m), S_OK);
+    SafeArray t, p, v, m;
+    EXPECT_EQ(object->GetHCurve(Bstr("C1").Get(), 1, 1, 0, &curveNo, &points, t.Receive(), p.Receive(), v.Receive(),
+                                m.Receive()),
+              S_OK);
     EXPECT_EQ(points, 3);
-    SysFreeString(block);
-    for (SAFEARRAY* a : {t, p, v, m})
-        if (a) SafeArrayDestroy(a);
 }
 
 // Two streams of methane and ethane, each declared component with its constants;

@@ -2,6 +2,8 @@
 // results and the errors of a late-bound call.
 #include <vector>
 
+#include "qv/platform/bstr.h"
+#include "qv/platform/variant.h"
 #include "server_test_support.h"
 #include "support/variants.h"
 
@@ -26,11 +28,11 @@ Call InvokeByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> a
     DISPPARAMS params{reversed.data(), namedReversed.empty() ? nullptr : namedReversed.data(),
                       static_cast<UINT>(reversed.size()), static_cast<UINT>(namedReversed.size())};
     UINT argErr = ~0u;
-    VARIANT result;
-    VariantInit(&result);
-    HRESULT hr = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr);
-    for (VARIANT& v : args)
-        if (!(v.vt & VT_BYREF)) VariantClear(&v);
+    Variant result;
+    HRESULT hr = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result.Receive(), nullptr, &argErr);
+    // The arguments' own values end with the call; references point at the test's variables.
+    for (const VARIANT& v : args)
+        if (!(v.vt & VT_BYREF)) Variant::Adopt(v).Reset();
     return {hr, argErr};
 }
 
@@ -86,10 +88,9 @@ TEST_F(Dispatch, ConvertsArgumentsAndHandsBackResults)
     EXPECT_EQ(InvokeByName(object.Get(), L"IsFlowSheetChanged", {Ref(VT_VARIANT, &holder)}).hr, S_OK);
     EXPECT_EQ(holder.vt, VT_I4);
     EXPECT_EQ(holder.lVal, 0);
-    BSTR pdf = nullptr;
-    EXPECT_EQ(InvokeByName(object.Get(), L"GetVXPDFpath", {Ref(VT_BSTR, &pdf)}).hr, S_OK);
-    EXPECT_EQ(sys::FromBstr(pdf), "");
-    SysFreeString(pdf);
+    Bstr pdf;
+    EXPECT_EQ(InvokeByName(object.Get(), L"GetVXPDFpath", {Ref(VT_BSTR, pdf.InOut())}).hr, S_OK);
+    EXPECT_EQ(pdf.Text(), "");
     object.Reset();
 }
 

@@ -46,11 +46,11 @@ constexpr bool Carries(const ParamInfo& p)
 template <class T>
 T ArgumentOf(ArgSlot& slot)
 {
-    if constexpr (std::is_same_v<T, BSTR>) return slot.value.bstrVal;
-    else if constexpr (std::is_same_v<T, LONG>) return slot.value.lVal;
-    else if constexpr (std::is_same_v<T, double>) return slot.value.dblVal;
+    if constexpr (std::is_same_v<T, BSTR>) return slot.value().bstrVal;
+    else if constexpr (std::is_same_v<T, LONG>) return slot.value().lVal;
+    else if constexpr (std::is_same_v<T, double>) return slot.value().dblVal;
     else if constexpr (std::is_same_v<T, IDispatch*>)
-        return slot.value.vt == VT_DISPATCH ? slot.value.pdispVal : nullptr;
+        return slot.value().vt == VT_DISPATCH ? slot.value().pdispVal : nullptr;
     else if constexpr (std::is_same_v<T, LPSTR>) return slot.narrow.data();
     else return static_cast<T>(slot.pointer);
 }
@@ -186,7 +186,7 @@ HRESULT CheckArrayLengths(const qvarnex::MethodInfo& method, const std::vector<A
             continue;
         if (slots[i].count == ArgSlot::kUnknownCount) continue;  // a reference to the caller's first element
         const std::int64_t needed = qvarnex::RequiredLength(
-            method, p, [&](std::size_t k) { return std::int64_t{slots[k].value.lVal}; },
+            method, p, [&](std::size_t k) { return std::int64_t{slots[k].value().lVal}; },
             [&](std::size_t k, std::int64_t e) { return std::int64_t{static_cast<const LONG*>(slots[k].pointer)[e]}; });
         if (static_cast<std::int64_t>(slots[i].count) >= needed) continue;
         WriteErrorLog(nullptr, kLogWarning, "%s: %s holds %lld values where %lld are needed",
