@@ -4,12 +4,12 @@
 
 namespace qv {
 
-bool ComponentArrayFits(const CQueryVireo& session, std::size_t length)
+bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length)
 {
-    if (length <=
+    if (length ==
         static_cast<std::size_t>(session.extraction.componentCount > 0 ? session.extraction.componentCount : 0))
         return true;
-    WriteErrorLog(&session, kLogWarning, "Input array of %d values is longer than the %d components of the case",
+    WriteErrorLog(&session, kLogWarning, "Input array of %d values does not match the %d components of the case",
                   static_cast<int>(length), static_cast<int>(session.extraction.componentCount));
     return false;
 }
