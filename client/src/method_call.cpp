@@ -71,6 +71,7 @@ bool BuildDouble(Slot& s, const Json* given, const CallObjects&, std::string& er
 bool BuildDispatch(Slot& s, const Json* given, const CallObjects& objects, std::string& error)
 {
     s.arg.vt = VT_DISPATCH;
+    s.arg.pdispVal = nullptr;  // null or left out: a null object
     if (s.param.name == "lpDataExtractDisp") {
         s.arg.pdispVal = objects.recorder;
         return true;
@@ -286,6 +287,26 @@ MethodCall::MethodCall(const MethodInfo& method, const Json& args, const CallObj
             return;
         }
         slots_.push_back(std::move(slot));
+    }
+    CheckArrayLengths();
+}
+
+void MethodCall::CheckArrayLengths()
+{
+    for (const auto& slot : slots_) {
+        const ParamKind kind = slot->param.kind;
+        if (kind != ParamKind::CArrayIn && kind != ParamKind::CArrayInOut && kind != ParamKind::BstrArrayIn) continue;
+        const std::int64_t needed = qvarnex::RequiredLength(
+            method_, slot->param, [&](std::size_t k) { return std::int64_t{slots_[k]->arg.lVal}; },
+            [&](std::size_t k, std::int64_t e) {
+                const std::vector<LONG>& longs = slots_[k]->longs;
+                return e < static_cast<std::int64_t>(longs.size()) ? std::int64_t{longs[e]} : 0;
+            });
+        const std::size_t given = slot->reals.size() + slot->longs.size() + slot->texts.size();
+        if (static_cast<std::int64_t>(given) >= needed) continue;
+        error_ = "argument \"" + std::string(slot->param.name) + "\": " + std::to_string(given) + " values where " +
+                 std::to_string(needed) + " are needed";
+        return;
     }
 }
 

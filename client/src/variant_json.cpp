@@ -1,6 +1,8 @@
 #include "variant_json.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "json_scalars.h"
 #include "qv/platform/system.h"
@@ -83,7 +85,8 @@ Json SafeArrayToJson(SAFEARRAY* array)
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
     Json values = Json::array();
-    for (LONG i = lower; i <= upper; ++i) values.push_back(ElementToJson(array, elementType, i));
+    for (std::int64_t i = lower; i <= upper; ++i)
+        values.push_back(ElementToJson(array, elementType, static_cast<LONG>(i)));
     return Json{{"lbound", lower}, {"values", std::move(values)}};
 }
 
@@ -142,15 +145,22 @@ qv::SafeArray JsonToSafeArray(const Json& value, VARTYPE elementType, std::strin
         error = "expected an array, got " + value.dump();
         return {};
     }
+    // The upper bound is the lower bound plus the count less one: it must be a LONG too.
+    if (static_cast<std::int64_t>(lower) + static_cast<std::int64_t>(values->size()) - 1 >
+        std::numeric_limits<LONG>::max()) {
+        error = "\"lbound\" " + std::to_string(lower) + " with " + std::to_string(values->size()) +
+                " values puts the upper bound past " + std::to_string(std::numeric_limits<LONG>::max());
+        return {};
+    }
     qv::SafeArray array =
         qv::SafeArray::Adopt(SafeArrayCreateVector(elementType, lower, static_cast<ULONG>(values->size())));
     if (!array) {
         error = "could not create the array";
         return {};
     }
-    LONG index = lower;
+    std::int64_t index = lower;
     for (const Json& item : *values)
-        if (!PutElement(array.Get(), elementType, index++, item, error)) return {};
+        if (!PutElement(array.Get(), elementType, static_cast<LONG>(index++), item, error)) return {};
     return array;
 }
 

@@ -1,5 +1,7 @@
 // Mixture critical constants and mean molecular weight, mole fractions of
 // streams and stage streams, and the vapour fraction the case reports.
+#include <algorithm>
+
 #include "props_test_support.h"
 
 namespace qv::test {
@@ -40,6 +42,39 @@ protected:
         return object->CriticalPropWithMoleFlow(in.in(), Bstr(name).Get(), &value);
     }
 };
+
+// A total mole flow the component flows do not add up to weighs the constants
+// by as much: 5e-324 kmol/s made the average infinite, 1e-300 a critical
+// temperature of 3e302 K. Neither is a result; a total within rounding is.
+TEST_F(Critical, ATotalThatTheComponentFlowsDoNotMatchGivesNoResult)
+{
+    const std::pair<const char*, HRESULT> cases[] = {
+        {"5e-324", E_FAIL}, {"1e-300", E_FAIL}, {"0.5", E_FAIL}, {"0.04000001", S_OK}};
+    for (const auto& [total, hr] : cases) {
+        object.Reset();
+        OpenCase(kCase + "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLMX\\MIXED = " + total + "\n");
+        double value = -1;
+        EXPECT_EQ(Stream("S1", "CRITICAL TEMP", value), hr) << total;
+        if (hr == S_OK) {
+            EXPECT_NEAR(value, 0.25 * 190 + 0.75 * 305, 1e-4) << total;
+        } else {
+            EXPECT_EQ(value, -1) << total;
+            const std::vector<std::string> log = LogLines();
+            EXPECT_NE(std::find_if(log.begin(), log.end(),
+                                   [](const std::string& line) {
+                                       return line.find("Critical property CRITICAL TEMP: the total mole flow") !=
+                                              std::string::npos;
+                                   }),
+                      log.end())
+                << total;
+        }
+    }
+    double value = -1;
+    EXPECT_EQ(Flows({0.0, 0.0}, "AVEMW", value), E_FAIL) << "no flow at all";
+    EXPECT_EQ(Flows({0.5}, "AVEMW", value), E_INVALIDARG) << "one flow for two components";
+    EXPECT_TRUE(Logged("Input array of 1 values does not match the 2 components of the case"));
+    EXPECT_EQ(value, -1);
+}
 
 TEST_F(Critical, TheNameSelectsTheConstantByItsFirstMatchingPart)
 {

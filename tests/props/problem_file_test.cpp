@@ -131,6 +131,28 @@ TEST_F(ProblemFile, NothingInTheSimulatorsWorkingFolderIsReplaced)
     for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
 }
 
+// A session attached without a case name claims a unique name in the
+// simulator's working folder; the empty file that claimed it goes again.
+TEST_F(ProblemFile, AnAttachedSessionWithoutACaseNameLeavesOnlyItsExport)
+{
+    const std::string work = Path("work");
+    fs::create_directories(work);
+    ComPtr<ISimhost> held = SpySimulator::Get().Create();
+    ASSERT_TRUE(
+        LoadCase(held.Get(), CaseText("% working-folder " + work + "\n" + ComponentLines()), work + "/held.vxw"));
+    object = NewQueryVireo();
+    BSTR empty = sys::ToBstr("");
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(held.Get(), &sink, empty, 0), S_OK);
+    SysFreeString(empty);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(work)) files.push_back(entry.path().filename().string());
+    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0].rfind("_QV", 0), 0u);
+    EXPECT_EQ(fs::path(files[0]).extension(), ".vxpdf");
+    object.Reset();
+}
+
 // A NUL would cut "curves.vxw\0.x" to the case's own name, and the export
 // beside it would take the case's place.
 TEST_F(ProblemFile, ACaseNameHoldingANulIsRefusedAndTheCaseKept)

@@ -135,5 +135,28 @@ TEST_F(Dispatch, RefusesWhatItCannotConvert)
     EXPECT_EQ(dialogs.shown[0].text, "Connection to QueryVireo is not available.!");
 }
 
+// The method gets a pointer to the first element of a C array and writes as
+// many flags as `stages` says: an array shorter than that is refused first.
+// A narrow text ends at its first NUL: one inside is refused, not cut.
+TEST_F(Dispatch, ArraysShorterThanTheirCountAndTextsHoldingANulAreRefused)
+{
+    object = NewQueryVireo();
+    VARIANT flags;
+    VariantInit(&flags);
+    flags.vt = VT_ARRAY | VT_I4;
+    flags.parray = SafeArrayCreateVector(VT_I4, 0, 1);
+    Call call = InvokeByName(object.Get(), L"getStageEfficience",
+                             {Text("C1"), Text("TRAYCOL"), Text(""), I4(100), I4(0), flags});
+    EXPECT_EQ(call.hr, E_INVALIDARG);
+    EXPECT_EQ(call.argErr, 0u) << "isDefined, the last argument, is rgvarg[0]";
+    call = InvokeByName(object.Get(), L"HighLightObject", {Text(std::string("B1\0B2", 5)), Text(","), Text("Block")});
+    EXPECT_EQ(call.hr, E_INVALIDARG);
+    EXPECT_EQ(call.argErr, 2u);
+    const std::vector<std::string> expected = {
+        "WARNING  : getStageEfficience: isDefined holds 1 values where 100 are needed",
+        "WARNING  : HighLightObject: the text of bObjectList holds a NUL character"};
+    EXPECT_EQ(LogLines(), expected);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -117,6 +117,7 @@ HRESULT ArgSlot::PrepareElements(VARIANT& arg, VARTYPE elementType)
     VARIANT& given = Referenced(arg);
     if (given.vt == (VT_BYREF | elementType) && given.byref) {
         pointer = given.byref;
+        count = kUnknownCount;  // the first of the caller's elements, however many follow
         return S_OK;
     }
     SAFEARRAY* array = nullptr;
@@ -124,6 +125,8 @@ HRESULT ArgSlot::PrepareElements(VARIANT& arg, VARTYPE elementType)
     if (type == (VT_ARRAY | elementType)) array = (given.vt & VT_BYREF) ? *given.pparray : given.parray;
     if (!array || FAILED(SafeArrayAccessData(array, &pointer))) return DISP_E_TYPEMISMATCH;
     accessed_ = array;
+    count = 1;
+    for (USHORT d = 0; d < array->cDims; ++d) count *= array->rgsabound[d].cElements;
     return S_OK;
 }
 

@@ -30,6 +30,8 @@ public:
 
     std::string narrow;       // text of an LPSTR parameter
     void* pointer = nullptr;  // what a pointer parameter receives
+    static constexpr std::size_t kUnknownCount = ~std::size_t{0};
+    std::size_t count = 0;  // elements behind `pointer` for a C array parameter
 
 private:
     HRESULT ConvertValue(const VARIANT& arg, VARTYPE type);
