@@ -131,7 +131,7 @@ TEST_P(ExtractionCase, SendsTheExpectedCalls)
         for (const std::string& line : actual) out << line << "\n";
         return;
     }
-    const std::vector<std::string> expected = ReadLines(expectedFile);
+    const std::vector<std::string> expected = ReadLines(expectedFile.string());
     for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
         const std::string a = i < actual.size() ? actual[i] : "<nothing>";
         const std::string e = i < expected.size() ? expected[i] : "<nothing>";
