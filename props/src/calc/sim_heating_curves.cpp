@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -55,7 +55,7 @@ bool FindCurveNodes(const CQueryVireo& s, const SimCurveRef& ref, CurveNodes& no
 bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
 {
     ComPtr<ISimNode> option = nodes.rangeOptions ? s.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
-    return option && props::EqualsNoCase(s.SimNodeRecordValue(option.Get()), "LIST");
+    return option && EqualsNoCase(s.SimNodeRecordValue(option.Get()), "LIST");
 }
 
 std::int32_t UnitCategoryOf(ISimNode* node)

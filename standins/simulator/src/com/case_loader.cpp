@@ -1,25 +1,15 @@
 #include "com/case_loader.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "com/case_archive.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 
 namespace qv::sim {
 
 namespace {
-
-bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix)
-{
-    if (text.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char c = text[text.size() - suffix.size() + i];
-        if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -63,8 +53,7 @@ bool LoadCaseFile(const std::string& path, LoadedCase& out, std::string& error)
     LoadedCase loaded;
     loaded.path = path;
     std::string textPath = path;
-    if (EndsWithIgnoringCase(path, ".vxwz") && !UnpackCaseArchive(path, loaded.unpackFolder, textPath, error))
-        return false;
+    if (EndsWithNoCase(path, ".vxwz") && !UnpackCaseArchive(path, loaded.unpackFolder, textPath, error)) return false;
     if (!Adopt(ParseCaseFile(textPath), loaded, error)) {
         DiscardCase(loaded);
         return false;
