@@ -38,10 +38,11 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
 {
-    if (ComPtr<ISimNode> options = owner.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.FindNode("MAXIT", options.Get()))
-            maxIterations = owner.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.FindNode("TOL", options.Get())) tolerance = owner.NodeNumber(tol.Get());
+    if (ComPtr<ISimNode> options = owner.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
+        if (ComPtr<ISimNode> maxit = owner.tree.FindNode(options.Get(), "MAXIT"))
+            maxIterations = owner.tree.NodeInteger(maxit.Get());
+        if (ComPtr<ISimNode> tol = owner.tree.FindNode(options.Get(), "TOL"))
+            tolerance = owner.tree.NodeNumber(tol.Get());
     }
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.componentCount;

@@ -59,8 +59,8 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
 // stream's composition) may name fewer, so the buffer has room for both.
 std::size_t MixtureBufferSize(const CQueryVireo& session)
 {
-    ComPtr<ISimNode> specified = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
-    return static_cast<std::size_t>(std::max(session.componentCount, session.ChildCount(specified.Get())));
+    ComPtr<ISimNode> specified = session.tree.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
+    return static_cast<std::size_t>(std::max(session.componentCount, session.tree.ChildCount(specified.Get())));
 }
 
 int Unavailable(CPropertyComputation& b)

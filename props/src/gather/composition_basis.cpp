@@ -44,7 +44,7 @@ std::vector<double> FromStdVolumeFractions(const std::vector<double>& fractions,
 BasisFound FindCompositionBasis(const CQueryVireo& session, ISimNode* results)
 {
     for (const BasisName& b : kBases)
-        if (ComPtr<ISimNode> node = session.FindNode(b.path, results)) return {b.basis, std::move(node)};
+        if (ComPtr<ISimNode> node = session.tree.FindNode(results, b.path)) return {b.basis, std::move(node)};
     return {};
 }
 
@@ -53,9 +53,9 @@ std::vector<double> ComponentValues(const CQueryVireo& session, ISimNode* basisN
 {
     std::vector<double> values;
     values.reserve(componentIds.size());
-    ComPtr<ISimNodeList> children = CQueryVireo::Children(basisNode);
+    ComPtr<ISimNodeList> children = session.tree.Children(basisNode);
     for (const std::string& id : componentIds) {
-        const double v = children ? session.NodeNumber(session.NodeItem(children.Get(), id).Get()) : kMissing;
+        const double v = children ? session.tree.NodeNumber(session.tree.NodeItem(children.Get(), id).Get()) : kMissing;
         values.push_back(IsMissing(v) ? 0.0 : v);
     }
     return values;

@@ -5,9 +5,9 @@ namespace qv::server {
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
     if (!session.rootNode) return false;
-    ComPtr<ISimNode> node = session.FindNode(kRunTimeStampPath);
+    ComPtr<ISimNode> node = session.tree.FindNode(kRunTimeStampPath);
     if (!node) return false;
-    stamp = session.SimNodeRecordValue(node.Get());
+    stamp = session.tree.SimNodeRecordValue(node.Get());
     return true;
 }
 

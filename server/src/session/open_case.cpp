@@ -72,8 +72,8 @@ HRESULT ConnectToCase(CQueryVireo& session)
 {
     session.simhost->GetRootNode(session.rootNode.Receive());
     if (!ReadRunTimeStamp(session, session.runTimeStamp)) WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
-    ComPtr<ISimNode> settings = session.FindNode("Settings");
-    const std::string serverType = settings ? session.SimNodeRecordValue(settings.Get(), "servertype") : "";
+    ComPtr<ISimNode> settings = session.tree.FindNode("Settings");
+    const std::string serverType = settings ? session.tree.SimNodeRecordValue(settings.Get(), "servertype") : "";
     if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
     session.simVersionCode = 0;
     session.engineDir = EngineFolder();
