@@ -8,8 +8,6 @@
 namespace qv {
 
 using tree_detail::ChildOf;
-using tree_detail::ScopedBstr;
-using tree_detail::ScopedVariant;
 
 namespace {
 
@@ -91,7 +89,7 @@ ComPtr<ISimNode> SimTree::NodeItem(ISimNode* node, std::int32_t index) const
 ComPtr<ISimNode> SimTree::NodeItem(ISimNode* node, const std::string& name1, const std::string& name2) const
 {
     if (NothingGiven(node)) return nullptr;
-    const ScopedVariant label1(name1), label2(name2);
+    const Variant label1 = Variant::FromText(name1), label2 = Variant::FromText(name2);
     return tree_detail::ListItemAt(Children(node).Get(), label1.Get(), label2.Get());
 }
 
@@ -130,7 +128,7 @@ std::int32_t SimTree::ChildCount(ISimNodeList* list) const
 
 std::optional<std::string> SimTree::LabelAt(ISimNodeList* list, std::int32_t index)
 {
-    ScopedBstr label;
+    Bstr label;
     if (!list || FAILED(list->ListLabel(0, index, tree_detail::NoArgument(), label.Receive()))) return std::nullopt;
     return label.Text();
 }

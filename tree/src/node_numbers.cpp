@@ -9,7 +9,6 @@
 namespace qv {
 
 using tree_detail::IntAttribute;
-using tree_detail::ScopedVariant;
 
 namespace {
 
@@ -34,7 +33,7 @@ double SimTree::NodeNumber(ISimNode* node) const
     if (!node) return kMissing;
     Held* held = HeldFor(node, false);
     if (held && held->number) return *held->number;
-    ScopedVariant value;
+    Variant value;
     bool read = false;
     if (IntAttribute(node, kAttrHasUnit, 0) != 0) {
         // A missing category (-1) is passed on as 65535, as the simulator expects.
@@ -43,7 +42,7 @@ double SimTree::NodeNumber(ISimNode* node) const
     } else {
         read = tree_detail::ReadValue(node, value);
     }
-    const double number = read && value.IsReal() ? value.Real() : kMissing;
+    const double number = read && value.IsR8() ? value.R8() : kMissing;
     if (held) held->number = number;
     return number;
 }
@@ -59,8 +58,8 @@ double SimTree::NodeNumberAt(ISimNode* start, const std::string& path, const std
 
 std::int32_t SimTree::NodeInteger(ISimNode* node) const
 {
-    ScopedVariant value;
-    return node && tree_detail::ReadValue(node, value) && value.IsInt() ? value.Int() : 0;
+    Variant value;
+    return node && tree_detail::ReadValue(node, value) && value.IsI4() ? value.I4() : 0;
 }
 
 std::int32_t SimTree::NodeUnitCategory(ISimNode* start, const std::string& path) const

@@ -9,9 +9,6 @@
 
 namespace qv {
 
-using tree_detail::ScopedBstr;
-using tree_detail::ScopedVariant;
-
 namespace {
 
 constexpr std::int32_t kOwnRecord = -1;
@@ -23,7 +20,7 @@ std::string OwnTypeOf(ISimNode* node) { return SimTree::OwnRecordType(SimTree::R
 
 std::string NameOf(ISimNode* node)
 {
-    ScopedBstr name;
+    Bstr name;
     if (!node || FAILED(node->GetNodeName(tree_detail::NoArgument(), name.Receive()))) return {};
     return name.Text();
 }
@@ -31,7 +28,7 @@ std::string NameOf(ISimNode* node)
 // GetNodeValue when it is text; empty otherwise.
 std::string TextValueOf(ISimNode* node)
 {
-    ScopedVariant value;
+    Variant value;
     if (!node || !tree_detail::ReadValue(node, value)) return {};
     return value.Text();
 }
@@ -40,7 +37,7 @@ std::string TextValueOf(ISimNode* node)
 
 std::optional<std::string> SimTree::ReadRecordType(ISimNode* node)
 {
-    ScopedVariant type;
+    Variant type;
     if (!node || !tree_detail::ReadAttribute(node, kAttrRecordType, type)) return std::nullopt;
     return type.Text();
 }
@@ -54,7 +51,7 @@ std::string SimTree::OwnRecordType(const std::optional<std::string>& read)
 
 FullNameRead SimTree::ReadFullName(ISimNode* node)
 {
-    ScopedVariant name;
+    Variant name;
     FullNameRead read;
     read.failed = !node || !tree_detail::ReadAttribute(node, kAttrFullName, name);
     if (!read.failed && name.IsText()) read.text = name.Text();

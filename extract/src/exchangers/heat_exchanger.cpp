@@ -39,7 +39,7 @@ public:
     {
         SendSizing(mode);
         const std::string hotSide = HotSide();
-        if (EqualsNoCase(tree_.Text(input_, "EXCH_TYPE"), "THERMOSIPHON")) {
+        if (tree_.Text(input_, "EXCH_TYPE") == "THERMOSIPHON") {
             const double pressure = tree_.NodeNumberAt(input_, "COLD_COL_PRS");
             if (pressure < kMissing && pressure != 0) sink::ColdColumnPressure(session_, fullName_, pressure);
         }
@@ -59,8 +59,8 @@ private:
         double heatValue = -kMissing;
         if (EqualsNoCase(mode, "SHORTCUT") || EqualsNoCase(mode, "DETAILED")) {
             uOption = tree_.Text(input_, "U_OPTION");
-            if (EqualsNoCase(uOption, "CONSTANT")) heatValue = tree_.NodeNumberAt(input_, "U");
-            if (EqualsNoCase(uOption, "PHASE")) {
+            if (uOption == "CONSTANT") heatValue = tree_.NodeNumberAt(input_, "U");
+            if (uOption == "PHASE") {
                 std::vector<double> values;
                 for (const char* pair : kPhasePairs) values.push_back(tree_.NodeNumberAt(input_, pair));
                 sink::SetPhaseUValues(session_, fullName_, values);
