@@ -1,18 +1,8 @@
 #include "tree_reads.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "qv/tree/error_log.h"
 
 namespace qv::extract {
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 DottedName SplitAtLastDot(const std::string& name)
 {

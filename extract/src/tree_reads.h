@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "qv/platform/ascii.h"
 #include "qv/platform/com_ptr.h"
@@ -11,8 +12,8 @@
 
 namespace qv::extract {
 
-std::string Upper(std::string text);
 using qv::EqualsNoCase;
+inline std::string Upper(std::string text) { return ToUpper(std::move(text)); }
 
 // "H1.H2.B3" -> {"H1.H2", "B3"}; a name without a full stop has no hierarchy path.
 struct DottedName {

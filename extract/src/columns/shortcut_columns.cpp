@@ -18,16 +18,7 @@
 namespace qv {
 namespace {
 
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool ContainsNoCase(const std::string& text, const char* part)
-{
-    return UpperCase(text).find(part) != std::string::npos;
-}
+bool ContainsNoCase(const std::string& text, const char* part) { return ToUpper(text).find(part) != std::string::npos; }
 
 // A stage count or stage number read as a real; nothing when the value is
 // missing or cannot be a stage number.
@@ -58,7 +49,7 @@ struct Connection {
 class ShortcutColumn : BlockHandler {
 public:
     ShortcutColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
-        : BlockHandler(blocks), blockId_(blockId), upperId_(UpperCase(blockId)), blockType_(blockType)
+        : BlockHandler(blocks), blockId_(blockId), upperId_(ToUpper(blockId)), blockType_(blockType)
     {}
 
     // The common start. False with a warning for a missing node; a missing
@@ -159,8 +150,8 @@ private:
             c.stream = tree_.FindNode(blocks_.streamsNode(), c.streamId);
             if (!c.stream) return;
             c.fullName = tree_.FullNameAt(blocks_.streamsNode(), c.streamId);
-            c.destination = UpperCase(tree_.Text(c.stream.Get(), "Output\\DESTINATION"));
-            c.source = UpperCase(tree_.Text(c.stream.Get(), "Output\\SOURCE"));
+            c.destination = ToUpper(tree_.Text(c.stream.Get(), "Output\\DESTINATION"));
+            c.source = ToUpper(tree_.Text(c.stream.Get(), "Output\\SOURCE"));
             c.isFeed = c.destination == blockId_;
             send(c);
         });
