@@ -52,7 +52,8 @@ const CBlockInfo::DispatchEntry CBlockInfo::kDispatchTable[] = {
 CBlockInfo::CBlockInfo(CQueryVireo& session) : CBlockInfo(session, std::string()) {}
 
 CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath)
-    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.tree, hierarchyPath)), level_(*ownLevel_)
+    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
+      level_(*ownLevel_)
 {}
 
 CBlockInfo::CBlockInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
@@ -76,23 +77,23 @@ std::string CBlockInfo::StreamFullName(const std::string& streamId) const
 
 void CBlockInfo::NoteUsedStream(const std::string& streamFullName)
 {
-    if (collectsUsedObjects()) session_.pendingStreams.Add(streamFullName);
+    if (collectsUsedObjects()) session_.extraction.pendingStreams.Add(streamFullName);
 }
 
 void CBlockInfo::NoteUsedUtility(const std::string& utilityId)
 {
-    if (collectsUsedObjects()) session_.usedUtilities.Add(utilityId);
+    if (collectsUsedObjects()) session_.extraction.usedUtilities.Add(utilityId);
 }
 
 bool CBlockInfo::PassesFilters(const std::string& blockType, bool refresh) const
 {
-    if (session_.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
+    if (session_.mode.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
     return !refresh || !Listed(kRefreshSkippedTypes, blockType);
 }
 
 int CBlockInfo::ExtractBlocks(bool refresh)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     if (namedMode()) {
         if (!level_.blocks()) return 0;
         const HeldNodes held(tree);
@@ -100,7 +101,7 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         const BlockFacts* facts = level_.Block(singleBlockId_, block.Get());
         const std::string type = facts ? facts->type.value_or(std::string()) : std::string();
         if (!PassesFilters(type, refresh) || !block) return 0;
-        if (session_.extractedBlocks.Contains(SimTree::FullName(facts->fullName, singleBlockId_))) return 0;
+        if (session_.extraction.extractedBlocks.Contains(SimTree::FullName(facts->fullName, singleBlockId_))) return 0;
         ExtractLoadedBlock(std::move(block), type, singleBlockId_);
         return 1;
     }
@@ -113,9 +114,11 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         const std::string type = SimTree::OwnRecordType(facts.type);
         if (!PassesFilters(type, refresh)) return;
         const std::string fullName = SimTree::FullName(facts.fullName, child.name());
-        if (session_.extractedBlocks.Contains(fullName)) return;
+        if (session_.extraction.extractedBlocks.Contains(fullName)) return;
         // A bypassed hierarchy is opened only when listed, and then once per listing.
-        if (session_.bypassHier && EqualsNoCase(type, "HIERARCHY") && !session_.hierList.Erase(fullName)) return;
+        if (session_.mode.bypassHier && EqualsNoCase(type, "HIERARCHY") &&
+            !session_.extraction.hierList.Erase(fullName))
+            return;
         ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, child.name());
     });
     return 1;
@@ -124,8 +127,8 @@ int CBlockInfo::ExtractBlocks(bool refresh)
 void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId)
 {
     blockNode_ = std::move(block);
-    inputNode_ = session_.tree.FindNode(blockNode_.Get(), "Input");
-    outputNode_ = session_.tree.FindNode(blockNode_.Get(), "Output");
+    inputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Input");
+    outputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Output");
     DispatchBlock(extract::Upper(blockType), blockId);
     inputNode_.Reset();
     outputNode_.Reset();
@@ -152,16 +155,16 @@ int CBlockInfo::ExtractHierarchy(const std::string& blockId, const std::string&)
 
 int CBlockInfo::ExtractHierarchyBlock(const std::string& blockId)
 {
-    const ComPtr<ISimNode> block =
-        blockNode_ ? ComPtr<ISimNode>::Share(blockNode_.Get()) : session_.tree.Child(level_.blocks(), blockId);
+    const ComPtr<ISimNode> block = blockNode_ ? ComPtr<ISimNode>::Share(blockNode_.Get())
+                                              : session_.connection.tree.Child(level_.blocks(), blockId);
     if (!block) return 0;
-    if (!session_.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
+    if (!session_.mode.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
     const std::string fullName = SimTree::FullName(level_.Block(blockId, block.Get())->fullName, blockId);
     FlowsheetLevel inner(level_, block.Get(), blockId, fullName);
-    if (!session_.isFromTubewise) CStreamInfo(session_, inner).Extract();
+    if (!session_.mode.isFromTubewise) CStreamInfo(session_, inner).Extract();
     // The refresh skip list never applies inside a hierarchy.
     CBlockInfo(session_, inner).ExtractBlocks(false);
-    session_.extractedBlocks.Add(fullName);
+    session_.extraction.extractedBlocks.Add(fullName);
     return 1;
 }
 

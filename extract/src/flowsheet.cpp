@@ -34,7 +34,7 @@ constexpr std::int32_t kNoResults = 0x02, kWarnings = 0x04, kInputChanged = 0x10
 
 std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 {
-    ComPtr<ISimNode> summary = session.tree.FindNode("Data\\Results Summary");
+    ComPtr<ISimNode> summary = session.connection.tree.FindNode("Data\\Results Summary");
     if (!summary) return kNoResults;
     const Variant reserved;
     Variant value;
@@ -47,9 +47,9 @@ std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 // message and log line that say why not.
 bool CheckRunStatus(CQueryVireo& session)
 {
-    const bool handedOver = session.attachedToSession || session.fromTarsel;
-    if (!handedOver || !session.tree.ResultsCurrent()) session.simhost->RunCase();
-    if (!session.tree.ResultsCurrent()) {
+    const bool handedOver = session.mode.attachedToSession || session.mode.fromTarsel;
+    if (!handedOver || !session.connection.tree.ResultsCurrent()) session.connection.simhost->RunCase();
+    if (!session.connection.tree.ResultsCurrent()) {
         ShowMessage("Failed to run the imported case. Open it with Varnex to find out why!");
         return false;
     }
@@ -84,10 +84,10 @@ bool WellFormed(CQueryVireo& session, const std::string& id, ObjectKind kind)
 HRESULT FullExtraction(CQueryVireo& session)
 {
     {
-        FlowsheetLevel top(session.tree, std::string());
+        FlowsheetLevel top(session.connection.tree, std::string());
         CStreamInfo(session, top).Extract();
         CUtilityInfo(session).ExtractUtilities();
-        CBlockInfo(session, top).ExtractBlocks(session.refreshPass != 0);
+        CBlockInfo(session, top).ExtractBlocks(session.mode.refreshPass != 0);
     }
     SendConnectors(session);
     return S_OK;
@@ -95,32 +95,35 @@ HRESULT FullExtraction(CQueryVireo& session)
 
 HRESULT SelectiveExtraction(CQueryVireo& session)
 {
-    const bool refresh = session.refreshPass != 0;
-    if (session.extractBlockList.Empty()) {
+    const bool refresh = session.mode.refreshPass != 0;
+    if (session.extraction.extractBlockList.Empty()) {
         CBlockInfo(session).ExtractBlocks(refresh);
     } else {
-        for (const auto& [name, value] : session.extractBlockList.Snapshot()) {
-            if (value.empty() || session.extractedBlocks.Contains(name) || !WellFormed(session, name, kBlock)) continue;
+        for (const auto& [name, value] : session.extraction.extractBlockList.Snapshot()) {
+            if (value.empty() || session.extraction.extractedBlocks.Contains(name) ||
+                !WellFormed(session, name, kBlock))
+                continue;
             const extract::DottedName block = extract::SplitAtLastDot(name);
             CBlockInfo blocks(session, block.hierarchyPath);
             blocks.SetSingleBlockId(block.id);
             blocks.ExtractBlocks(refresh);
         }
-        session.extractBlockList.Clear();
+        session.extraction.extractBlockList.Clear();
     }
 
-    for (const auto& [name, value] : session.pendingStreams.Snapshot()) {
-        if (value.empty() || session.extractedStreams.Contains(name) || !WellFormed(session, name, kStream)) continue;
+    for (const auto& [name, value] : session.extraction.pendingStreams.Snapshot()) {
+        if (value.empty() || session.extraction.extractedStreams.Contains(name) || !WellFormed(session, name, kStream))
+            continue;
         const extract::DottedName stream = extract::SplitAtLastDot(name);
         CStreamInfo streams(session, stream.hierarchyPath);
         streams.SetStreamName(stream.id);
         streams.Extract();
     }
-    session.pendingStreams.Clear();
+    session.extraction.pendingStreams.Clear();
 
-    if (!session.usedUtilities.Empty()) {
+    if (!session.extraction.usedUtilities.Empty()) {
         CUtilityInfo(session).ExtractUtilities();
-        session.usedUtilities.Clear();
+        session.extraction.usedUtilities.Clear();
     }
     return S_OK;
 }
@@ -132,7 +135,7 @@ void ResetRunStatusChecked() { runStatusChecked = false; }
 HRESULT GetFlowSheetData(CQueryVireo& session)
 {
     try {
-        if (!session.simhost) {
+        if (!session.connection.simhost) {
             ShowMessage("Connection to QueryVireo is not available.!");
             return E_FAIL;
         }
@@ -140,7 +143,7 @@ HRESULT GetFlowSheetData(CQueryVireo& session)
             if (!CheckRunStatus(session)) return E_FAIL;
             runStatusChecked = true;
         }
-        const bool selective = session.isFromTubewise || !session.extractBlockList.Empty();
+        const bool selective = session.mode.isFromTubewise || !session.extraction.extractBlockList.Empty();
         return selective ? SelectiveExtraction(session) : FullExtraction(session);
     } catch (const std::exception& e) {
         WriteErrorLog(&session, kLogError, "Flowsheet extraction stopped: %s", e.what());
@@ -152,9 +155,9 @@ HRESULT GetFlowSheetData(CQueryVireo& session)
 
 bool ReadComponentInfo(CQueryVireo& session)
 {
-    const SimTree& tree = session.tree;
+    const SimTree& tree = session.connection.tree;
     const HeldNodes held(tree);
-    session.componentCount = 0;
+    session.extraction.componentCount = 0;
     std::vector<std::string> ids;
     bool found = false;
     tree.ForEachChild(tree.FindNode("Data\\Streams").Get(), [&](TreeChild& stream) {
@@ -175,8 +178,8 @@ bool ReadComponentInfo(CQueryVireo& session)
         });
         if (ids.empty()) return false;
     }
-    session.componentIds = std::move(ids);
-    session.componentCount = static_cast<std::int32_t>(session.componentIds.size());
+    session.extraction.componentIds = std::move(ids);
+    session.extraction.componentCount = static_cast<std::int32_t>(session.extraction.componentIds.size());
     return true;
 }
 

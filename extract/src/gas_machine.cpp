@@ -37,7 +37,7 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
         WriteErrorLog(&session_, kLogWarning, "Could not find Output node under Data\\Blocks\\%s", blockId.c_str());
     if (!inputNode_ || !outputNode_) return false;
 
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     const std::int32_t stageCount = tree.NodeInteger(tree.Child(inputNode_.Get(), "NSTAGE").Get());
     const std::string fullName = tree.FullNameAt(level_.blocks(), blockId);
 

@@ -24,9 +24,9 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
         WriteErrorLog(&session_, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
         return 0;
     }
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     fullName = BlockFullName(blockId, extract::Upper(blockId));
-    if (collectsUsedObjects()) session_.extractedBlocks.Add(fullName);
+    if (collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName);
 
     const std::string description = tree.Text(inputNode_.Get(), "DESCRIPTION");
     ComPtr<ISimNode> status = tree.FindNode(outputNode_.Get(), "BLKSTAT");
@@ -76,7 +76,7 @@ void CBlockInfo::SendPlainConnections(const std::string& blockId, const std::str
 void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::string& fullName,
                                     const std::string& blockType)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     const bool exchanger = blockType == "XCHG";
     // The duty is read below the block's Output; a warning names its path from
     // the level's blocks.
@@ -105,7 +105,7 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         duty = usage;
         usage = kMissing;
     }
-    if (!session_.isFromTubewise || category == kMassFlowCategory) {
+    if (!session_.mode.isFromTubewise || category == kMassFlowCategory) {
         sink::AddUtilityUsage(session_, utilityId, fullName, duty, usage);
         NoteUsedUtility(utilityId);
     }
@@ -118,7 +118,7 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
 
 bool CBlockInfo::IsPureWaterStream(const std::string& streamId)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     const HeldNodes held(tree);
     StreamFacts* facts = level_.Stream(streamId);
     if (!facts || !EqualsNoCase(SimTree::OwnRecordType(facts->type), "MATERIAL")) return false;

@@ -39,7 +39,7 @@ std::int32_t LimitStage(std::int32_t stage, std::int32_t column, const std::vect
 void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::string& fullName,
                                        const std::vector<int>& stageCounts)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Work) return;
         const std::string place =
@@ -60,7 +60,7 @@ void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::st
 
 void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     // Feeds and products listed by stage; only material streams of this level.
     auto sendListed = [&](const char* variable, const char* role, bool feeds) {
         tree.ForEachChild(tree.Child(inputNode_.Get(), variable).Get(), [&](TreeChild& entry) {
@@ -89,7 +89,7 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
 
 void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId, std::int32_t stageCount)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     auto inputInteger = [&](const char* variable) {
         ComPtr<ISimNode> n = tree.GrandChild(inputNode_.Get(), variable, stripperId);
         return n ? tree.NodeInteger(n.Get()) : 0;
@@ -132,7 +132,7 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
 // compared without regard to case); empty when none does.
 std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& usage)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     std::string found;
     extract::ForEachUsageUtility(session_, tree.Child(outputNode_.Get(), "UTL_STRUSG").Get(),
                                  [&](ISimNode* utility, const std::string& id) {
@@ -153,8 +153,8 @@ std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& u
 
 void CBlockInfo::MarkPseudoProducts()
 {
-    if (session_.isFromTubewise) return;
-    const SimTree& tree = session_.tree;
+    if (session_.mode.isFromTubewise) return;
+    const SimTree& tree = session_.connection.tree;
     tree.ForEachChild(tree.FindNode(blockNode_.Get(), "Ports\\PS(OUT)").Get(),
                       [&](TreeChild& stream) { sink::StreamClass(session_, StreamFullName(stream.name()), "PSUED"); });
 }

@@ -16,7 +16,8 @@ using extract::EqualsNoCase;
 CStreamInfo::CStreamInfo(CQueryVireo& session) : CStreamInfo(session, std::string()) {}
 
 CStreamInfo::CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath)
-    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.tree, hierarchyPath)), level_(*ownLevel_)
+    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
+      level_(*ownLevel_)
 {}
 
 CStreamInfo::CStreamInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
@@ -31,9 +32,9 @@ int CStreamInfo::Extract()
             ExtractMaterialStream(streamName_, nullptr);
         return 1;
     }
-    session_.tree.ForEachChild(level_.streams(), [&](TreeChild& child) {
+    session_.connection.tree.ForEachChild(level_.streams(), [&](TreeChild& child) {
         sys::PumpMessages();
-        const HeldNodes held(session_.tree);
+        const HeldNodes held(session_.connection.tree);
         ISimNode* stream = child.node();
         if (!stream) return;
         const std::string kind = SimTree::OwnRecordType(level_.Stream(child.name(), stream)->type);
@@ -78,20 +79,20 @@ SubstreamValues ReadSubstreams(const SimTree& tree, ISimNode* stream, const std:
 
 int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
 {
-    const HeldNodes held(session_.tree);
+    const HeldNodes held(session_.connection.tree);
     ExtractMaterialStream(streamId, nullptr);
     return 1;
 }
 
 void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* node)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     const ComPtr<ISimNode> stream = node ? ComPtr<ISimNode>::Share(node) : tree.Child(level_.streams(), streamId);
     StreamFacts* facts = stream ? level_.Stream(streamId, stream.Get()) : nullptr;
     if (!facts) return;
     const std::string fullName = extract::FullNameAttribute(level_.FullName(*facts, streamId, stream.Get()), streamId,
                                                             "Could not get the full block name.");
-    if (session_.extractedStreams.Contains(fullName)) return;
+    if (session_.extraction.extractedStreams.Contains(fullName)) return;
 
     const StreamFacts& ends = level_.Ends(*facts, streamId, stream.Get());
     const FlowEnd dest = ResolveFlowConnection(streamId, ends.dest);
@@ -117,7 +118,7 @@ void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* n
     sink::StreamTotalMassFlow(session_, fullName, massFlows.total);
     const auto count = static_cast<std::int32_t>(std::min(massFlows.values.size(), densities.values.size()));
     sink::SetSubstreamFlows(session_, fullName, massFlows.values, densities.values, count);
-    session_.extractedStreams.Add(fullName);
+    session_.extraction.extractedStreams.Add(fullName);
 }
 
 int CStreamInfo::ExtractHeatStream(const std::string&) { return 1; }
@@ -156,7 +157,7 @@ FlowEnd PortOf(const SimTree& tree, ISimNode* owner, const std::string& streamId
 // hierarchy block, listed under the level's Data\FlowConnect.
 FlowEnd CStreamInfo::ResolveEnclosingPort(const std::string& streamId, const std::string& portId) const
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     FlowEnd end{portId, std::string(), true};
     ComPtr<ISimNode> owner = tree.Child(tree.FindNode(level_.data(), "FlowConnect").Get(), portId);
     return owner ? PortOf(tree, owner.Get(), streamId, end) : end;
@@ -165,7 +166,7 @@ FlowEnd CStreamInfo::ResolveEnclosingPort(const std::string& streamId, const std
 // The stream enters or leaves a hierarchy block of this level at one of its ports.
 FlowEnd CStreamInfo::ResolveHierarchyPort(const std::string& streamId, const std::string& blockId) const
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     ComPtr<ISimNode> block = tree.Child(level_.blocks(), blockId);
     return PortOf(tree, block.Get(), streamId, FlowEnd{std::string(), std::string(), true});
 }

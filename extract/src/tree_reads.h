@@ -39,9 +39,11 @@ template <class Visit>
 void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&& visit)
 {
     constexpr std::int32_t kMassFlowCategory = 10;
-    session.tree.ForEachChild(usageNode, [&](TreeChild& utility) {
+    session.connection.tree.ForEachChild(usageNode, [&](TreeChild& utility) {
         if (utility.name().empty()) return true;
-        if (session.isFromTubewise && session.tree.NodeUnitCategory(utility.node()) != kMassFlowCategory) return true;
+        if (session.mode.isFromTubewise &&
+            session.connection.tree.NodeUnitCategory(utility.node()) != kMassFlowCategory)
+            return true;
         return !visit(utility.node(), utility.name());
     });
 }

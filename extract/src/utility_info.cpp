@@ -35,28 +35,28 @@ std::string UtilityPhase(double vapourFraction, double subcooling, double superh
     return "";
 }
 
-CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session), held_(session.tree)
+CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session), held_(session.connection.tree)
 {
-    utilitiesNode_ = session_.tree.FindNode("Data\\Utilities");
+    utilitiesNode_ = session_.connection.tree.FindNode("Data\\Utilities");
 }
 
 int CUtilityInfo::ExtractUtilities()
 {
-    if (!session_.usedUtilities.Empty()) {
-        for (const auto& [key, value] : session_.usedUtilities.Snapshot()) {
-            if (value.empty() || session_.sentUtilities.Contains(key)) continue;
+    if (!session_.extraction.usedUtilities.Empty()) {
+        for (const auto& [key, value] : session_.extraction.usedUtilities.Snapshot()) {
+            if (value.empty() || session_.extraction.sentUtilities.Contains(key)) continue;
             ExtractUtility(value);
-            session_.sentUtilities.Insert(key, value);
+            session_.extraction.sentUtilities.Insert(key, value);
         }
         return 1;
     }
-    session_.tree.ForEachChild(utilitiesNode_.Get(), [&](TreeChild& utility) {
+    session_.connection.tree.ForEachChild(utilitiesNode_.Get(), [&](TreeChild& utility) {
         sys::PumpMessages();
         if (!utility.node()) return;
         const std::string& name = utility.name();
-        if (session_.sentUtilities.Contains(name)) return;
+        if (session_.extraction.sentUtilities.Contains(name)) return;
         ExtractUtility(name, utility.node());
-        session_.sentUtilities.Add(name);
+        session_.extraction.sentUtilities.Add(name);
     });
     return 1;
 }
@@ -65,7 +65,7 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId) { return Extract
 
 bool CUtilityInfo::ExtractUtility(const std::string& utilityId, ISimNode* held)
 {
-    const SimTree& tree = session_.tree;
+    const SimTree& tree = session_.connection.tree;
     const HeldNodes scope(tree);
     const ComPtr<ISimNode> utility = held ? ComPtr<ISimNode>::Share(held) : tree.Child(utilitiesNode_.Get(), utilityId);
     if (!utility) return true;

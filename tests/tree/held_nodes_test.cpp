@@ -41,10 +41,10 @@ protected:
     void ReadTwice(std::vector<double>& numbers)
     {
         for (int i = 0; i < 2; ++i) {
-            numbers.push_back(session.tree.NodeNumberAt(stream.Get(), "Output\\TEMP"));
-            numbers.push_back(session.tree.NodeUnitCategory(stream.Get(), "Output\\TEMP"));
-            numbers.push_back(session.tree.Count(stream.Get(), "Output"));
-            numbers.push_back(session.tree.NodeNumberAt(stream.Get(), "Output\\MISSING"));
+            numbers.push_back(session.connection.tree.NodeNumberAt(stream.Get(), "Output\\TEMP"));
+            numbers.push_back(session.connection.tree.NodeUnitCategory(stream.Get(), "Output\\TEMP"));
+            numbers.push_back(session.connection.tree.Count(stream.Get(), "Output"));
+            numbers.push_back(session.connection.tree.NodeNumberAt(stream.Get(), "Output\\MISSING"));
         }
     }
 
@@ -60,7 +60,7 @@ TEST_F(HeldNodesTest, ARepeatedReadInAScopeCallsNothingAndWarnsAgain)
     const Lines unheldLog = log.LogLines();
     const LONG liveBefore = sim::LiveReferences();
     {
-        const HeldNodes scope(session.tree);
+        const HeldNodes scope(session.connection.tree);
         ReadTwice(held);
         EXPECT_GT(sim::LiveReferences(), liveBefore) << "the scope holds what it read";
     }
@@ -78,49 +78,50 @@ TEST_F(HeldNodesTest, ARepeatedReadInAScopeCallsNothingAndWarnsAgain)
 
 TEST_F(HeldNodesTest, AnInnerScopeUsesWhatTheOuterHoldsAndReleasesOnlyItsOwn)
 {
-    const HeldNodes outer(session.tree);
-    const ComPtr<ISimNode> output = session.tree.FindNode(stream.Get(), "Output");
-    EXPECT_EQ(session.tree.ChildCount(output.Get()), 3);
+    const HeldNodes outer(session.connection.tree);
+    const ComPtr<ISimNode> output = session.connection.tree.FindNode(stream.Get(), "Output");
+    EXPECT_EQ(session.connection.tree.ChildCount(output.Get()), 3);
     Calls();
     const LONG liveOuter = sim::LiveReferences();
     {
-        const HeldNodes inner(session.tree);
-        EXPECT_EQ(session.tree.FindNode(stream.Get(), "Output").Get(), output.Get()) << "the same node object";
-        EXPECT_EQ(session.tree.ChildCount(output.Get()), 3);
+        const HeldNodes inner(session.connection.tree);
+        EXPECT_EQ(session.connection.tree.FindNode(stream.Get(), "Output").Get(), output.Get())
+            << "the same node object";
+        EXPECT_EQ(session.connection.tree.ChildCount(output.Get()), 3);
         EXPECT_EQ(Calls(), 0u);
-        EXPECT_EQ(session.tree.Number(output.Get(), "PRES"), 101325.0);
-        EXPECT_EQ(session.tree.Number(output.Get(), "PRES"), 101325.0);
+        EXPECT_EQ(session.connection.tree.Number(output.Get(), "PRES"), 101325.0);
+        EXPECT_EQ(session.connection.tree.Number(output.Get(), "PRES"), 101325.0);
         EXPECT_EQ(Calls(), 3u) << "lookup, attribute 3, value";
     }
     EXPECT_EQ(sim::LiveReferences(), liveOuter);
-    EXPECT_EQ(session.tree.Number(output.Get(), "PRES"), 101325.0);
+    EXPECT_EQ(session.connection.tree.Number(output.Get(), "PRES"), 101325.0);
     EXPECT_EQ(Calls(), 3u) << "read again: the inner scope's entries are gone";
 }
 
 TEST_F(HeldNodesTest, NoStartOrNoPathNamesNoNodeAndCallsNothing)
 {
-    EXPECT_FALSE(session.tree.FindNode(nullptr, "Output"));
-    EXPECT_FALSE(session.tree.FindNode(stream.Get(), ""));
-    EXPECT_FALSE(session.tree.Child(stream.Get(), ""));
-    EXPECT_EQ(session.tree.NodeNumberAt(nullptr, "Output\\TEMP"), kMissing);
-    EXPECT_EQ(session.tree.NodeUnitCategory(nullptr, "Output\\TEMP"), -1);
-    EXPECT_EQ(session.tree.FullNameAt(nullptr, "S1"), "S1");
+    EXPECT_FALSE(session.connection.tree.FindNode(nullptr, "Output"));
+    EXPECT_FALSE(session.connection.tree.FindNode(stream.Get(), ""));
+    EXPECT_FALSE(session.connection.tree.Child(stream.Get(), ""));
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(nullptr, "Output\\TEMP"), kMissing);
+    EXPECT_EQ(session.connection.tree.NodeUnitCategory(nullptr, "Output\\TEMP"), -1);
+    EXPECT_EQ(session.connection.tree.FullNameAt(nullptr, "S1"), "S1");
     EXPECT_EQ(Calls(), 0u);
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(HeldNodesTest, TheChildWalkFetchesNamesAndNodesOnlyWhenAsked)
 {
-    const ComPtr<ISimNode> output = session.tree.FindNode(stream.Get(), "Output");
+    const ComPtr<ISimNode> output = session.connection.tree.FindNode(stream.Get(), "Output");
     Calls();
     std::vector<std::string> names;
-    session.tree.ForEachChild(output.Get(), [&](TreeChild& child) { names.push_back(child.name()); });
+    session.connection.tree.ForEachChild(output.Get(), [&](TreeChild& child) { names.push_back(child.name()); });
     EXPECT_EQ(names, (std::vector<std::string>{"TEMP", "PRES", "LABEL"}));
     EXPECT_EQ(Calls(), 2u + 3u) << "the list, its count and one label per child";
 
     std::vector<double> numbers;
-    session.tree.ForEachChild(output.Get(), [&](TreeChild& child) {
-        numbers.push_back(session.tree.NodeNumber(child.node()));
+    session.connection.tree.ForEachChild(output.Get(), [&](TreeChild& child) {
+        numbers.push_back(session.connection.tree.NodeNumber(child.node()));
         return child.position() < 1;  // stops after the second child
     });
     EXPECT_EQ(numbers, (std::vector<double>{350.15, 101325.0}));

@@ -57,69 +57,70 @@ protected:
     }
     std::string TypeOf(const ComPtr<ISimNode>& node) const
     {
-        return node ? session.tree.SimNodeRecordType(node.Get(), -1) : "(none)";
+        return node ? session.connection.tree.SimNodeRecordType(node.Get(), -1) : "(none)";
     }
-    double NumberOf(const ComPtr<ISimNode>& node) const { return session.tree.NodeNumber(node.Get()); }
+    double NumberOf(const ComPtr<ISimNode>& node) const { return session.connection.tree.NodeNumber(node.Get()); }
 };
 
 TEST_F(NodeLookup, FindNodeFromTheRootOrAStartNode)
 {
-    EXPECT_EQ(TypeOf(session.tree.FindNode("Data\\Blocks\\B1")), "HEATER");
+    EXPECT_EQ(TypeOf(session.connection.tree.FindNode("Data\\Blocks\\B1")), "HEATER");
     const ComPtr<ISimNode> h1 = Node("Data\\Blocks\\H1");
-    EXPECT_EQ(TypeOf(session.tree.FindNode(h1.Get(), "Data\\Blocks\\B1")), "XCHG");
-    EXPECT_FALSE(session.tree.FindNode("Data\\Blocks\\B9"));
-    EXPECT_FALSE(session.tree.FindNode(Node("Data\\Blocks\\B1").Get(), "Data\\Streams\\S1"));
-    EXPECT_FALSE(CQueryVireo().tree.FindNode("Data"));  // no rootNode
+    EXPECT_EQ(TypeOf(session.connection.tree.FindNode(h1.Get(), "Data\\Blocks\\B1")), "XCHG");
+    EXPECT_FALSE(session.connection.tree.FindNode("Data\\Blocks\\B9"));
+    EXPECT_FALSE(session.connection.tree.FindNode(Node("Data\\Blocks\\B1").Get(), "Data\\Streams\\S1"));
+    EXPECT_FALSE(CQueryVireo().connection.tree.FindNode("Data"));  // no rootNode
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(NodeLookup, FindObjectNodeByDottedId)
 {
-    EXPECT_EQ(TypeOf(session.tree.FindObjectNode("S1", kStream)), "MATERIAL");
-    EXPECT_EQ(TypeOf(session.tree.FindObjectNode("H1.S1", kStream)), "RECYCLE");
-    EXPECT_EQ(TypeOf(session.tree.FindObjectNode("H1.B1", kBlock)), "XCHG");
-    EXPECT_EQ(TypeOf(session.tree.FindObjectNode("H1", kBlock)), "HIERARCHY");
-    EXPECT_FALSE(session.tree.FindObjectNode("S1", kBlock));
-    EXPECT_FALSE(session.tree.FindObjectNode("H1.S9", kStream));
-    EXPECT_FALSE(session.tree.FindObjectNode("H1..B1", kBlock));
-    EXPECT_FALSE(session.tree.FindObjectNode("", kStream));
+    EXPECT_EQ(TypeOf(session.connection.tree.FindObjectNode("S1", kStream)), "MATERIAL");
+    EXPECT_EQ(TypeOf(session.connection.tree.FindObjectNode("H1.S1", kStream)), "RECYCLE");
+    EXPECT_EQ(TypeOf(session.connection.tree.FindObjectNode("H1.B1", kBlock)), "XCHG");
+    EXPECT_EQ(TypeOf(session.connection.tree.FindObjectNode("H1", kBlock)), "HIERARCHY");
+    EXPECT_FALSE(session.connection.tree.FindObjectNode("S1", kBlock));
+    EXPECT_FALSE(session.connection.tree.FindObjectNode("H1.S9", kStream));
+    EXPECT_FALSE(session.connection.tree.FindObjectNode("H1..B1", kBlock));
+    EXPECT_FALSE(session.connection.tree.FindObjectNode("", kStream));
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(NodeLookup, NodeItemByNameOrPosition)
 {
     const ComPtr<ISimNode> input = Node("Data\\Blocks\\B1\\Input");
-    const ComPtr<ISimNodeList> list = session.tree.Children(input.Get());
+    const ComPtr<ISimNodeList> list = session.connection.tree.Children(input.Get());
     ASSERT_TRUE(list);
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(input.Get(), "PRES")), 101325.0);
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(input.Get(), 0)), 300.0);
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(list.Get(), "TEMP")), 300.0);
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(list.Get(), 1)), 101325.0);
-    EXPECT_FALSE(session.tree.NodeItem(input.Get(), "FLOW"));
-    EXPECT_FALSE(session.tree.NodeItem(list.Get(), 2));
-    EXPECT_FALSE(session.tree.NodeItem(list.Get(), -1));
-    EXPECT_FALSE(session.tree.NodeItem(session.tree.NodeItem(input.Get(), 0).Get(), "CHILD"));  // a leaf: no child
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(input.Get(), "PRES")), 101325.0);
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(input.Get(), 0)), 300.0);
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(list.Get(), "TEMP")), 300.0);
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(list.Get(), 1)), 101325.0);
+    EXPECT_FALSE(session.connection.tree.NodeItem(input.Get(), "FLOW"));
+    EXPECT_FALSE(session.connection.tree.NodeItem(list.Get(), 2));
+    EXPECT_FALSE(session.connection.tree.NodeItem(list.Get(), -1));
+    EXPECT_FALSE(session.connection.tree.NodeItem(session.connection.tree.NodeItem(input.Get(), 0).Get(),
+                                                  "CHILD"));  // a leaf: no child
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(NodeLookup, NodeItemByTwoLabels)
 {
     const ComPtr<ISimNode> point = Node("Data\\Blocks\\C1\\Output\\Prop Data\\COND_HCU\\1");
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(point.Get(), "TEMP", "2")), 352.5);
-    EXPECT_EQ(NumberOf(session.tree.NodeItem(point.Get(), "PRES", "1")), 101325.0);
-    EXPECT_FALSE(session.tree.NodeItem(point.Get(), "PRES", "2"));
-    EXPECT_FALSE(session.tree.NodeItem(point.Get(), "VFRAC", "1"));
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(point.Get(), "TEMP", "2")), 352.5);
+    EXPECT_EQ(NumberOf(session.connection.tree.NodeItem(point.Get(), "PRES", "1")), 101325.0);
+    EXPECT_FALSE(session.connection.tree.NodeItem(point.Get(), "PRES", "2"));
+    EXPECT_FALSE(session.connection.tree.NodeItem(point.Get(), "VFRAC", "1"));
 }
 
 TEST_F(NodeLookup, NodeItemOfNothingWarnsOncePerCall)
 {
     ISimNode* noNode = nullptr;
     ISimNodeList* noList = nullptr;
-    EXPECT_FALSE(session.tree.NodeItem(noNode, "TEMP"));
-    EXPECT_FALSE(session.tree.NodeItem(noNode, 0));
-    EXPECT_FALSE(session.tree.NodeItem(noList, "TEMP"));
-    EXPECT_FALSE(session.tree.NodeItem(noList, 0));
-    EXPECT_FALSE(session.tree.NodeItem(noNode, "TEMP", "1"));
+    EXPECT_FALSE(session.connection.tree.NodeItem(noNode, "TEMP"));
+    EXPECT_FALSE(session.connection.tree.NodeItem(noNode, 0));
+    EXPECT_FALSE(session.connection.tree.NodeItem(noList, "TEMP"));
+    EXPECT_FALSE(session.connection.tree.NodeItem(noList, 0));
+    EXPECT_FALSE(session.connection.tree.NodeItem(noNode, "TEMP", "1"));
     EXPECT_EQ(log.LogLines(), Lines(5, "WARNING  : Error in CQueryVireo::NodeItem"));
 }
 

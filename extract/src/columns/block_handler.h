@@ -12,10 +12,10 @@ namespace qv {
 class BlockHandler {
 protected:
     explicit BlockHandler(CBlockInfo& blocks, std::string fullName = {})
-        : blocks_(blocks), session_(blocks.session()), tree_(session_.tree), input_(blocks.inputNode()),
+        : blocks_(blocks), session_(blocks.session()), tree_(session_.connection.tree), input_(blocks.inputNode()),
           output_(blocks.outputNode()), fullName_(std::move(fullName))
     {}
-    bool Tubewise() const { return session_.isFromTubewise != 0; }
+    bool Tubewise() const { return session_.mode.isFromTubewise; }
 
     CBlockInfo& blocks_;
     CQueryVireo& session_;

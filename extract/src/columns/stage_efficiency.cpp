@@ -78,9 +78,10 @@ public:
 private:
     std::string Method(std::string_view option) const
     {
-        if (!isStripper_) return session_.tree.SimNodeRecordValue(input_, std::string(option));
-        ComPtr<ISimNode> perStripper = session_.tree.NodeItem(input_, std::string(option));
-        return session_.tree.SimNodeRecordValue(session_.tree.ChildNamedNoCase(perStripper.Get(), column_).Get());
+        if (!isStripper_) return session_.connection.tree.SimNodeRecordValue(input_, std::string(option));
+        ComPtr<ISimNode> perStripper = session_.connection.tree.NodeItem(input_, std::string(option));
+        return session_.connection.tree.SimNodeRecordValue(
+            session_.connection.tree.ChildNamedNoCase(perStripper.Get(), column_).Get());
     }
 
     std::string_view ComponentTableName(const EfficiencyVariables& names) const
@@ -91,22 +92,22 @@ private:
     // A NETCOL block and the strippers keep one child per column below the variable.
     ComPtr<ISimNode> SelectList(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.tree.FindNode(input_, std::string(name));
+        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
         if (!isStripper_ && !EqualsNoCase(blockType_, "NETCOL")) return node;
-        return session_.tree.ChildNamedNoCase(node.Get(), column_);
+        return session_.connection.tree.ChildNamedNoCase(node.Get(), column_);
     }
 
     ComPtr<ISimNode> PerColumnNode(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.tree.FindNode(input_, std::string(name));
-        return isStripper_ ? session_.tree.ChildNamedNoCase(node.Get(), column_) : node;
+        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
+        return isStripper_ ? session_.connection.tree.ChildNamedNoCase(node.Get(), column_) : node;
     }
 
     void MarkStageList(ISimNode* list)
     {
-        session_.tree.ForEachChild(list, [&](TreeChild& child) {
+        session_.connection.tree.ForEachChild(list, [&](TreeChild& child) {
             std::optional<std::int32_t> stage = ParseDecimal(child.name());
-            if (stage && IsNonIdeal(session_.tree.NodeNumber(child.node()))) flags_.Set(*stage, 1);
+            if (stage && IsNonIdeal(session_.connection.tree.NodeNumber(child.node()))) flags_.Set(*stage, 1);
         });
     }
 
@@ -114,7 +115,7 @@ private:
     // is marked at its first non-ideal component.
     void MarkComponentTable(ISimNode* table)
     {
-        ComPtr<ISimNodeList> list = session_.tree.Children(table);
+        ComPtr<ISimNodeList> list = session_.connection.tree.Children(table);
         int rows = 0, components = 0;
         if (!list || FAILED(list->ListDimensionSize(0, &rows)) || FAILED(list->ListDimensionSize(1, &components)))
             return;
@@ -123,8 +124,8 @@ private:
             if (!stage) continue;
             for (int c = 0; c < components; ++c) {
                 ComPtr<ISimNode> cell =
-                    session_.tree.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
-                if (IsNonIdeal(session_.tree.NodeNumber(cell.Get()))) {
+                    session_.connection.tree.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
+                if (IsNonIdeal(session_.connection.tree.NodeNumber(cell.Get()))) {
                     flags_.Set(*stage, 1);
                     break;
                 }
@@ -146,13 +147,14 @@ private:
     {
         ComPtr<ISimNode> starts = PerColumnNode(names.sectionStart);
         ComPtr<ISimNode> ends = PerColumnNode(names.sectionEnd);
-        session_.tree.ForEachChild(PerColumnNode(names.sectionEfficiency).Get(), [&](TreeChild& efficiency) {
+        session_.connection.tree.ForEachChild(PerColumnNode(names.sectionEfficiency).Get(), [&](TreeChild& efficiency) {
             if (!efficiency.node()) return;
-            ComPtr<ISimNode> start = session_.tree.NodeItem(starts.Get(), efficiency.position());
-            ComPtr<ISimNode> end = session_.tree.NodeItem(ends.Get(), efficiency.position());
+            ComPtr<ISimNode> start = session_.connection.tree.NodeItem(starts.Get(), efficiency.position());
+            ComPtr<ISimNode> end = session_.connection.tree.NodeItem(ends.Get(), efficiency.position());
             if (!start || !end) return;
-            flags_.SetRange(session_.tree.NodeInteger(start.Get()), session_.tree.NodeInteger(end.Get()),
-                            IsNonIdeal(session_.tree.NodeNumber(efficiency.node())) ? 1 : 0);
+            flags_.SetRange(session_.connection.tree.NodeInteger(start.Get()),
+                            session_.connection.tree.NodeInteger(end.Get()),
+                            IsNonIdeal(session_.connection.tree.NodeNumber(efficiency.node())) ? 1 : 0);
         });
     }
 
@@ -174,7 +176,7 @@ HRESULT getStageEfficience(CQueryVireo& session, const std::string& blockName, c
     flags.ClearAll();
 
     const std::string blockPath = SimTree::ObjectPath(blockName, kBlock);
-    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : session.tree.FindNode(blockPath + "\\Input");
+    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : session.connection.tree.FindNode(blockPath + "\\Input");
     if (!input) return E_FAIL;
 
     EfficiencyReader reader(session, input.Get(), blockType, column, isStripper != 0, flags);

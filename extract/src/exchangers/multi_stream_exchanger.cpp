@@ -21,7 +21,7 @@ int CBlockInfo::ExtractMultiStreamExchanger(const std::string& blockId, const st
 {
     std::string fullName;
     if (!ExtractGeneralBlock(blockId, fullName, "XCHGN", false, {})) return 1;
-    const SimTree& tree = session().tree;
+    const SimTree& tree = session().connection.tree;
     ComPtr<ISimNode> ports = tree.FindNode(blockNode(), "Ports");
     ComPtr<ISimNode> outlets = tree.FindNode(inputNode(), "OUT");
     if (!ports || !outlets) return 1;

@@ -53,13 +53,14 @@ std::string OptionFailureText(QvInt status, const PropertyOptionRecord& r)
 // with the stream's hierarchy prefix in front.
 std::string BlockOfStream(const CQueryVireo& s, const std::string& streamId, bool& streamFound)
 {
-    ComPtr<ISimNode> stream = s.tree.FindObjectNode(streamId, kStream);
+    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
     streamFound = static_cast<bool>(stream);
     if (!stream) return {};
     std::string block;
     for (const char* port : {"Ports\\DEST", "Ports\\SOURCE"}) {
-        ComPtr<ISimNode> node = s.tree.FindNode(stream.Get(), port);
-        if (node && s.tree.ChildCount(node.Get()) > 0) block = s.tree.SimNodeRecordName(node.Get(), 0);
+        ComPtr<ISimNode> node = s.connection.tree.FindNode(stream.Get(), port);
+        if (node && s.connection.tree.ChildCount(node.Get()) > 0)
+            block = s.connection.tree.SimNodeRecordName(node.Get(), 0);
         if (!block.empty()) break;
     }
     const std::size_t dot = streamId.rfind('.');
@@ -74,9 +75,10 @@ int CPropertyComputation::ApplyPropertyOptions(const std::string& id, int kind)
     PropertyOptionRecord record;
     std::string block = id;
     bool specific = false;
-    if (session->propOptionsSet == 1) {
-        record = {session->optOpsetName,  session->optHenryId,  session->optChemistryId, session->optFreeWaterId,
-                  session->optSoluOption, session->optTrueComp, session->optValidPhases};
+    if (session->options.propOptionsSet) {
+        record = {session->options.optOpsetName,   session->options.optHenryId,    session->options.optChemistryId,
+                  session->options.optFreeWaterId, session->options.optSoluOption, session->options.optTrueComp,
+                  session->options.optValidPhases};
         specific = true;
     } else {
         std::string modifier;
@@ -124,8 +126,8 @@ void CPropertyComputation::ApplyValidPhases(const std::string& id, int kind)
 {
     phaseCode = 2;
     singlePhase = 2;
-    const std::string code =
-        props::ToUpper(session->propOptionsSet == 1 ? session->optValidPhases : ValidPhases(*session, id, kind));
+    const std::string code = props::ToUpper(session->options.propOptionsSet ? session->options.optValidPhases
+                                                                            : ValidPhases(*session, id, kind));
     for (const ValidPhaseEntry& entry : kValidPhaseCodes) {
         if (entry.code == code) {
             phaseCode = entry.phaseCode;

@@ -38,23 +38,23 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
 {
-    if (ComPtr<ISimNode> options = owner.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.tree.FindNode(options.Get(), "MAXIT"))
-            maxIterations = owner.tree.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.tree.FindNode(options.Get(), "TOL"))
-            tolerance = owner.tree.NodeNumber(tol.Get());
+    if (ComPtr<ISimNode> options = owner.connection.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
+        if (ComPtr<ISimNode> maxit = owner.connection.tree.FindNode(options.Get(), "MAXIT"))
+            maxIterations = owner.connection.tree.NodeInteger(maxit.Get());
+        if (ComPtr<ISimNode> tol = owner.connection.tree.FindNode(options.Get(), "TOL"))
+            tolerance = owner.connection.tree.NodeNumber(tol.Get());
     }
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
-    nComponents = owner.componentCount;
-    componentIds = &owner.componentIds;
+    nComponents = owner.extraction.componentCount;
+    componentIds = &owner.extraction.componentIds;
     if (nComponents >= 1) {
         moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
         componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
     }
-    BindEntryPoints(owner.propLibrary, library_state::MutableEntryPoints());
+    BindEntryPoints(owner.library.propLibrary, library_state::MutableEntryPoints());
 }
 
-CPropertyComputation::~CPropertyComputation() { session->propOptionsSet = 0; }
+CPropertyComputation::~CPropertyComputation() { session->options.propOptionsSet = false; }
 
 std::string CPropertyComputation::UndecoratedName(const std::string& name)
 {

@@ -4,18 +4,18 @@ namespace qv::server {
 
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
-    if (!session.rootNode) return false;
-    ComPtr<ISimNode> node = session.tree.FindNode(kRunTimeStampPath);
+    if (!session.connection.rootNode) return false;
+    ComPtr<ISimNode> node = session.connection.tree.FindNode(kRunTimeStampPath);
     if (!node) return false;
-    stamp = session.tree.SimNodeRecordValue(node.Get());
+    stamp = session.connection.tree.SimNodeRecordValue(node.Get());
     return true;
 }
 
 void DropConnection(CQueryVireo& session)
 {
-    session.rootNode.Reset();
-    session.simEngine.Reset();
-    session.simhost.Reset();
+    session.connection.rootNode.Reset();
+    session.connection.simEngine.Reset();
+    session.connection.simhost.Reset();
 }
 
 }  // namespace qv::server

@@ -22,19 +22,19 @@ const char* KindFolder(const std::string& kind)
 HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind)
 {
     if (!ConnectionGuard(session)) return E_FAIL;
-    ComPtr<ISimNode> folder = session.tree.FindNode(KindFolder(TextOf(kind)));
+    ComPtr<ISimNode> folder = session.connection.tree.FindNode(KindFolder(TextOf(kind)));
     if (!folder) return E_FAIL;
     const std::vector<std::string> ids = SplitList(TextOf(objectList), TextOf(separator));
     if (ids.empty()) return E_FAIL;
     for (const std::string& id : ids)
-        if (ComPtr<ISimNode> node = session.tree.FindNode(folder.Get(), id)) node->HighlightNode();
+        if (ComPtr<ISimNode> node = session.connection.tree.FindNode(folder.Get(), id)) node->HighlightNode();
     return S_OK;
 }
 
 HRESULT ClearHighLight(CQueryVireo& session)
 {
     if (!ConnectionGuard(session)) return E_FAIL;
-    if (session.rootNode) session.rootNode->ClearHighlights();
+    if (session.connection.rootNode) session.connection.rootNode->ClearHighlights();
     return S_OK;
 }
 

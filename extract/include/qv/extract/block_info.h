@@ -67,7 +67,7 @@ public:
 
     // ---- For the handlers ----------------------------------------------------
     CQueryVireo& session() const { return session_; }
-    const SimTree& tree() const { return session_.tree; }
+    const SimTree& tree() const { return session_.connection.tree; }
     ISimNode* blocksNode() const;
     ISimNode* streamsNode() const;
     ISimNode* blockNode() const { return blockNode_.Get(); }
@@ -85,7 +85,7 @@ public:
     bool namedMode() const { return !singleBlockId_.empty(); }
     // Selective extraction (exchanger design client, or named mode) remembers the
     // streams and utilities a block uses so that the driver sends them after it.
-    bool collectsUsedObjects() const { return session_.isFromTubewise != 0 || namedMode(); }
+    bool collectsUsedObjects() const { return session_.mode.isFromTubewise || namedMode(); }
     void NoteUsedStream(const std::string& streamFullName);
     void NoteUsedUtility(const std::string& utilityId);
 
