@@ -106,8 +106,8 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(last.open.roundTrips));
     std::printf("%-9s %12.3f %12.3f %12llu\n", "extract", *std::min_element(extracts.begin(), extracts.end()),
                 Median(extracts), static_cast<unsigned long long>(last.extract.roundTrips));
-    std::printf("%-9s %12.3f %12.3f %12llu\n", "total", *std::min_element(totals.begin(), totals.end()),
-                Median(totals), static_cast<unsigned long long>(last.open.roundTrips + last.extract.roundTrips));
+    std::printf("%-9s %12.3f %12.3f %12llu\n", "total", *std::min_element(totals.begin(), totals.end()), Median(totals),
+                static_cast<unsigned long long>(last.open.roundTrips + last.extract.roundTrips));
     std::printf("sink calls %zu; round trips per sink call %.2f\n", last.sinkCalls,
                 last.sinkCalls ? static_cast<double>(last.extract.roundTrips) / static_cast<double>(last.sinkCalls)
                                : 0.0);

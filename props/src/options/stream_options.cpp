@@ -98,16 +98,16 @@ HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& 
     return E_FAIL;
 }
 
-void SetPropertyOptions(CQueryVireo& session, const PropertyOptionRecord& record)
+void SetPropertyOptions(PropertyOptions& options, const PropertyOptionRecord& record)
 {
-    session.options.optOpsetName = record.opsetName;
-    session.options.optHenryId = record.henryId;
-    session.options.optChemistryId = record.chemistryId;
-    session.options.optFreeWaterId = record.freeWaterId;
-    session.options.optTrueComp = record.trueComp;
-    session.options.optSoluOption = record.soluOption;
-    session.options.optValidPhases = record.validPhases;
-    session.options.propOptionsSet = true;
+    options.optOpsetName = record.opsetName;
+    options.optHenryId = record.henryId;
+    options.optChemistryId = record.chemistryId;
+    options.optFreeWaterId = record.freeWaterId;
+    options.optTrueComp = record.trueComp;
+    options.optSoluOption = record.soluOption;
+    options.optValidPhases = record.validPhases;
+    options.propOptionsSet = true;
 }
 
 }  // namespace qv

@@ -11,11 +11,11 @@ bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
     return true;
 }
 
-void DropConnection(CQueryVireo& session)
+void DropConnection(SimConnection& connection)
 {
-    session.connection.rootNode.Reset();
-    session.connection.simEngine.Reset();
-    session.connection.simhost.Reset();
+    connection.rootNode.Reset();
+    connection.simEngine.Reset();
+    connection.simhost.Reset();
 }
 
 }  // namespace qv::server
