@@ -1,0 +1,34 @@
+// A fixed grid of engine calculations (temperature-pressure, energy and
+// vapour-fraction flashes, curves, free water; Peng-Robinson, SRK and the ideal
+// method; 2 to 20 components; states next to the critical point), written as
+// text with every number in full precision. The recorded text of an earlier
+// engine is the reference a faster engine must reproduce.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv::proplib::grid {
+
+// One line per state: "label | status | T P V W H | x... | y...". The data
+// folder holds the component databank.
+std::string EngineGridText(const std::string& dataFolder);
+
+// The largest relative deviation of one kind of value between two grids.
+struct Deviation {
+    double worst = 0.0;
+    std::string where;  // label of the state with the worst value
+};
+
+struct GridComparison {
+    std::vector<std::string> mismatches;  // labels or statuses that differ, counts of values that differ
+    Deviation temperature, pressure, fractions, enthalpy, compositions;
+    double Worst() const;
+};
+
+// Relative deviations: T and P against their values, the vapour and water
+// fractions against 1 (they are fractions of the feed), H against the larger
+// of |H| and R T, mole fractions against their values.
+GridComparison CompareGrids(const std::string& reference, const std::string& computed);
+
+}  // namespace qv::proplib::grid
