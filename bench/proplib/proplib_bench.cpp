@@ -82,10 +82,11 @@ class CountingModel final : public ThermoModel {
 public:
     explicit CountingModel(const ThermoModel& model) : model_(model) {}
     std::size_t Size() const override { return model_.Size(); }
-    double Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override
+    using ThermoModel::Evaluate;
+    double Evaluate(double t, double p, const double* x, PhaseKind kind, const PhaseOutputs& out) const override
     {
         ++count;
-        return model_.Evaluate(t, p, x, kind, lnPhi, hDep);
+        return model_.Evaluate(t, p, x, kind, out);
     }
     mutable long count = 0;
 

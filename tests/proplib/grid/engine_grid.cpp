@@ -33,21 +33,36 @@ std::vector<GridFluid> Fluids()
     const std::vector<double> m5z{0.4, 0.2, 0.2, 0.1, 0.1};
     const std::vector<const char*> m10{"N2", "CO2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6"};
     const std::vector<double> m10z{0.01, 0.02, 0.70, 0.10, 0.07, 0.03, 0.03, 0.015, 0.015, 0.01};
-    const std::vector<const char*> m20{"N2",  "CO2", "H2S", "CH4", "C2H6", "C3H8",   "IC4",     "NC4",  "IC5",  "NC5",
+    const std::vector<const char*> m20{"N2",  "CO2", "H2S", "CH4", "C2H6", "C3H8", "IC4",  "NC4",     "IC5",     "NC5",
                                        "NC6", "NC7", "NC8", "NC9", "NC10", "C2H4", "C3H6", "BENZENE", "TOLUENE", "CC6"};
     std::vector<double> m20z;
     for (int i = 0; i < 20; ++i) m20z.push_back(i == 3 ? 0.4 : 0.6 / 19.0);
     const std::vector<double> tM5{150, 200, 250, 300, 350, 400, 500}, pM5{1e5, 1e6, 2e6, 5e6, 9e6};
     return {
-        {"C1C2-PR", "PR", {"CH4", "C2H6"}, {0.6, 0.4}, {150, 190, 220, 240, 250, 255, 260}, {1e5, 2e6, 5e6, 6e6, 6.3e6}},
+        {"C1C2-PR",
+         "PR",
+         {"CH4", "C2H6"},
+         {0.6, 0.4},
+         {150, 190, 220, 240, 250, 255, 260},
+         {1e5, 2e6, 5e6, 6e6, 6.3e6}},
         {"M5-PR", "PR", m5, m5z, tM5, pM5, false, true},
         {"M5-SRK", "SRK", m5, m5z, tM5, pM5},
         {"M5-IDEAL", "IDEAL", m5, m5z, {200, 250, 300, 350, 400}, {1e5, 1e6, 2e6}},
         {"M10-PR", "PR", m10, m10z, {150, 200, 220, 250, 300}, {1e6, 4e6, 8e6}},
         {"M10-SRK", "SRK", m10, m10z, {150, 200, 220, 250, 300}, {1e6, 4e6, 8e6}},
         {"M20-PR", "PR", m20, m20z, {250, 400, 550}, {1e5, 2e6, 1e7}},
-        {"BTX-IDEAL", "IDEAL", {"BENZENE", "TOLUENE", "OXYLENE"}, {0.3, 0.4, 0.3}, {300, 370, 400, 420, 450}, {1e5, 3e5}},
-        {"WET-PR", "PR", {"CH4", "C3H8", "NC6", "H2O"}, {0.5, 0.1, 0.2, 0.2}, {300, 350, 400, 450, 500}, {1e5, 1e6, 5e6},
+        {"BTX-IDEAL",
+         "IDEAL",
+         {"BENZENE", "TOLUENE", "OXYLENE"},
+         {0.3, 0.4, 0.3},
+         {300, 370, 400, 420, 450},
+         {1e5, 3e5}},
+        {"WET-PR",
+         "PR",
+         {"CH4", "C3H8", "NC6", "H2O"},
+         {0.5, 0.1, 0.2, 0.2},
+         {300, 350, 400, 450, 500},
+         {1e5, 1e6, 5e6},
          true},
     };
 }
@@ -216,6 +231,32 @@ std::string EngineGridText(const std::string& dataFolder)
     return w.Text();
 }
 
+std::map<std::string, Deviation> EquilibriumResiduals(const std::string& text, const std::string& dataFolder)
+{
+    pdf::Databank bank;
+    std::string error;
+    if (!bank.Load(dataFolder, error)) throw std::runtime_error(error);
+    std::map<std::string, Problem> problems;
+    for (const GridFluid& g : Fluids()) problems.emplace(g.name, ProblemOf(bank, g));
+    std::map<std::string, Deviation> worst;
+    for (const Line& line : Parse(text)) {
+        if (line.groups.size() != 3) continue;
+        const std::vector<double>&state = line.groups[0], &x = line.groups[1], &y = line.groups[2];
+        if (!(state[2] > 0.0 && state[2] < 1.0) || state[3] != 0.0) continue;
+        const Fluid f = problems.at(line.label.substr(0, line.label.find(' '))).FluidOf(0);
+        std::vector<double> lnL(x.size()), lnV(x.size());
+        f.model->Evaluate(state[0], state[1], x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+        f.model->Evaluate(state[0], state[1], y.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+        double residual = 0.0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] > 0.0 && y[i] > 0.0)
+                residual = std::max(residual, std::abs(std::log(x[i]) + lnL[i] - std::log(y[i]) - lnV[i]));
+        const std::size_t first = line.label.find(' ') + 1;
+        Keep(worst[line.label.substr(first, line.label.find(' ', first) - first)], residual, line.label);
+    }
+    return worst;
+}
+
 double GridComparison::Worst() const
 {
     return std::max({temperature.worst, pressure.worst, fractions.worst, enthalpy.worst, compositions.worst});
@@ -244,12 +285,19 @@ GridComparison CompareGrids(const std::string& reference, const std::string& com
                 c.mismatches.push_back(r.label + ": value counts differ");
                 break;
             }
+            const std::string kind =
+                r.label.substr(0, r.label.find(' ', r.label.find(' ') + 1)).substr(r.label.find(' ') + 1);
             for (std::size_t i = 0; i < x.size() && r.groups.size() > 1; ++i) {
-                if (g > 0) Keep(c.compositions, Relative(x[i], y[i], 0.0), r.label);
-                else if (i == 0) Keep(c.temperature, Relative(x[i], y[i], 0.0), r.label);
-                else if (i == 1) Keep(c.pressure, Relative(x[i], y[i], 0.0), r.label);
-                else if (i < 4) Keep(c.fractions, Relative(x[i], y[i], 1.0), r.label);
-                else Keep(c.enthalpy, Relative(x[i], y[i], kGasConstant * x[0]), r.label);
+                const double temperature = r.groups[0][0];
+                Deviation& d = g > 0    ? c.compositions
+                               : i == 0 ? c.temperature
+                               : i == 1 ? c.pressure
+                               : i < 4  ? c.fractions
+                                        : c.enthalpy;
+                const double scale = g > 0 ? 0.0 : i == 2 || i == 3 ? 1.0 : i == 4 ? kGasConstant * temperature : 0.0;
+                const double deviation = Relative(x[i], y[i], scale);
+                Keep(d, deviation, r.label);
+                Keep(c.byKind[kind], deviation, r.label);
             }
         }
         byLabel.erase(found);

@@ -5,6 +5,7 @@
 // engine is the reference a faster engine must reproduce.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Deviation {
 struct GridComparison {
     std::vector<std::string> mismatches;  // labels or statuses that differ, counts of values that differ
     Deviation temperature, pressure, fractions, enthalpy, compositions;
+    std::map<std::string, Deviation> byKind;  // the largest of any value, by calculation ("TP", "PH", "curve", ...)
     double Worst() const;
 };
 
@@ -30,5 +32,9 @@ struct GridComparison {
 // fractions against 1 (they are fractions of the feed), H against the larger
 // of |H| and R T, mole fractions against their values.
 GridComparison CompareGrids(const std::string& reference, const std::string& computed);
+
+// The largest residual of the equilibrium, max_i |ln x_i phi_L,i - ln y_i phi_V,i|,
+// of the two-phase states (without free water) of a grid text, by calculation.
+std::map<std::string, Deviation> EquilibriumResiduals(const std::string& text, const std::string& dataFolder);
 
 }  // namespace qv::proplib::grid

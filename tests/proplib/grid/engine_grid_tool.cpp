@@ -1,5 +1,6 @@
 // engine_grid record DATA-FOLDER OUT-FILE: writes the grid as this engine computes it.
 // engine_grid compare REFERENCE-FILE OTHER-FILE: prints the largest deviations.
+// engine_grid residuals DATA-FOLDER FILE: the largest equilibrium residuals of its two-phase states.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,8 +40,16 @@ int main(int argc, char** argv)
         Print("fractions", c.fractions);
         Print("enthalpy", c.enthalpy);
         Print("compositions", c.compositions);
+        for (const auto& [kind, d] : c.byKind) Print(kind.c_str(), d);
         return c.mismatches.empty() ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: engine_grid record DATA-FOLDER OUT-FILE | compare REFERENCE OTHER\n");
+    if (verb == "residuals") {
+        for (const auto& [kind, d] : qv::proplib::grid::EquilibriumResiduals(ReadFile(argv[3]), argv[2]))
+            Print(kind.c_str(), d);
+        return 0;
+    }
+    std::fprintf(
+        stderr,
+        "usage: engine_grid record DATA-FOLDER OUT-FILE | compare REFERENCE OTHER | residuals DATA-FOLDER FILE\n");
     return 2;
 }

@@ -25,17 +25,19 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK)
 
 double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start)
 {
-    thread_local std::vector<double> km1, zs;  // K - 1 and z of the present components
-    km1.clear();
-    zs.clear();
+    thread_local std::vector<double> k;
+    k.resize(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0.0 ? std::exp(lnK[i]) : 1.0;
+    return RachfordRiceK(z, k, start);
+}
+
+double RachfordRiceK(std::span<const double> z, std::span<const double> k, double start)
+{
     double kMin = 1e300, kMax = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (z[i] <= 0.0) continue;
-        const double k = std::exp(lnK[i]);
-        kMin = std::min(kMin, k);
-        kMax = std::max(kMax, k);
-        km1.push_back(k - 1.0);
-        zs.push_back(z[i]);
+        kMin = std::min(kMin, k[i]);
+        kMax = std::max(kMax, k[i]);
     }
     if (kMax <= 1.0) return -1.0;  // no K above 1: no vapour
     if (kMin >= 1.0) return 2.0;   // no K below 1: no liquid
@@ -44,11 +46,13 @@ double RachfordRice(std::span<const double> z, std::span<const double> lnK, doub
     double beta = std::clamp(start, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
     for (int it = 0; it < 60; ++it) {
         double g = 0.0, dg = 0.0;
-        for (std::size_t i = 0; i < km1.size(); ++i) {
-            const double d = 1.0 / (1.0 + beta * km1[i]);
-            const double term = zs[i] * km1[i] * d;
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            if (z[i] <= 0.0) continue;
+            const double km1 = k[i] - 1.0;
+            const double d = 1.0 / (1.0 + beta * km1);
+            const double term = z[i] * km1 * d;
             g += term;
-            dg -= term * km1[i] * d;
+            dg -= term * km1 * d;
         }
         if (g > 0.0) lo = beta;
         else hi = beta;
@@ -78,18 +82,13 @@ void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, d
     }
 }
 
-void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h)
-{
-    for (std::size_t i = 0; i < f.Size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
-}
-
 double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind)
 {
     double hDep = 0.0;
     f.model->Evaluate(t, p, x.data(), kind, nullptr, &hDep);
     double h = hDep;
     for (std::size_t i = 0; i < f.Size(); ++i)
-        if (x[i] > 0.0) h += x[i] * IdealGasEnthalpy(f.components[i], t);
+        if (x[i] > 0.0) h += x[i] * f.IdealGasEnthalpyOf(i, t);
     return h;
 }
 

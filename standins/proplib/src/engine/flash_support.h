@@ -10,12 +10,24 @@
 namespace qv::proplib {
 
 inline constexpr int kMinIterations = 50;
+inline constexpr double kConverged = 1e-12;  // largest fugacity residual (ln f) of a converged flash
 inline constexpr double kLoosestTolerance = 1e-10;
 
 // Iteration limit and relative tolerance of an outer loop: at least as much
 // effort as the caller asked, never less than the engine needs to be trusted.
 int OuterIterations(const FlashOptions& o);
 double OuterTolerance(const FlashOptions& o);
+
+// A temperature-pressure flash inside another calculation: how tightly it
+// converges (the largest ln-fugacity residual) and, when `dhdt` is set, the
+// derivative of the enthalpy with temperature at constant pressure along the
+// equilibrium (J/(kmol K); NaN where the flash cannot tell it).
+struct InnerFlash {
+    double tolerance = kConverged;
+    double* dhdt = nullptr;
+};
+FlashStatus FlashTPInner(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
+                         FlashState& out, FlashGuess* guess, const InnerFlash& inner);
 
 // Wilson's K-value estimate: ln K = ln(Pc/P) + 5.373 (1 + w)(1 - Tc/T).
 void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK);
@@ -25,13 +37,12 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK);
 // fall outside [0, 1]: a negative flash). Components with z = 0 are ignored.
 // `start` is the first estimate (the previous iteration's beta saves steps).
 double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start = 0.5);
+// The same from the K-values themselves.
+double RachfordRiceK(std::span<const double> z, std::span<const double> k, double start = 0.5);
 
 // Liquid and vapour compositions for beta and K.
 void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta, std::span<double> x,
                        std::span<double> y);
-
-// Ideal-gas enthalpies of the components at T (J/kmol).
-void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h);
 
 // Fills a one-phase state of composition z.
 void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out);
