@@ -81,7 +81,8 @@ Problem NaturalGas(const char* method, bool withKij)
     std::string error;
     EXPECT_TRUE(bank.Load(QV_DATA_DIR, error)) << error;
     pdf::CaseDescription d;
-    for (const char* id : {"N2", "CO2", "CH4", "C2H6", "C3H8", "NC4", "NC6", "H2O"}) d.components.push_back({id, "", {}});
+    for (const char* id : {"N2", "CO2", "CH4", "C2H6", "C3H8", "NC4", "NC6", "H2O"})
+        d.components.push_back({id, "", {}});
     d.globalOptionSet = method;
     pdf::ProblemDefinition definition;
     EXPECT_TRUE(pdf::BuildProblemDefinition(bank, d, definition, error)) << error;

@@ -126,11 +126,10 @@ double CubicEos::Evaluate(double t, double p, const double* x, PhaseKind kind, c
                                 -(bigA * bigB + w * bigB * bigB + w * bigB * bigB * bigB), bigB, kind);
     const double logTerm = std::log((z + d1 * bigB) / (z + d2 * bigB)) / (d1 - d2);
     if (out.lnPhi) {
-        const double lnZB = std::log(z - bigB);
-        for (std::size_t i = 0; i < n_; ++i) {
-            const double bi = b_[i] / b;
-            out.lnPhi[i] = bi * (z - 1.0) - lnZB - bigA / bigB * (2.0 * (tt.s[i] * chi_[i]) / a - bi) * logTerm;
-        }
+        // ln phi_i = b_i/b (Z - 1) - ln(Z - B) - A/B (2 sum_j x_j a_ij / a - b_i/b) L
+        const double lnZB = std::log(z - bigB), q = bigA / bigB * logTerm;
+        const double perB = (z - 1.0 + q) / b, perS = 2.0 * q / a;
+        for (std::size_t i = 0; i < n_; ++i) out.lnPhi[i] = b_[i] * perB - lnZB - perS * (tt.s[i] * chi_[i]);
     }
     if (out.hDep) *out.hDep = rt * (z - 1.0) + (t * dadt - a) / b * logTerm;
     if (out.lnPhiDn || out.lnPhiDT || out.lnPhiDP || out.hDepDT) Derivatives(t, p, z, x, {a, b, dadt, logTerm}, out);

@@ -33,34 +33,45 @@ double RachfordRice(std::span<const double> z, std::span<const double> lnK, doub
 
 double RachfordRiceK(std::span<const double> z, std::span<const double> k, double start)
 {
+    thread_local std::vector<double> zs, km1;  // z and K - 1 of the present components
+    zs.resize(z.size());
+    km1.resize(z.size());
+    std::size_t n = 0;
     double kMin = 1e300, kMax = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (z[i] <= 0.0) continue;
         kMin = std::min(kMin, k[i]);
         kMax = std::max(kMax, k[i]);
+        zs[n] = z[i];
+        km1[n++] = k[i] - 1.0;
     }
     if (kMax <= 1.0) return -1.0;  // no K above 1: no vapour
     if (kMin >= 1.0) return 2.0;   // no K below 1: no liquid
     // Window of beta where 1 + beta (K - 1) > 0 for all K; g falls across it.
-    double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
+    // Newton's method on (beta - lo)(hi - beta) g(beta), nearly linear over the
+    // window (Leibovici & Neoschil, 1992), kept inside the bracket of g's root.
+    const double windowLo = 1.0 / (1.0 - kMax), windowHi = 1.0 / (1.0 - kMin);
+    double lo = windowLo, hi = windowHi;
     double beta = std::clamp(start, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
     for (int it = 0; it < 60; ++it) {
         double g = 0.0, dg = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) {
-            if (z[i] <= 0.0) continue;
-            const double km1 = k[i] - 1.0;
-            const double d = 1.0 / (1.0 + beta * km1);
-            const double term = z[i] * km1 * d;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = 1.0 / (1.0 + beta * km1[i]);
+            const double term = zs[i] * km1[i] * d;
             g += term;
-            dg -= term * km1 * d;
+            dg -= term * km1[i] * d;
         }
         if (g > 0.0) lo = beta;
         else hi = beta;
-        double next = beta - g / dg;
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const double a = beta - windowLo, b = windowHi - beta;
+        double next = beta - a * b * g / ((b - a) * g + a * b * dg);
+        const bool newton = next > lo && next < hi;
+        if (!newton) next = 0.5 * (lo + hi);
         const double step = std::abs(next - beta);
         beta = next;
-        if (step <= 1e-14 * std::max(1.0, std::abs(beta)) || hi - lo <= 1e-15) break;
+        // Newton converges quadratically: after a step below 1e-9 the error is
+        // of the order of its square.
+        if (step <= (newton ? 1e-9 : 1e-14) * std::max(1.0, std::abs(beta)) || hi - lo <= 1e-15) break;
     }
     return beta;
 }

@@ -16,7 +16,8 @@ namespace qv::proplib {
 namespace {
 
 constexpr int kSubstitutionLimit = 400;
-constexpr double kNewtonFrom = 1.0;  // largest substitution change of ln K from which Newton takes over
+constexpr double kNewtonFrom = 1.0;   // largest substitution change of ln K from which Newton takes over
+constexpr int kExtrapolateEvery = 3;  // substitution steps between extrapolations
 constexpr int kNewtonLimit = 30;
 
 // What an evaluation of both phases computes besides ln phi and the departures.
@@ -211,15 +212,32 @@ NewtonResult Newton(const Fluid& f, std::span<const double> z, double t, double 
     return NewtonResult::Failed;
 }
 
-// Converges ln K by substitution, then Newton. Returns false when the
-// iteration collapsed onto the trivial solution or did not converge; on
-// success w holds the evaluated phases of the result.
+// Whether Newton's method finishes sooner than substitution would: a Newton
+// iteration costs about n/3 substitution steps, at least 1.5 (the composition
+// derivatives and the factorisation grow with n), and two or three of them
+// reach the tolerance; substitution needs log(tolerance / change) / log(lambda)
+// more steps at its observed rate lambda, fewer with extrapolation where
+// lambda is large.
+bool NewtonPays(std::size_t n, double change, double lambda, double tolerance)
+{
+    if (change >= kNewtonFrom) return false;
+    if (!(lambda > 0.0 && lambda < 1.0)) return true;
+    const double substitutionSteps = (lambda > 0.3 ? 0.6 : 1.0) * std::log(tolerance / change) / std::log(lambda);
+    const double newtonSteps = change > 1e-4 ? 3.0 : 2.0;
+    return substitutionSteps > newtonSteps * std::max(1.5, static_cast<double>(n) / 3.0);
+}
+
+// Converges ln K by substitution with dominant-eigenvalue extrapolation, and
+// by Newton's method once that pays. Returns false when the iteration
+// collapsed onto the trivial solution or did not converge; on success w holds
+// the evaluated phases of the result.
 bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
               Work& w, const InnerFlash& inner)
 {
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     bool newtonTried = false;
+    int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
         beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
         double change = 0.0;
@@ -230,7 +248,14 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
         lnK.swap(w.next);
         if (change < inner.tolerance) return !Trivial(z, lnK);
         if (Trivial(z, lnK)) return false;
-        if (!newtonTried && change < kNewtonFrom) {
+        // The dominant eigenvalue of the substitution, from the last two steps.
+        double num = 0.0, den = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            num += w.step[i] * w.step[i];
+            den += w.step[i] * w.prevStep[i];
+        }
+        const double lambda = den != 0.0 ? num / den : 0.0;
+        if (!newtonTried && it > 0 && NewtonPays(n, change, lambda, inner.tolerance)) {
             newtonTried = true;
             thread_local std::vector<double> start;
             start = lnK;
@@ -244,18 +269,13 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
                     lnK.swap(start);  // substitution goes on where Newton started
                     beta = startBeta;
                     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
+                    sinceExtrapolation = 0;
                     continue;
             }
         }
-        if (it % 5 == 4) {  // dominant-eigenvalue extrapolation
-            double num = 0.0, den = 0.0;
-            for (std::size_t i = 0; i < n; ++i) {
-                num += w.step[i] * w.step[i];
-                den += w.step[i] * w.prevStep[i];
-            }
-            const double lambda = den != 0.0 ? num / den : 0.0;
-            if (lambda > 0.0 && lambda < 0.98)
-                for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
+        if (++sinceExtrapolation >= kExtrapolateEvery && lambda > 0.0 && lambda < 0.98) {
+            for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
+            sinceExtrapolation = 0;
         }
         w.prevStep.swap(w.step);
     }
@@ -281,7 +301,9 @@ double FeedIdealGasCp(const Fluid& f, std::span<const double> z, double t)
 // dH/dT at constant P of the two-phase state in w: the phases' heat capacities
 // and the heat of moving dv/dT = -H^-1 (d ln phi_V/dT - d ln phi_L/dT) between
 // them, whose partial molar enthalpies differ by -R T^2 (d ln phi_V/dT - d ln phi_L/dT).
-double TwoPhaseDhDt(const Fluid& f, std::span<const double> z, double t, double p, double beta, Work& w)
+// With a guess, the rates of change of ln K = ln(y/x) and beta go into it.
+double TwoPhaseDhDt(const Fluid& f, std::span<const double> z, double t, double p, double beta, Work& w,
+                    FlashGuess* guess)
 {
     const std::size_t n = z.size();
     if (w.derivatives != Derivatives::CompositionAndTemperature)
@@ -289,13 +311,26 @@ double TwoPhaseDhDt(const Fluid& f, std::span<const double> z, double t, double 
     if (!FactorHessian(z, beta, w)) return std::nan("");
     for (std::size_t i = 0; i < n; ++i) w.u[i] = w.step[i] = z[i] > 0.0 ? w.dTV[i] - w.dTL[i] : 0.0;
     CholeskySolve(w.hessian, n, w.step);
-    double latent = 0.0;
-    for (std::size_t i = 0; i < n; ++i) latent += w.u[i] * w.step[i];
+    double latent = 0.0, dbeta = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        latent += w.u[i] * w.step[i];
+        dbeta -= w.step[i];
+    }
+    if (guess) {
+        // ln K_i = ln v_i - ln beta - ln l_i + ln(1 - beta), dv/dT = -step.
+        guess->t = t;
+        guess->dbetadT = dbeta;
+        guess->dlnKdT.resize(n);
+        const double c = 1.0 / beta + 1.0 / (1.0 - beta);
+        for (std::size_t i = 0; i < n; ++i)
+            guess->dlnKdT[i] =
+                z[i] > 0.0 ? -w.step[i] * (1.0 / (beta * w.y[i]) + 1.0 / ((1.0 - beta) * w.x[i])) - dbeta * c : 0.0;
+    }
     return FeedIdealGasCp(f, z, t) + beta * w.hVdT + (1.0 - beta) * w.hLdT + kGasConstant * t * t * latent;
 }
 
 void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta, Work& w, FlashState& out,
-                   const InnerFlash& inner)
+                   FlashGuess* guess, const InnerFlash& inner)
 {
     out.t = t;
     out.p = p;
@@ -305,7 +340,7 @@ void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p
     out.y.assign(w.y.begin(), w.y.end());
     // The ideal-gas part is that of the feed; the phases add their departures.
     out.h = beta * w.hV + (1.0 - beta) * w.hL + FeedIdealGasEnthalpy(f, z, t);
-    if (inner.dhdt) *inner.dhdt = TwoPhaseDhDt(f, z, t, p, beta, w);
+    if (inner.dhdt) *inner.dhdt = TwoPhaseDhDt(f, z, t, p, beta, w, guess);
 }
 
 void OnePhase(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out,
@@ -332,9 +367,19 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     w.Resize(n);
     lnK.resize(n);
     const bool warm = guess && guess->lnK.size() == n && !Trivial(z, guess->lnK);
-    if (warm) lnK = guess->lnK;
-    else WilsonLnK(f, t, p, lnK);
-    double beta = RachfordRice(z, lnK, warm ? std::clamp(guess->beta, 0.0, 1.0) : 0.5);
+    double start = 0.5;
+    if (warm) {
+        lnK = guess->lnK;
+        start = guess->beta;
+        if (guess->dlnKdT.size() == n && guess->t > 0.0) {
+            const double dt = t - guess->t;
+            for (std::size_t i = 0; i < n; ++i) lnK[i] += dt * guess->dlnKdT[i];
+            start += dt * guess->dbetadT;
+        }
+    } else {
+        WilsonLnK(f, t, p, lnK);
+    }
+    double beta = RachfordRice(z, lnK, std::clamp(start, 0.0, 1.0));
     bool tested = false;
     if (beta <= 0.0 || beta >= 1.0) {
         tested = true;
@@ -360,8 +405,9 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     if (guess) {
         guess->lnK = lnK;
         guess->beta = beta;
+        guess->dlnKdT.clear();
     }
-    TwoPhaseState(f, z, t, p, beta, w, out, inner);
+    TwoPhaseState(f, z, t, p, beta, w, out, guess, inner);
     return FlashStatus::Ok;
 }
 

@@ -51,8 +51,8 @@ void IdealGasTable::Build(Segment& s, int index) const
     // The fit is used only where it reproduces the direct values: the heat
     // capacity between the nodes and the enthalpy at the segment's end.
     const double scale = kGasConstant * (start + kWidth);
-    bool close = std::abs(s.h0 + Chebyshev(s.terms.data(), kNodes + 1, 1.0) - IdealGasEnthalpy(component_, start + kWidth)) <=
-                 1e-13 * std::max(std::abs(s.h0), scale);
+    bool close = std::abs(s.h0 + Chebyshev(s.terms.data(), kNodes + 1, 1.0) -
+                          IdealGasEnthalpy(component_, start + kWidth)) <= 1e-13 * std::max(std::abs(s.h0), scale);
     for (int m = 0; close && m + 1 < kNodes; ++m) {
         const double u = std::cos(std::numbers::pi * (m + 1.0) / kNodes);
         const double direct = IdealGasCp(component_, mid + half * u);

@@ -58,6 +58,12 @@ struct FlashState {
 struct FlashGuess {
     std::vector<double> lnK;
     double beta = 0.5;  // the vapour fraction they gave
+    // Where known, their temperature and rates of change along the
+    // equilibrium at constant pressure: a flash at another temperature starts
+    // from lnK + (T - t) dlnKdT.
+    double t = 0.0;
+    std::vector<double> dlnKdT;
+    double dbetadT = 0.0;
 };
 
 FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
