@@ -13,7 +13,9 @@ namespace {
 std::vector<FlagSpec> ExtractFlags()
 {
     std::vector<FlagSpec> flags = {
-        {"calls", "FILE", "also writes every data-extraction call, one JSON line each, in the session protocol's form"},
+        {"calls", "FILE",
+         "also writes every data-extraction call, one JSON line each, in the session protocol's form (- for stdout, "
+         "before the flowsheet)"},
         {"blocks", "IDS",
          "extracts only these blocks with their streams and utilities: comma-separated ids (repeatable); dotted "
          "ids such as H1.B1 reach into hierarchy blocks"},
@@ -93,9 +95,13 @@ int RunExtract(const CommandLine& line)
     run.CloseCase();
 
     if (line.Has("calls")) {
-        std::ofstream calls(line.Value("calls"));
+        // "-" is standard output (the calls come before the flowsheet), as for most tools.
+        const std::string target = line.Value("calls");
+        std::ofstream file;
+        if (target != "-") file.open(target);
+        std::ostream& calls = target == "-" ? std::cout : file;
         for (const Json& record : run.calls()) calls << JsonLine(record) << "\n";
-        if (!calls) std::cerr << "qvarnex extract: cannot write " << line.Value("calls") << "\n";
+        if (!calls) std::cerr << "qvarnex extract: cannot write " << target << "\n";
     }
     std::cout << JsonPretty(run.Flowsheet());
     return extracted == S_OK ? kExitOk : kExitFailed;

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "props_test_support.h"
 
 namespace qv::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A data-extraction object that answers the two questions the curve file asks:
 // the target program and a block's hot-side location.
@@ -50,29 +54,29 @@ struct CurveFile {
 
 class CurveFiles : public PropsTest {
 protected:
-    void OpenWithAnswers()
+    void OpenWithAnswers(const std::string& casePath = "")
     {
         object = NewQueryVireo();
-        BSTR path = sys::ToBstr(WriteCase("plant.vxw", ComponentLines()));
-        ASSERT_EQ(object->InitQueryVireo(path, 0, &answers), S_OK);
-        SysFreeString(path);
+        if (!casePath.empty()) WriteTextFile(casePath, CaseText(ComponentLines()));
+        const Bstr path(casePath.empty() ? WriteCase("plant.vxw", ComponentLines()) : casePath);
+        ASSERT_EQ(object->InitQueryVireo(path.Get(), 0, &answers), S_OK);
         NewLogLines();
     }
     CurveFile Write(const std::vector<std::string>& names, const std::string& blockType = "HEATER")
     {
-        std::vector<BSTR> texts;
-        for (const std::string& n : names) texts.push_back(sys::ToBstr(n));
-        BSTR block = sys::ToBstr("  E-101 "), type = sys::ToBstr(blockType), heater = sys::ToBstr("COND"),
-             pa = sys::ToBstr(""), strip = sys::ToBstr(""), file = nullptr;
+        std::vector<Bstr> owned;
+        std::vector<BSTR> texts;  // the BSTRs of `owned`, one after the other
+        for (const std::string& n : names) texts.push_back(owned.emplace_back(n).Get());
+        const Bstr block("  E-101 "), type(blockType), heater("COND"), pa(""), strip("");
+        Bstr file;
         double tempHiLow[2] = {1e35, 1e35}, pressure[4] = {1e5, 1e5, 1e5, 1e5}, tempInOut[4] = {300, 350, 360, 320},
                presInOut[4] = {1e5, 1e5, 1e5, 1e5};
         LONG nPres[2] = {1, 3}, nPoints[2] = {10, 12};
         CurveFile out;
-        out.hr = object->doCurve(block, type, heater, static_cast<LONG>(names.size() - 1), 0, pa, strip, 1, tempHiLow,
-                                 nPres, pressure, nPoints, tempInOut, presInOut, 0, 2.5e5, texts.data(), &file);
-        out.fileName = sys::FromBstr(file);
-        for (BSTR b : {block, type, heater, pa, strip, file}) SysFreeString(b);
-        for (BSTR b : texts) SysFreeString(b);
+        out.hr = object->doCurve(block.Get(), type.Get(), heater.Get(), static_cast<LONG>(names.size() - 1), 0,
+                                 pa.Get(), strip.Get(), 1, tempHiLow, nPres, pressure, nPoints, tempInOut, presInOut, 0,
+                                 2.5e5, texts.data(), file.Receive());
+        out.fileName = file.Text();
         return out;
     }
     AnsweringSink answers;
@@ -109,6 +113,34 @@ TEST_F(CurveFiles, AnExistingFileIsReplacedUnlessItCannotBeWritten)
     WriteTextFile(Path("E-101_1.psf"), "old");
     chmod(Path("E-101_1.psf").c_str(), 0444);
     EXPECT_EQ(Write({"E-101", "S1"}).fileName, Path("E-101_2.psf"));
+}
+
+// A NUL in the name would end it at "plant.vxw", and the curve file would be
+// written over the case.
+TEST_F(CurveFiles, ANameHoldingANulIsRefusedAndTheCaseKept)
+{
+    OpenWithAnswers();
+    const std::string before = ReadText(Path("plant.vxw"));
+    EXPECT_EQ(Write({std::string("plant.vxw\0", 10), "S1"}).hr, E_INVALIDARG);
+    EXPECT_TRUE(Logged("doCurve: the text of vPsfName holds a NUL character"));
+    EXPECT_EQ(Write({"E-101", std::string("S\0001", 3)}).hr, E_INVALIDARG) << "a stream name as well";
+    EXPECT_EQ(ReadText(Path("plant.vxw")), before);
+    EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
+}
+
+// Cutting the path at 256 characters would cut into the folder and write the
+// file into a parent folder.
+TEST_F(CurveFiles, APathTooLongIsRefusedNotCut)
+{
+    const std::string deep = Path(std::string(250, 'd'));
+    fs::create_directories(deep);
+    OpenWithAnswers(deep + "/plant.vxw");
+    const CurveFile out = Write({"E-101", "S1"});
+    EXPECT_EQ(out.hr, E_FAIL);
+    EXPECT_EQ(out.fileName, "");
+    EXPECT_TRUE(Logged("is longer than 256 characters"));
+    EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
+    for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".psf");
 }
 
 TEST_F(CurveFiles, ANameThatWouldLeaveTheCaseFolderIsRefused)
@@ -178,9 +210,7 @@ TEST_F(CurveFiles, ASessionWithoutCaseFolderWritesNoFile)
     ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
     ASSERT_TRUE(LoadCase(simulator.Get(), CaseText(ComponentLines()), Path("plant.vxw")));
     object = NewQueryVireo();
-    BSTR bareName = sys::ToBstr("plant.vxw");
-    ASSERT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &answers, bareName, 0), S_OK);
-    SysFreeString(bareName);
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &answers, Bstr("plant.vxw").Get(), 0), S_OK);
     EXPECT_EQ(Write({"E-101", "S1"}).hr, E_FAIL);
     EXPECT_TRUE(Logged("No case folder to write the curve file E-101 into"));
     EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);

@@ -16,11 +16,9 @@ class ProblemFile : public PropsTest {
 protected:
     std::string ProblemFilePath()
     {
-        BSTR path = nullptr;
-        EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
-        std::string text = sys::FromBstr(path);
-        SysFreeString(path);
-        return text;
+        Bstr path;
+        EXPECT_EQ(object->GetVXPDFpath(path.Receive()), S_OK);
+        return path.Text();
     }
     // The simulator's export requests since the last look.
     int Exports()
@@ -50,13 +48,9 @@ TEST_F(ProblemFile, IsExportedBesideTheCaseOncePerSession)
 {
     OpenWith("");
     EXPECT_EQ(ProblemFilePath(), "") << "nothing before the first calculation";
-    WriteTextFile(Path("plant.FOR"), "side");
-    WriteTextFile(Path("plant.HIS"), "side");
     ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
     EXPECT_GT(fs::file_size(Path("plant.vxpdf")), 0u);
-    EXPECT_FALSE(fs::exists(Path("plant.FOR")));
-    EXPECT_FALSE(fs::exists(Path("plant.HIS")));
     ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(Exports(), 1);
 }
@@ -81,6 +75,94 @@ TEST_F(ProblemFile, AnExistingFreeFileIsReplaced)
     std::string first;
     std::getline(in, first);
     EXPECT_NE(first, "stale");
+}
+
+// The run files are the export and its side files: none of them may be the
+// case itself or a file that was there before (which belongs to someone else).
+TEST_F(ProblemFile, NeitherTheCaseNorAFileFoundBesideItIsTakenAsARunFile)
+{
+    struct Scenario {
+        const char* caseName;
+        std::vector<const char*> others;  // files already beside the case
+        const char* expected;             // the export
+    };
+    const Scenario scenarios[] = {
+        {"notes.vxpdf", {}, "notes_0.vxpdf"},
+        {"notes.FOR", {}, "notes_0.vxpdf"},
+        {"notes.HIS", {}, "notes_0.vxpdf"},
+        {"plant.vxw", {"plant.FOR", "plant.HIS", "plant_0.HIS"}, "plant_1.vxpdf"},
+    };
+    int n = 0;
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.caseName);
+        const std::string caseFolder = Path("case" + std::to_string(++n));
+        fs::create_directories(caseFolder);
+        const std::string casePath = caseFolder + "/" + s.caseName;
+        WriteTextFile(casePath, CaseText(ComponentLines()));
+        std::vector<std::pair<std::string, std::string>> kept = {{casePath, ReadText(casePath)}};
+        for (const char* other : s.others) {
+            WriteTextFile(caseFolder + "/" + other, std::string("someone else's ") + other);
+            kept.emplace_back(caseFolder + "/" + other, ReadText(caseFolder + "/" + other));
+        }
+        object.Reset();
+        Open(casePath);  // the simulator opens no file of these extensions: its empty document stays
+        AnyCalculation();
+        EXPECT_EQ(ProblemFilePath(), caseFolder + "/" + s.expected);
+        for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
+    }
+}
+
+// The working folder of a compound case is the simulator's, named by the case
+// and not by the user: nothing there is deleted or replaced.
+TEST_F(ProblemFile, NothingInTheSimulatorsWorkingFolderIsReplaced)
+{
+    const std::string work = Path("work");
+    fs::create_directories(work);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"plant.vxpdf", "plant.FOR", "plant.HIS"}) {
+        WriteTextFile(work + "/" + name, std::string("the user's ") + name);
+        kept.emplace_back(work + "/" + name, ReadText(work + "/" + name));
+    }
+    ASSERT_TRUE(WriteCompoundCase(Path("plant.vxwz"), "plant.vxw",
+                                  CaseText("% working-folder " + work + "\n" + ComponentLines())));
+    ASSERT_EQ(Open(Path("plant.vxwz")), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), work + "/plant_0.vxpdf");
+    for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
+}
+
+// A session attached without a case name claims a unique name in the
+// simulator's working folder; the empty file that claimed it goes again.
+TEST_F(ProblemFile, AnAttachedSessionWithoutACaseNameLeavesOnlyItsExport)
+{
+    const std::string work = Path("work");
+    fs::create_directories(work);
+    ComPtr<ISimhost> held = SpySimulator::Get().Create();
+    ASSERT_TRUE(
+        LoadCase(held.Get(), CaseText("% working-folder " + work + "\n" + ComponentLines()), work + "/held.vxw"));
+    object = NewQueryVireo();
+    BSTR empty = sys::ToBstr("");
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(held.Get(), &sink, empty, 0), S_OK);
+    SysFreeString(empty);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(work)) files.push_back(entry.path().filename().string());
+    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0].rfind("_QV", 0), 0u);
+    EXPECT_EQ(fs::path(files[0]).extension(), ".vxpdf");
+    object.Reset();
+}
+
+// A NUL would cut "curves.vxw\0.x" to the case's own name, and the export
+// beside it would take the case's place.
+TEST_F(ProblemFile, ACaseNameHoldingANulIsRefusedAndTheCaseKept)
+{
+    const std::string casePath = WriteCase("curves.vxw", ComponentLines());
+    const std::string before = ReadText(casePath);
+    EXPECT_EQ(Open(casePath + std::string("\0.x", 3)), E_INVALIDARG);
+    EXPECT_TRUE(Logged("InitQueryVireo: the text of bFileName holds a NUL character"));
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102});
+    EXPECT_EQ(ReadText(casePath), before);
 }
 
 TEST_F(ProblemFile, AHeldFileMovesTheExportToTheNextNumberedName)
@@ -126,11 +208,9 @@ TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
     LONG isChanged = 7;
     double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;
     INT supplyCode = 2, targetCode = 2;
-    BSTR id = sys::ToBstr("S1");
-    EXPECT_EQ(
-        object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1, &isChanged),
-        E_FAIL);
-    SysFreeString(id);
+    EXPECT_EQ(object->CheckStreamFlashCodes(Bstr("S1").Get(), &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2,
+                                            &targetCode, 1, &isChanged),
+              E_FAIL);
     const std::vector<std::string> expected = {
         "Failed to generate Varnex VXPDF file required for properties calculations.  No heating/cooling curve data "
         "calculated.",
