@@ -210,6 +210,21 @@ void Keep(Deviation& d, double deviation, const std::string& label)
     }
 }
 
+// The calculation of a label: its second word ("TP", "PH", "curve-drop", ...).
+std::string KindOf(const std::string& label)
+{
+    const std::size_t first = label.find(' ') + 1;
+    return label.substr(first, label.find(' ', first) - first);
+}
+
+// A flash's status, with "not converged" and "no solution" as one: both are
+// no result (the entry points report the same failure for them).
+std::string StatusClass(const Line& line)
+{
+    const bool curve = line.label.find("curve") != std::string::npos && line.label.find('#') == std::string::npos;
+    return !curve && line.status == "2" ? "1" : line.status;
+}
+
 double Relative(double a, double b, double scale)
 {
     const double size = std::max({std::abs(a), std::abs(b), scale});
@@ -231,19 +246,22 @@ std::string EngineGridText(const std::string& dataFolder)
     return w.Text();
 }
 
-std::map<std::string, Deviation> EquilibriumResiduals(const std::string& text, const std::string& dataFolder)
+std::map<std::string, double> EquilibriumResidualByState(const std::string& text, const std::string& dataFolder)
 {
     pdf::Databank bank;
     std::string error;
     if (!bank.Load(dataFolder, error)) throw std::runtime_error(error);
-    std::map<std::string, Problem> problems;
-    for (const GridFluid& g : Fluids()) problems.emplace(g.name, ProblemOf(bank, g));
-    std::map<std::string, Deviation> worst;
+    std::map<std::string, Problem> problems;  // free water is in no equilibrium with the hydrocarbon liquid
+    for (const GridFluid& g : Fluids())
+        if (!g.freeWater) problems.emplace(g.name, ProblemOf(bank, g));
+    std::map<std::string, double> residuals;
     for (const Line& line : Parse(text)) {
         if (line.groups.size() != 3) continue;
         const std::vector<double>&state = line.groups[0], &x = line.groups[1], &y = line.groups[2];
-        if (!(state[2] > 0.0 && state[2] < 1.0) || state[3] != 0.0) continue;
-        const Fluid f = problems.at(line.label.substr(0, line.label.find(' '))).FluidOf(0);
+        if (x == y) continue;  // one phase
+        const auto problem = problems.find(line.label.substr(0, line.label.find(' ')));
+        if (problem == problems.end()) continue;
+        const Fluid f = problem->second.FluidOf(0);
         std::vector<double> lnL(x.size()), lnV(x.size());
         f.model->Evaluate(state[0], state[1], x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
         f.model->Evaluate(state[0], state[1], y.data(), PhaseKind::Vapour, lnV.data(), nullptr);
@@ -251,9 +269,16 @@ std::map<std::string, Deviation> EquilibriumResiduals(const std::string& text, c
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i] > 0.0 && y[i] > 0.0)
                 residual = std::max(residual, std::abs(std::log(x[i]) + lnL[i] - std::log(y[i]) - lnV[i]));
-        const std::size_t first = line.label.find(' ') + 1;
-        Keep(worst[line.label.substr(first, line.label.find(' ', first) - first)], residual, line.label);
+        residuals[line.label] = residual;
     }
+    return residuals;
+}
+
+std::map<std::string, Deviation> EquilibriumResiduals(const std::string& text, const std::string& dataFolder)
+{
+    std::map<std::string, Deviation> worst;
+    for (const auto& [label, residual] : EquilibriumResidualByState(text, dataFolder))
+        Keep(worst[KindOf(label)], residual, label);
     return worst;
 }
 
@@ -262,7 +287,8 @@ double GridComparison::Worst() const
     return std::max({temperature.worst, pressure.worst, fractions.worst, enthalpy.worst, compositions.worst});
 }
 
-GridComparison CompareGrids(const std::string& reference, const std::string& computed)
+GridComparison CompareGrids(const std::string& reference, const std::string& computed,
+                            const std::map<std::string, double>& referenceResiduals)
 {
     GridComparison c;
     std::map<std::string, Line> byLabel;
@@ -274,30 +300,36 @@ GridComparison CompareGrids(const std::string& reference, const std::string& com
             continue;
         }
         const Line& s = found->second;
-        if (r.status != s.status || r.groups.size() != s.groups.size()) {
+        if (StatusClass(r) != StatusClass(s) || r.groups.size() != s.groups.size()) {
             c.mismatches.push_back(r.label + ": status " + s.status + " instead of " + r.status);
             byLabel.erase(found);
             continue;
         }
+        const auto residual = referenceResiduals.find(r.label);
+        const bool converged = residual == referenceResiduals.end() || residual->second <= kResidual;
+        const std::string kind = KindOf(r.label);
         for (std::size_t g = 0; g < r.groups.size(); ++g) {
             const std::vector<double>&x = r.groups[g], &y = s.groups[g];
             if (x.size() != y.size() || (r.groups.size() == 1 && x != y)) {  // one group: a curve's point count
                 c.mismatches.push_back(r.label + ": value counts differ");
                 break;
             }
-            const std::string kind =
-                r.label.substr(0, r.label.find(' ', r.label.find(' ') + 1)).substr(r.label.find(' ') + 1);
             for (std::size_t i = 0; i < x.size() && r.groups.size() > 1; ++i) {
-                const double temperature = r.groups[0][0];
-                Deviation& d = g > 0    ? c.compositions
+                Deviation& d = g > 0    ? (converged ? c.compositions : c.unconvergedCompositions)
                                : i == 0 ? c.temperature
                                : i == 1 ? c.pressure
                                : i < 4  ? c.fractions
                                         : c.enthalpy;
-                const double scale = g > 0 ? 0.0 : i == 2 || i == 3 ? 1.0 : i == 4 ? kGasConstant * temperature : 0.0;
+                const double scale = g > 0              ? 0.0
+                                     : i == 2 || i == 3 ? 1.0
+                                     : i == 4           ? kGasConstant * r.groups[0][0]
+                                                        : 0.0;
                 const double deviation = Relative(x[i], y[i], scale);
                 Keep(d, deviation, r.label);
-                Keep(c.byKind[kind], deviation, r.label);
+                if (g == 0 || converged) {
+                    Keep(c.byKind[kind], deviation, r.label);
+                    c.byState[r.label] = std::max(c.byState[r.label], deviation);
+                }
             }
         }
         byLabel.erase(found);

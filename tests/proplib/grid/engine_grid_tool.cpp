@@ -1,5 +1,7 @@
 // engine_grid record DATA-FOLDER OUT-FILE: writes the grid as this engine computes it.
-// engine_grid compare REFERENCE-FILE OTHER-FILE: prints the largest deviations.
+// engine_grid compare REFERENCE-FILE OTHER-FILE: prints the largest deviations
+// ("unconverged": compositions of reference states whose equilibrium residual
+// exceeds 1e-12, from the databank the tool was built with).
 // engine_grid residuals DATA-FOLDER FILE: the largest equilibrium residuals of its two-phase states.
 #include <cstdio>
 #include <fstream>
@@ -33,13 +35,16 @@ int main(int argc, char** argv)
         return 0;
     }
     if (verb == "compare") {
-        const auto c = qv::proplib::grid::CompareGrids(ReadFile(argv[2]), ReadFile(argv[3]));
+        const std::string reference = ReadFile(argv[2]);
+        const auto c = qv::proplib::grid::CompareGrids(
+            reference, ReadFile(argv[3]), qv::proplib::grid::EquilibriumResidualByState(reference, QV_DATA_DIR));
         for (const std::string& m : c.mismatches) std::printf("differs: %s\n", m.c_str());
         Print("temperature", c.temperature);
         Print("pressure", c.pressure);
         Print("fractions", c.fractions);
         Print("enthalpy", c.enthalpy);
         Print("compositions", c.compositions);
+        Print("unconverged", c.unconvergedCompositions);
         for (const auto& [kind, d] : c.byKind) Print(kind.c_str(), d);
         return c.mismatches.empty() ? 0 : 1;
     }

@@ -1,7 +1,9 @@
 // Flashes at a given vapour fraction: bubble points (V = 0), dew points (V = 1)
 // and anything between, at given pressure (solving T) or temperature (solving
 // P). Substitution on ln K with a Newton step on the free variable per pass,
-// started from Wilson's K-values; with free water the vapour fraction of the
+// started from Wilson's K-values, and once close Newton's method on ln K and
+// the free variable together (Michelsen & Mollerup, ch. 12), all with the
+// model's analytic derivatives; with free water the vapour fraction of the
 // temperature-pressure flash is solved for by bracketing instead.
 #include <algorithm>
 #include <cmath>
@@ -53,29 +55,137 @@ bool WilsonStart(const Fluid& f, std::span<const double> z, double v, Free free,
     return ok;
 }
 
+// The arrays of one saturation search, kept per thread.
 struct Pass {
-    std::vector<double> x, y, lnL, lnV;
+    void Resize(std::size_t n)
+    {
+        for (std::vector<double>* v : {&x, &y, &lnL, &lnV, &dL, &dV, &lnKNext, &dx, &dy}) v->resize(n);
+        for (std::vector<double>* v : {&phiL, &phiV}) v->resize(n * n);
+        jacobian.resize((n + 1) * (n + 1));
+        rhs.resize(n + 1);
+    }
+    std::vector<double> x, y, lnL, lnV, dL, dV, lnKNext, dx, dy;  // dL, dV: d ln phi / d(free variable)
+    std::vector<double> phiL, phiV, jacobian, rhs;
+    double hL = 0.0, hV = 0.0;
 };
 
-// ln K at the point for the compositions of the pass; returns whether the two
-// phases are distinct (different roots), i.e. not the trivial solution.
-bool EquilibriumLnK(const Fluid& f, Point at, Pass& w, std::vector<double>& lnK)
+// Gaussian elimination with partial pivoting of the m x m system a s = b in
+// place (s into b); false when it is singular.
+bool Solve(std::vector<double>& a, std::vector<double>& b, std::size_t m)
 {
-    const double zL = f.model->Evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-    const double zV = f.model->Evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
-    for (std::size_t i = 0; i < lnK.size(); ++i) lnK[i] = w.lnL[i] - w.lnV[i];
+    for (std::size_t k = 0; k < m; ++k) {
+        std::size_t pivot = k;
+        for (std::size_t i = k + 1; i < m; ++i)
+            if (std::abs(a[i * m + k]) > std::abs(a[pivot * m + k])) pivot = i;
+        if (a[pivot * m + k] == 0.0) return false;
+        if (pivot != k) {
+            for (std::size_t j = 0; j < m; ++j) std::swap(a[k * m + j], a[pivot * m + j]);
+            std::swap(b[k], b[pivot]);
+        }
+        for (std::size_t i = k + 1; i < m; ++i) {
+            const double f = a[i * m + k] / a[k * m + k];
+            for (std::size_t j = k; j < m; ++j) a[i * m + j] -= f * a[k * m + j];
+            b[i] -= f * b[k];
+        }
+    }
+    for (std::size_t k = m; k-- > 0;) {
+        double s = b[k];
+        for (std::size_t j = k + 1; j < m; ++j) s -= a[k * m + j] * b[j];
+        b[k] = s / a[k * m + k];
+    }
+    return true;
+}
+
+// Evaluates both phases at the point for the compositions of the pass: ln K
+// from their fugacity coefficients into w.lnKNext, their derivatives with the
+// free variable into w.dL, w.dV (and with the mole numbers when asked).
+// Returns whether the two phases are distinct (different roots), i.e. not the
+// trivial solution.
+bool EvaluatePass(const Fluid& f, Point at, Free free, Pass& w, bool composition)
+{
+    PhaseOutputs liquid{w.lnL.data(), &w.hL}, vapour{w.lnV.data(), &w.hV};
+    if (free == Free::Temperature) {
+        liquid.lnPhiDT = w.dL.data();
+        vapour.lnPhiDT = w.dV.data();
+    } else {
+        liquid.lnPhiDP = w.dL.data();
+        vapour.lnPhiDP = w.dV.data();
+    }
+    if (composition) {
+        liquid.lnPhiDn = w.phiL.data();
+        vapour.lnPhiDn = w.phiV.data();
+    }
+    const double zL = f.model->Evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, liquid);
+    const double zV = f.model->Evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, vapour);
+    const std::size_t n = w.x.size();
+    const double scale = free == Free::Temperature ? 1.0 : at.p;  // d / d ln P = P d / dP
+    for (std::size_t i = 0; i < n; ++i) {
+        w.lnKNext[i] = w.lnL[i] - w.lnV[i];
+        w.dL[i] *= scale;
+        w.dV[i] *= scale;
+    }
     return std::abs(zV - zL) > 1e-7 * zV;
 }
 
+// Newton's method on ln K and the free variable together: E_i = ln K_i -
+// ln phi_L,i(x) + ln phi_V,i(y) = 0 and sum (y - x) = 0, with x = z / (1 + v (K - 1))
+// and y = K x as mole numbers. Fills the step of ln K and of the free variable.
+bool NewtonStep(std::span<const double> z, double v, const std::vector<double>& lnK, Pass& w, std::vector<double>& step,
+                double& freeStep)
+{
+    const std::size_t n = z.size(), m = n + 1;
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (z[j] <= 0.0) {
+            w.dx[j] = w.dy[j] = 0.0;
+            continue;
+        }
+        const double k = std::exp(lnK[j]), d = 1.0 + v * (k - 1.0), xj = z[j] / d;
+        w.dx[j] = -xj * v * k / d;
+        w.dy[j] = k * xj * (1.0 - v) / d;
+        sx += xj;
+        sy += k * xj;
+    }
+    std::fill(w.jacobian.begin(), w.jacobian.end(), 0.0);
+    double closure = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double* row = &w.jacobian[i * m];
+        if (z[i] <= 0.0) {
+            row[i] = 1.0;
+            w.rhs[i] = 0.0;
+            continue;
+        }
+        for (std::size_t j = 0; j < n; ++j)
+            row[j] = w.phiV[i * n + j] * w.dy[j] / sy - w.phiL[i * n + j] * w.dx[j] / sx;
+        row[i] += 1.0;
+        row[n] = w.dV[i] - w.dL[i];
+        w.rhs[i] = -(lnK[i] - w.lnKNext[i]);
+        w.jacobian[n * m + i] = w.dy[i] - w.dx[i];
+        const double k = std::exp(lnK[i]);
+        closure += z[i] * (k - 1.0) / (1.0 + v * (k - 1.0));
+    }
+    w.rhs[n] = -closure;
+    if (!Solve(w.jacobian, w.rhs, m)) return false;
+    for (std::size_t i = 0; i < n; ++i) step[i] = w.rhs[i];
+    freeStep = w.rhs[n];
+    return true;
+}
+
+// Substitution on ln K with a Newton step on the free variable per pass; once
+// close, Newton's method on ln K and the free variable together.
 FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free free, Point at, bool guessed,
                        const FlashOptions& o, FlashState& out)
 {
     const std::size_t n = z.size();
-    std::vector<double> lnK(n), lnKh(n);
+    thread_local std::vector<double> lnK, step;
+    thread_local Pass w;
+    lnK.resize(n);
+    step.resize(n);
+    w.Resize(n);
     if (guessed) WilsonLnK(f, at.t, at.p, lnK);
     else if (!WilsonStart(f, z, v, free, at, lnK)) return FlashStatus::NoSolution;
-    Pass w{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
     const double tolerance = OuterTolerance(o) * 1e-2;
+    bool newton = false;
     for (int it = 0; it < 4 * OuterIterations(o); ++it) {
         // Compositions of the incipient / coexisting phases for the current K.
         double sx = 0.0, sy = 0.0;
@@ -90,37 +200,48 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
             w.x[i] /= sx;
             w.y[i] /= sy;
         }
-        const bool distinct = EquilibriumLnK(f, at, w, lnK);
+        const bool distinct = EvaluatePass(f, at, free, w, newton);
         const double x0 = Value(at, free);
-        const double h = free == Free::Temperature ? 1e-5 * at.t : 1e-6;
-        EquilibriumLnK(f, Move(at, free, x0 + h), w, lnKh);
-        double g = 0.0, dg = 0.0;
+        double g = 0.0, dg = 0.0, residual = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             if (z[i] <= 0.0) continue;
-            const double k = std::exp(lnK[i]), d = 1.0 + v * (k - 1.0);
-            const double dlnK = (lnKh[i] - lnK[i]) / h;
+            const double k = std::exp(w.lnKNext[i]), d = 1.0 + v * (k - 1.0);
             g += z[i] * (k - 1.0) / d;
-            dg += z[i] * k * dlnK / (d * d);
+            dg += z[i] * k * (w.dL[i] - w.dV[i]) / (d * d);
+            residual = std::max(residual, std::abs(lnK[i] - w.lnKNext[i]));
         }
         if (!distinct || dg == 0.0 || !std::isfinite(g)) return FlashStatus::NoSolution;
-        double step = -g / dg;
         const double limit = free == Free::Temperature ? 0.1 * at.t : 1.0;
-        step = std::clamp(step, -limit, limit);
-        for (std::size_t i = 0; i < n; ++i) lnK[i] += (lnKh[i] - lnK[i]) / h * step;
-        at = Move(at, free, x0 + step);
+        double freeStep = -g / dg;
+        if (newton && NewtonStep(z, v, lnK, w, step, freeStep)) {
+            for (std::size_t i = 0; i < n; ++i) lnK[i] += std::clamp(step[i], -1.0, 1.0);
+            freeStep = std::clamp(freeStep, -limit, limit);
+        } else {
+            freeStep = std::clamp(freeStep, -limit, limit);
+            for (std::size_t i = 0; i < n; ++i) lnK[i] = w.lnKNext[i] + (w.dL[i] - w.dV[i]) * freeStep;
+        }
+        at = Move(at, free, x0 + freeStep);
         if (!(at.t > 1.0 && at.t < 1e4 && at.p > 1e-3 && at.p < 1e10)) return FlashStatus::NoSolution;
-        if (std::abs(g) < 1e-13 && std::abs(step) < tolerance * std::max(std::abs(x0), 1.0)) {
-            out.t = at.t;
-            out.p = at.p;
+        if (std::abs(g) < 1e-13 && residual < kConverged &&
+            std::abs(freeStep) < tolerance * std::max(std::abs(x0), 1.0)) {
+            const Point done = Move(at, free, x0);
+            out.t = done.t;
+            out.p = done.p;
             out.vapourFraction = v;
             out.waterFraction = 0.0;
             out.x = w.x;
             out.y = w.y;
             // The phase that is absent at a bubble or dew point carries no weight.
-            out.h = (v > 0.0 ? v * PhaseEnthalpy(f, w.y, at.t, at.p, PhaseKind::Vapour) : 0.0) +
-                    (v < 1.0 ? (1.0 - v) * PhaseEnthalpy(f, w.x, at.t, at.p, PhaseKind::Liquid) : 0.0);
+            double h = 0.0;
+            for (std::size_t i = 0; i < n; ++i)
+                if (z[i] > 0.0) h += (v * w.y[i] + (1.0 - v) * w.x[i]) * f.IdealGasEnthalpyOf(i, done.t);
+            out.h = h + (v > 0.0 ? v * w.hV : 0.0) + (v < 1.0 ? (1.0 - v) * w.hL : 0.0);
             return FlashStatus::Ok;
         }
+        // Newton's method once substitution has the point nearly found; back
+        // to substitution when a Newton step runs into the step limit.
+        const bool settled = std::abs(freeStep) < 0.1 * limit;
+        newton = settled && (newton || (std::abs(g) < 1e-3 && residual < 1e-2));
     }
     return FlashStatus::NotConverged;
 }
