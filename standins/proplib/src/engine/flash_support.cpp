@@ -106,48 +106,64 @@ double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double
 PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p)
 {
     const std::size_t n = f.Size();
-    std::vector<double> lnL(n), lnV(n);
-    const double zL = f.model->Evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
-    const double zV = f.model->Evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+    thread_local std::vector<double> lnL, lnV;
+    lnL.resize(n);
+    lnV.resize(n);
+    double hL = 0.0, hV = 0.0;
+    const double zL = f.model->Evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), &hL);
+    const double zV = f.model->Evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), &hV);
     double gL = 0.0, gV = 0.0, tPseudo = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         gL += z[i] * lnL[i];
         gV += z[i] * lnV[i];
         tPseudo += z[i] * f.components[i].tc;
     }
-    if (zV - zL > 1e-12 * zV)
-        return gV <= gL ? PreferredRoot{PhaseKind::Vapour, true} : PreferredRoot{PhaseKind::Liquid, false};
+    bool vapour = gV <= gL;
     // A single root: above the pseudo-critical temperature (Kay's rule) or with
     // a gas-like compressibility it is called vapour.
-    const bool vapour = t >= tPseudo || zV > 0.3;
-    return {vapour ? PhaseKind::Vapour : PhaseKind::Liquid, vapour};
+    if (!(zV - zL > 1e-12 * zV)) vapour = t >= tPseudo || zV > 0.3;
+    if (vapour) return {PhaseKind::Vapour, true, lnV, hV};
+    return {PhaseKind::Liquid, false, lnL, hL};
+}
+
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& root,
+                   FlashState& out)
+{
+    out.t = t;
+    out.p = p;
+    out.vapourFraction = root.vapour ? 1.0 : 0.0;
+    out.waterFraction = 0.0;
+    out.x.assign(z.begin(), z.end());
+    out.y.assign(z.begin(), z.end());
+    out.h = root.hDep;
+    for (std::size_t i = 0; i < f.Size(); ++i)
+        if (z[i] > 0.0) out.h += z[i] * f.IdealGasEnthalpyOf(i, t);
 }
 
 void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out)
 {
-    out.t = t;
-    out.p = p;
-    out.vapourFraction = vapour ? 1.0 : 0.0;
-    out.waterFraction = 0.0;
-    out.x.assign(z.begin(), z.end());
-    out.y.assign(z.begin(), z.end());
-    PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
-    out.h = PhaseEnthalpy(f, z, t, p, kind);
+    double hDep = 0.0;
+    const PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
+    f.model->Evaluate(t, p, z.data(), kind, nullptr, &hDep);
+    OnePhaseState(f, z, t, p, PreferredRoot{kind, vapour, {}, hDep}, out);
 }
 
-bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK)
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& feed,
+              std::span<double> lnK)
 {
     const std::size_t n = f.Size();
-    const PreferredRoot feed = ChoosePhase(f, z, t, p);
-    std::vector<double> d(n), lnPhi(n), wilson(n), w(n), lnW(n);
-    f.model->Evaluate(t, p, z.data(), feed.kind, lnPhi.data(), nullptr);
-    for (std::size_t i = 0; i < n; ++i) d[i] = z[i] > 0.0 ? std::log(z[i]) + lnPhi[i] : -1e300;
+    thread_local std::vector<double> d, lnPhi, wilson, w, lnW, lnZ;
+    for (std::vector<double>* v : {&d, &lnPhi, &wilson, &w, &lnW, &lnZ}) v->resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        lnZ[i] = z[i] > 0.0 ? std::log(z[i]) : 0.0;
+        d[i] = z[i] > 0.0 ? lnZ[i] + feed.lnPhi[i] : -1e300;
+    }
     WilsonLnK(f, t, p, wilson);
     double bestTm = 0.0;
     bool stable = true;
     for (const PhaseKind trial : {PhaseKind::Vapour, PhaseKind::Liquid}) {
         const double sign = trial == PhaseKind::Vapour ? 1.0 : -1.0;
-        for (std::size_t i = 0; i < n; ++i) lnW[i] = z[i] > 0.0 ? std::log(z[i]) + sign * wilson[i] : -1e300;
+        for (std::size_t i = 0; i < n; ++i) lnW[i] = z[i] > 0.0 ? lnZ[i] + sign * wilson[i] : -1e300;
         double tm = 0.0;
         bool trivial = false;
         for (int it = 0; it < 200; ++it) {
@@ -164,7 +180,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std
                 lnW[i] = next;
                 const double wi = std::exp(next);
                 tm += wi * (next + lnPhi[i] - d[i] - 1.0);
-                distance += (next - std::log(z[i])) * (next - std::log(z[i]));
+                distance += (next - lnZ[i]) * (next - lnZ[i]);
             }
             if (distance < 1e-8) {
                 trivial = true;
@@ -176,7 +192,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std
             bestTm = tm;
             stable = false;
             for (std::size_t i = 0; i < n; ++i) {
-                const double lnRatio = z[i] > 0.0 ? lnW[i] - std::log(z[i]) : 0.0;
+                const double lnRatio = z[i] > 0.0 ? lnW[i] - lnZ[i] : 0.0;
                 lnK[i] = sign * lnRatio;  // vapour trial: y/z; liquid trial: z/x
             }
         }

@@ -44,20 +44,28 @@ double RachfordRiceK(std::span<const double> z, std::span<const double> k, doubl
 void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, double beta, std::span<double> x,
                        std::span<double> y);
 
-// Fills a one-phase state of composition z.
-void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out);
-
 // The root (liquid- or vapour-like) with the lower Gibbs energy for composition z,
-// and whether that phase counts as vapour.
+// whether that phase counts as vapour, and that root's ln fugacity coefficients
+// (valid until the next ChoosePhase on the thread) and enthalpy departure.
 struct PreferredRoot {
     PhaseKind kind;
     bool vapour;
+    std::span<const double> lnPhi;
+    double hDep;
 };
 PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p);
 
-// Michelsen's tangent-plane stability test of z at T, P. Returns true when z is
-// stable as one phase; otherwise lnK holds K-values towards the second phase.
-bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK);
+// Fills a one-phase state of composition z: in the chosen root, or in the
+// vapour- or liquid-like root.
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& root,
+                   FlashState& out);
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out);
+
+// Michelsen's tangent-plane stability test of z at T, P, the feed in its
+// chosen root. Returns true when z is stable as one phase; otherwise lnK holds
+// K-values towards the second phase.
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& feed,
+              std::span<double> lnK);
 
 // Brent's method for f(x) = 0 with f(a), f(b) of opposite signs; done when the
 // bracket is within `tolerance` (relative) or |f| <= fTolerance.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "flash_support.h"
 
@@ -170,9 +171,9 @@ NewtonResult Newton(const Fluid& f, std::span<const double> z, double t, double 
     for (std::size_t i = 0; i < n; ++i) w.vapour[i] = beta * w.y[i];
     double previous = 1e300;
     for (int it = 0; it < kNewtonLimit; ++it) {
-        // After a residual below 1e-8 the step lands within rounding of the
-        // solution: the derivatives are left out unless it does not.
-        const bool last = previous < 1e-8;
+        // After a residual below 1e-6 the step lands within the tolerance:
+        // the derivatives are left out unless it does not.
+        const bool last = previous < 1e-6;
         EvaluatePhases(f, t, p, w, last ? Derivatives::None : wanted);
         double norm = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -232,11 +233,29 @@ bool NewtonPays(std::size_t n, double change, double lambda, double tolerance)
 // collapsed onto the trivial solution or did not converge; on success w holds
 // the evaluated phases of the result.
 bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
-              Work& w, const InnerFlash& inner)
+              Work& w, const InnerFlash& inner, bool warm)
 {
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     bool newtonTried = false;
+    // From a neighbouring solution (ln K within some 1e-4, substitution at a
+    // rate of some 0.1) Newton's method may start at once.
+    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+        newtonTried = true;
+        thread_local std::vector<double> start;
+        start = lnK;
+        const double startBeta = beta;
+        switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+            case NewtonResult::Converged:
+                return true;
+            case NewtonResult::Trivial:
+                return false;
+            case NewtonResult::Failed:
+                lnK.swap(start);
+                beta = startBeta;
+                break;
+        }
+    }
     int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
         beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
@@ -343,14 +362,24 @@ void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p
     if (inner.dhdt) *inner.dhdt = TwoPhaseDhDt(f, z, t, p, beta, w, guess);
 }
 
+// A one-phase state in the chosen root, or in the vapour- or liquid-like root,
+// with dH/dT when asked.
+void OnePhase(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& root, FlashState& out,
+              const InnerFlash& inner)
+{
+    OnePhaseState(f, z, t, p, root, out);
+    if (!inner.dhdt) return;
+    double hDepDT = 0.0;
+    f.model->Evaluate(t, p, z.data(), root.kind, {.hDepDT = &hDepDT});
+    *inner.dhdt = FeedIdealGasCp(f, z, t) + hDepDT;
+}
 void OnePhase(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out,
               const InnerFlash& inner)
 {
-    OnePhaseState(f, z, t, p, vapour, out);
-    if (!inner.dhdt) return;
-    double hDepDT = 0.0;
-    f.model->Evaluate(t, p, z.data(), vapour ? PhaseKind::Vapour : PhaseKind::Liquid, {.hDepDT = &hDepDT});
-    *inner.dhdt = FeedIdealGasCp(f, z, t) + hDepDT;
+    double hDep = 0.0;
+    const PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
+    f.model->Evaluate(t, p, z.data(), kind, nullptr, &hDep);
+    OnePhase(f, z, t, p, PreferredRoot{kind, vapour, {}, hDep}, out, inner);
 }
 
 FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, double p, FlashState& out,
@@ -359,7 +388,7 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     const std::size_t n = z.size();
     int only = -1;
     if (NonZeroCount(z, &only) == 1) {  // a pure fluid is one phase except exactly at saturation
-        OnePhase(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out, inner);
+        OnePhase(f, z, t, p, ChoosePhase(f, z, t, p), out, inner);
         return FlashStatus::Ok;
     }
     thread_local Work w;
@@ -380,25 +409,31 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
         WilsonLnK(f, t, p, lnK);
     }
     double beta = RachfordRice(z, lnK, std::clamp(start, 0.0, 1.0));
+    // The feed as one phase, chosen once: for the stability test and a one-phase result.
+    std::optional<PreferredRoot> feed;
+    auto feedRoot = [&]() -> const PreferredRoot& {
+        if (!feed) feed = ChoosePhase(f, z, t, p);
+        return *feed;
+    };
     bool tested = false;
     if (beta <= 0.0 || beta >= 1.0) {
         tested = true;
-        if (IsStable(f, z, t, p, lnK)) {
-            OnePhase(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out, inner);
+        if (IsStable(f, z, t, p, feedRoot(), lnK)) {
+            OnePhase(f, z, t, p, feedRoot(), out, inner);
             return FlashStatus::Ok;
         }
         beta = 0.5;
     }
-    bool ok = Converge(f, z, t, p, lnK, beta, w, inner);
+    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm);
     if (!ok || beta <= 0.0 || beta >= 1.0) {
-        if (!tested && !IsStable(f, z, t, p, lnK)) {
+        if (!tested && !IsStable(f, z, t, p, feedRoot(), lnK)) {
             beta = 0.5;
-            ok = Converge(f, z, t, p, lnK, beta, w, inner);
+            ok = Converge(f, z, t, p, lnK, beta, w, inner, false);
         } else {
             ok = false;
         }
         if (!ok || beta <= 0.0 || beta >= 1.0) {
-            OnePhase(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out, inner);
+            OnePhase(f, z, t, p, feedRoot(), out, inner);
             return FlashStatus::Ok;
         }
     }

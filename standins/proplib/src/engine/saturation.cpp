@@ -26,32 +26,68 @@ Point Move(Point at, Free free, double value)
 }
 double Value(Point at, Free free) { return free == Free::Temperature ? at.t : std::log(at.p); }
 
-// g = sum z (K - 1) / (1 + v (K - 1)) for Wilson K at the point.
-double WilsonResidual(const Fluid& f, std::span<const double> z, double v, Point at, std::vector<double>& lnK)
-{
-    WilsonLnK(f, at.t, at.p, lnK);
-    double g = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) {
-        if (z[i] <= 0.0) continue;  // absent components: their K may underflow
-        const double km1 = std::exp(lnK[i]) - 1.0;
-        g += z[i] * km1 / (1.0 + v * km1);
-    }
-    return g;
-}
-
 // A starting point where Wilson's K-values satisfy the condition (the residual
-// falls with pressure and rises with temperature).
+// g = sum z (K - 1) / (1 + v (K - 1)) falls with pressure and rises with
+// temperature). Wilson's ln K is a_i + b_i s with s = 1/T at given P, s = ln P
+// at given T.
 bool WilsonStart(const Fluid& f, std::span<const double> z, double v, Free free, Point& at, std::vector<double>& lnK)
 {
-    auto g = [&](double x) { return WilsonResidual(f, z, v, Move(at, free, x), lnK); };
+    const std::size_t n = z.size();
+    thread_local std::vector<double> a, b;
+    a.resize(n);
+    b.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Component& c = f.components[i];
+        const double w = 5.373 * (1.0 + c.omega);
+        if (free == Free::Temperature) {
+            a[i] = std::log(c.pc / at.p) + w;
+            b[i] = -w * c.tc;
+        } else {
+            a[i] = std::log(c.pc) + w * (1.0 - c.tc / at.t);
+            b[i] = -1.0;
+        }
+    }
+    auto g = [&](double x) {
+        const double s = free == Free::Temperature ? 1.0 / x : x;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (z[i] <= 0.0) continue;  // absent components: their K may underflow
+            const double km1 = std::exp(a[i] + b[i] * s) - 1.0;
+            sum += z[i] * km1 / (1.0 + v * km1);
+        }
+        return sum;
+    };
     double lo = free == Free::Temperature ? 10.0 : std::log(1.0);
     double hi = free == Free::Temperature ? 5000.0 : std::log(1e10);
     const double glo = g(lo), ghi = g(hi);
     if (!((glo > 0.0) != (ghi > 0.0))) return false;
     bool ok = false;
-    const double x = SolveBracketed(g, lo, hi, glo, ghi, 1e-8, 200, ok);
+    double x = 0.0;
+    if (v == 0.0 || v == 1.0) {
+        // ln sum z K (bubble) and ln sum z / K (dew) are convex and monotonic in
+        // s: Newton's method converges from either side, and from the second
+        // step on without overshooting.
+        const double sign = v == 0.0 ? 1.0 : -1.0, sLo = free == Free::Temperature ? 1.0 / hi : lo;
+        const double sHi = free == Free::Temperature ? 1.0 / lo : hi;
+        double s = 0.5 * (sLo + sHi);
+        for (int it = 0; it < 100 && !ok; ++it) {
+            double sum = 0.0, slope = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (z[i] <= 0.0) continue;
+                const double term = z[i] * std::exp(sign * (a[i] + b[i] * s));
+                sum += term;
+                slope += term * sign * b[i];
+            }
+            const double step = -std::log(sum) * sum / slope;
+            s = std::clamp(s + step, sLo, sHi);
+            ok = std::abs(step) <= 1e-10 * std::abs(s);
+        }
+        x = free == Free::Temperature ? 1.0 / s : s;
+    } else {
+        x = SolveBracketed(g, lo, hi, glo, ghi, 1e-6, 200, ok);  // a start: close is enough
+    }
     at = Move(at, free, x);
-    WilsonResidual(f, z, v, at, lnK);
+    WilsonLnK(f, at.t, at.p, lnK);
     return ok;
 }
 
@@ -59,12 +95,12 @@ bool WilsonStart(const Fluid& f, std::span<const double> z, double v, Free free,
 struct Pass {
     void Resize(std::size_t n)
     {
-        for (std::vector<double>* v : {&x, &y, &lnL, &lnV, &dL, &dV, &lnKNext, &dx, &dy}) v->resize(n);
+        for (std::vector<double>* v : {&x, &y, &lnL, &lnV, &dL, &dV, &lnKNext, &dx, &dy, &k}) v->resize(n);
         for (std::vector<double>* v : {&phiL, &phiV}) v->resize(n * n);
         jacobian.resize((n + 1) * (n + 1));
         rhs.resize(n + 1);
     }
-    std::vector<double> x, y, lnL, lnV, dL, dV, lnKNext, dx, dy;  // dL, dV: d ln phi / d(free variable)
+    std::vector<double> x, y, lnL, lnV, dL, dV, lnKNext, dx, dy, k;  // dL, dV: d ln phi / d(free variable)
     std::vector<double> phiL, phiV, jacobian, rhs;
     double hL = 0.0, hV = 0.0;
 };
@@ -101,7 +137,7 @@ bool Solve(std::vector<double>& a, std::vector<double>& b, std::size_t m)
 // free variable into w.dL, w.dV (and with the mole numbers when asked).
 // Returns whether the two phases are distinct (different roots), i.e. not the
 // trivial solution.
-bool EvaluatePass(const Fluid& f, Point at, Free free, Pass& w, bool composition)
+bool EvaluatePass(const Fluid& f, Point at, Free free, double v, Pass& w, bool composition)
 {
     PhaseOutputs liquid{w.lnL.data(), &w.hL}, vapour{w.lnV.data(), &w.hV};
     if (free == Free::Temperature) {
@@ -111,9 +147,9 @@ bool EvaluatePass(const Fluid& f, Point at, Free free, Pass& w, bool composition
         liquid.lnPhiDP = w.dL.data();
         vapour.lnPhiDP = w.dV.data();
     }
-    if (composition) {
-        liquid.lnPhiDn = w.phiL.data();
-        vapour.lnPhiDn = w.phiV.data();
+    if (composition) {  // of the phases whose composition moves: the liquid unless v = 0, the vapour unless v = 1
+        if (v > 0.0) liquid.lnPhiDn = w.phiL.data();
+        if (v < 1.0) vapour.lnPhiDn = w.phiV.data();
     }
     const double zL = f.model->Evaluate(at.t, at.p, w.x.data(), PhaseKind::Liquid, liquid);
     const double zV = f.model->Evaluate(at.t, at.p, w.y.data(), PhaseKind::Vapour, vapour);
@@ -140,7 +176,7 @@ bool NewtonStep(std::span<const double> z, double v, const std::vector<double>& 
             w.dx[j] = w.dy[j] = 0.0;
             continue;
         }
-        const double k = std::exp(lnK[j]), d = 1.0 + v * (k - 1.0), xj = z[j] / d;
+        const double k = w.k[j], d = 1.0 + v * (k - 1.0), xj = z[j] / d;
         w.dx[j] = -xj * v * k / d;
         w.dy[j] = k * xj * (1.0 - v) / d;
         sx += xj;
@@ -155,14 +191,15 @@ bool NewtonStep(std::span<const double> z, double v, const std::vector<double>& 
             w.rhs[i] = 0.0;
             continue;
         }
+        // Only the phases whose composition moves have their derivatives (dx = 0 at v = 0, dy = 0 at v = 1).
         for (std::size_t j = 0; j < n; ++j)
-            row[j] = w.phiV[i * n + j] * w.dy[j] / sy - w.phiL[i * n + j] * w.dx[j] / sx;
+            row[j] =
+                (v < 1.0 ? w.phiV[i * n + j] * w.dy[j] / sy : 0.0) - (v > 0.0 ? w.phiL[i * n + j] * w.dx[j] / sx : 0.0);
         row[i] += 1.0;
         row[n] = w.dV[i] - w.dL[i];
         w.rhs[i] = -(lnK[i] - w.lnKNext[i]);
         w.jacobian[n * m + i] = w.dy[i] - w.dx[i];
-        const double k = std::exp(lnK[i]);
-        closure += z[i] * (k - 1.0) / (1.0 + v * (k - 1.0));
+        closure += z[i] * (w.k[i] - 1.0) / (1.0 + v * (w.k[i] - 1.0));
     }
     w.rhs[n] = -closure;
     if (!Solve(w.jacobian, w.rhs, m)) return false;
@@ -190,7 +227,7 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
         // Compositions of the incipient / coexisting phases for the current K.
         double sx = 0.0, sy = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double k = std::exp(lnK[i]);
+            const double k = w.k[i] = std::exp(lnK[i]);
             w.x[i] = z[i] > 0.0 ? z[i] / (1.0 + v * (k - 1.0)) : 0.0;
             w.y[i] = k * w.x[i];
             sx += w.x[i];
@@ -200,7 +237,7 @@ FlashStatus Saturation(const Fluid& f, std::span<const double> z, double v, Free
             w.x[i] /= sx;
             w.y[i] /= sy;
         }
-        const bool distinct = EvaluatePass(f, at, free, w, newton);
+        const bool distinct = EvaluatePass(f, at, free, v, w, newton);
         const double x0 = Value(at, free);
         double g = 0.0, dg = 0.0, residual = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
