@@ -11,13 +11,26 @@ constexpr int kBlockCalls[] = {58, 40};
 constexpr int kStreamCall = 35;
 constexpr int kUtilityCall = 123;
 
+// Whether a progress line is on the terminal now, waiting to be rewritten.
+bool showing = false;
+
 }  // namespace
+
+void ClearProgressLine()
+{
+    if (!showing) return;
+    std::fputs("\r\033[K", stderr);
+    showing = false;
+}
 
 Progress::Progress(std::string stage) : active_(isatty(STDERR_FILENO) == 1), stage_(std::move(stage)) {}
 
-Progress::~Progress()
+Progress::~Progress() { Done(); }
+
+void Progress::Done()
 {
-    if (active_ && pending_) std::fputs("\n", stderr);
+    ClearProgressLine();
+    active_ = false;
 }
 
 void Progress::Stage(const std::string& text)
@@ -45,7 +58,7 @@ void Progress::Show(bool force)
     std::fprintf(stderr, "\rqvarnex: %s: %ld blocks, %ld streams, %ld utilities\033[K", stage_.c_str(), blocks_,
                  streams_, utilities_);
     std::fflush(stderr);
-    pending_ = true;
+    showing = true;
 }
 
 }  // namespace qvclient

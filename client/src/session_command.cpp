@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "case_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "progress.h"
+#include "run_folder.h"
 #include "session.h"
 
 namespace qvclient {
@@ -12,6 +14,8 @@ namespace {
 
 int RunSession(const CommandLine& line)
 {
+    RunFolder folder(line.Value("log-folder"));
+    if (!folder.error().empty()) std::cerr << "qvarnex session: " << folder.error() << "\n";
     UseRegistry(line.Value("registry"));
     Progress progress("receiving");
     Session session(line.Value("target-program"));
@@ -37,7 +41,8 @@ CommandSpec SessionCommand()
             "",
             {{"registry", "FILE",
               "the registry file in use (default: $QVARNEX_REGISTRY, else $HOME/.qvarnex/registry.reg)"},
-             {"target-program", "TEXT", "what the client answers when the server asks for its target program"}},
+             {"target-program", "TEXT", "what the client answers when the server asks for its target program"},
+             kLogFolderFlag},
             {"printf '%s\\n' '{\"call\": \"InitQueryVireo\", \"args\": {\"bFileName\": \"examples/plant.vxw\", "
              "\"isFromTubewise\": 0}}' '{\"call\": \"GetFlowSheetData\"}' | qvarnex session"},
             RunSession};

@@ -40,7 +40,11 @@ void ShowLists(ShorthandRun& run, const std::vector<std::string>& names, const s
     for (const std::string& name : names) {
         const Json response =
             run.Call("GetPropertyOptionList", {{"bListName", name}, {"bParseCode", separator}}, required);
-        table.Row({name, ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-"});
+        std::string entries = ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-";
+        // The server ends every entry with the separator, the last one too.
+        if (entries != "-" && !separator.empty() && entries.ends_with(separator))
+            entries.resize(entries.size() - separator.size());
+        table.Row({name, entries});
     }
     if (run.Tables()) table.Print(std::cout);
 }

@@ -20,6 +20,9 @@ protected:
     int Run(const std::string& arguments, const std::string& input = {});
 
     std::string registry, output, errors;
+    // Words run before the program, such as a command that runs it as
+    // another user; empty by default.
+    std::string launcher;
 };
 
 }  // namespace qv::test
