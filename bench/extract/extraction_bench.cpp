@@ -1,18 +1,26 @@
-// Full extraction of generated cases of 1,000, 10,000 and 50,000 blocks (about
-// 2.5 streams per block, a mix of unit types, columns, hierarchies two deep,
-// utilities) into a recording data-extraction object. Prints the time per
-// block of the best of a few runs, the ratio of the per-block cost at each size
-// to the smallest, the sink calls, and the simulator operations per sink call
-// (counted on a separate run through a counting view of the tree).
-// Targets: 10,000 blocks under 1 s; per-block cost at 50,000 within 1.3x that
-// at 1,000.
+// Full extraction into a recording data-extraction object, of generated cases
+// of 1,000, 10,000 and 50,000 blocks (about 2.5 streams per block, a mix of
+// unit types, columns, hierarchies two deep, utilities) and of every example
+// case. For the generated cases: the time per block of the best of a few runs
+// and its ratio to the smallest size. For every case: the sink calls, the
+// simulator operations per sink call (every call the extraction makes on the
+// simulator's interfaces, as the stand-in counts them: one round trip each to
+// a simulator in another process) and, as the floor to compare them with, the
+// distinct values the sink calls carry per call (each argument, and each
+// number of a number list, counted once per extraction by its type and value).
+// Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000 within
+// 1.1x that at 1,000; at most 4 operations per sink call.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "counting_tree.h"
 #include "qv/extract/flowsheet.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/case_generator.h"
@@ -28,7 +36,23 @@ struct LoadedCase {
     ComPtr<qv::ISimNode> root;
 };
 
-LoadedCase Load(int blocks)
+// A case text, or with an empty text the case file at `path`.
+LoadedCase Load(const std::string& text, const std::string& path = {})
+{
+    LoadedCase loaded;
+    qv::sim::CreateSimulator(loaded.simhost.Receive());
+    auto standIn = loaded.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
+    BSTR source = qv::sys::ToBstr(text.empty() ? path : text), name = qv::sys::ToBstr(""), errors = nullptr;
+    const HRESULT hr = text.empty() ? standIn->LoadCase(source, &errors) : standIn->LoadCaseText(source, name, &errors);
+    if (FAILED(hr)) std::fprintf(stderr, "case did not load: %s\n", qv::sys::FromBstr(errors).c_str());
+    SysFreeString(source);
+    SysFreeString(name);
+    SysFreeString(errors);
+    loaded.simhost->GetRootNode(loaded.root.Receive());
+    return loaded;
+}
+
+LoadedCase Generated(int blocks)
 {
     qv::sim::CaseGenOptions options;
     options.blocks = blocks;
@@ -37,65 +61,114 @@ LoadedCase Load(int blocks)
     options.hierarchies = std::max(1, blocks / 100);
     options.hierarchyDepth = 2;
     options.utilities = 5;
-    const std::string text = qv::sim::GenerateCase(options);
-
-    LoadedCase loaded;
-    qv::sim::CreateSimulator(loaded.simhost.Receive());
-    auto standIn = loaded.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
-    BSTR bstrText = qv::sys::ToBstr(text), source = qv::sys::ToBstr(""), errors = nullptr;
-    if (FAILED(standIn->LoadCaseText(bstrText, source, &errors)))
-        std::fprintf(stderr, "case did not load: %s\n", qv::sys::FromBstr(errors).c_str());
-    SysFreeString(bstrText);
-    SysFreeString(source);
-    SysFreeString(errors);
-    loaded.simhost->GetRootNode(loaded.root.Receive());
-    return loaded;
+    return Load(qv::sim::GenerateCase(options));
 }
 
-// One full extraction on a fresh session; returns the sink calls made.
-std::size_t Extract(const LoadedCase& c, ComPtr<qv::ISimNode> root)
+// What one extraction gave.
+struct Run {
+    double seconds = 0.0;
+    std::size_t calls = 0;
+    std::uint64_t operations = 0;
+};
+
+// One full extraction on a fresh session.
+Run Extract(const LoadedCase& c, qv::test::RecordingSink& sink)
 {
-    qv::test::RecordingSink sink;
-    sink.SetCountOnly(true);
     qv::CQueryVireo session;
     session.simhost = c.simhost;
-    session.rootNode = std::move(root);
+    session.rootNode = c.root;
     session.attachedToSession = 1;
     session.extractSink.Attach(&sink, false);
     qv::ResetRunStatusChecked();
+    const std::uint64_t operationsBefore = qv::sim::Operations();
+    const auto start = std::chrono::steady_clock::now();
     if (qv::GetFlowSheetData(session) != S_OK) std::fprintf(stderr, "extraction failed\n");
-    return sink.callCount();
+    Run run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.operations = qv::sim::Operations() - operationsBefore;
+    run.calls = sink.callCount();
+    return run;
+}
+
+// The fastest of `runs` extractions that only count their sink calls.
+Run Fastest(const LoadedCase& c, int runs)
+{
+    Run best;
+    best.seconds = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        qv::test::RecordingSink sink;
+        sink.SetCountOnly(true);
+        const Run run = Extract(c, sink);
+        if (run.seconds < best.seconds) best = run;
+    }
+    return best;
+}
+
+// The distinct values the recorded calls carry, per call.
+double FloorPerCall(const LoadedCase& c)
+{
+    qv::test::RecordingSink sink;
+    Extract(c, sink);
+    const std::vector<std::string> lines = sink.Take();
+    std::unordered_set<std::string> values;
+    for (const std::string& line : lines) {
+        const nlohmann::json call = nlohmann::json::parse(line);
+        for (const nlohmann::json& arg : call["args"]) {
+            if (!arg.is_array()) values.insert(arg.dump());
+            else
+                for (const nlohmann::json& number : arg) values.insert(number.dump());
+        }
+    }
+    return lines.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(lines.size());
+}
+
+double PerCall(const Run& run)
+{
+    return run.calls ? static_cast<double>(run.operations) / static_cast<double>(run.calls) : 0.0;
+}
+
+void GeneratedCases(const std::vector<int>& sizes)
+{
+    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "seconds", "us per block", "ratio", "sink calls",
+                "ops/call", "floor/call");
+    double firstPerBlock = 0.0;
+    for (int blocks : sizes) {
+        const LoadedCase c = Generated(blocks);
+        const Run run = Fastest(c, std::max(3, 20000 / blocks));
+        const double perBlock = run.seconds / blocks * 1e6;
+        if (firstPerBlock == 0.0) firstPerBlock = perBlock;
+        std::printf("%8d %10.4f %13.2f %7.2f %11zu %9.2f %11.2f\n", blocks, run.seconds, perBlock,
+                    perBlock / firstPerBlock, run.calls, PerCall(run), FloorPerCall(c));
+    }
+}
+
+void Examples()
+{
+    std::vector<std::filesystem::path> cases;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QV_EXAMPLES_DIR))
+        if (entry.path().extension() == ".vxw") cases.push_back(entry.path());
+    std::sort(cases.begin(), cases.end());
+    std::printf("\n%-34s %11s %9s %11s\n", "example", "sink calls", "ops/call", "floor/call");
+    for (const std::filesystem::path& path : cases) {
+        const LoadedCase c = Load({}, path.string());
+        const Run run = Fastest(c, 1);
+        const std::string name = std::filesystem::relative(path, QV_EXAMPLES_DIR).string();
+        std::printf("%-34s %11zu %9.2f %11.2f\n", name.c_str(), run.calls, PerCall(run), FloorPerCall(c));
+    }
 }
 
 }  // namespace
 
-// Sizes may be given as arguments (for profiling one of them).
+// Sizes may be given as arguments (for profiling one of them); the examples
+// are then left out.
 int main(int argc, char** argv)
 {
     qv::sys::SetMessageBoxHandler([](const qv::sys::MessageBoxRequest&) { return qv::sys::MessageAnswer::Ok; });
     std::vector<int> sizes = {1000, 10000, 50000};
     if (argc > 1) sizes.clear();
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    double firstPerBlock = 0.0;
-    std::printf("%8s %12s %14s %8s %12s %14s\n", "blocks", "seconds", "us per block", "ratio", "sink calls",
-                "sim ops/call");
-    for (int blocks : sizes) {
-        const LoadedCase c = Load(blocks);
-        double best = 1e30;
-        std::size_t calls = 0;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            calls = Extract(c, c.root);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        qv::bench::OperationCount ops;
-        Extract(c, qv::bench::CountingNode(c.root, ops));
-
-        const double perBlock = best / blocks * 1e6;
-        if (firstPerBlock == 0.0) firstPerBlock = perBlock;
-        std::printf("%8d %12.3f %14.2f %8.2f %12zu %14.2f\n", blocks, best, perBlock, perBlock / firstPerBlock, calls,
-                    calls ? static_cast<double>(ops.calls) / static_cast<double>(calls) : 0.0);
-    }
-    std::printf("targets: 10000 blocks under 1 s; ratio at 50000 at most 1.30\n");
+    GeneratedCases(sizes);
+    if (argc <= 1) Examples();
+    std::printf("targets: 10000 blocks in at most 0.1 s; ratio at 50000 at most 1.10; at most 4 ops per sink call\n");
     return 0;
 }

@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/problem_file/problem_builder.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/problem.h"
-#include "qv/props/proplib_api.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/registry.h"
 #include "qv/platform/system.h"
-#include "qv/props/proplib_api.h"
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
 #include "recording_sink.h"

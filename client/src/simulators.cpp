@@ -110,7 +110,9 @@ Json SimulatorSet::State()
                                   {"visible", state.value("visible", false)},
                                   {"highlights", state.value("highlights", Json::array())}});
     }
-    return Json{{"live_references", StandInLiveReferences()}, {"simulators", std::move(simulators)}};
+    return Json{{"live_references", StandInLiveReferences()},
+                {"operations", StandInOperations()},
+                {"simulators", std::move(simulators)}};
 }
 
 }  // namespace qvclient

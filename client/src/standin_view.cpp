@@ -54,6 +54,14 @@ LONG StandInLiveReferences()
     return live ? live() : 0;
 }
 
+std::uint64_t StandInOperations()
+{
+    const auto operations = Export<qv::sim::OperationsFunction>(qv::sim::kOperationsExport);
+    std::uint64_t count = 0;
+    if (operations) operations(&count);
+    return count;
+}
+
 Json TakeStandInCalls()
 {
     return ObjectLines(ExportedText<qv::sim::TakeRecordedCallsFunction>(qv::sim::kTakeRecordedCallsExport));

@@ -4,6 +4,8 @@
 // the module is not loaded no stand-in exists and the view is empty.
 #pragma once
 
+#include <cstdint>
+
 #include "json_text.h"
 #include "qv/platform/com.h"
 
@@ -11,6 +13,9 @@ namespace qvclient {
 
 // Node and list objects of the stand-ins alive in the process.
 LONG StandInLiveReferences();
+// Calls made so far on the simulator interfaces of the stand-ins in the
+// process; 0 before the module is loaded.
+std::uint64_t StandInOperations();
 // The state-changing calls every stand-in received since the last take, in
 // the order received, also of stand-ins already released; each record is the
 // stand-in's own JSON object with "simulator": its number.

@@ -2,6 +2,7 @@
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -132,6 +133,11 @@ TEST_F(EndToEndTest, AStartedSimulatorIsAttachedRecordedAndLeftWithoutLeakedRefe
     EXPECT_GT(r[4]["out"]["live_references"], 0) << "the server holds the tree root";
     EXPECT_EQ(r[5]["simulator"], Json::array()) << "the user's simulator is neither hidden nor closed";
     EXPECT_EQ(r[7]["out"]["live_references"], 0) << r[7];
+    // The open, the extraction and the highlight read the tree; ending the
+    // case and releasing the object make no further calls on it.
+    const std::uint64_t afterHighlight = r[4]["out"]["operations"];
+    EXPECT_GT(afterHighlight, 10u) << r[4];
+    EXPECT_EQ(r[7]["out"]["operations"], afterHighlight) << r[7];
 }
 
 TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndReleasedNoNodeLeft)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "temp_registry.h"
 
@@ -125,29 +126,80 @@ TEST_F(RegistryTest, TwoProgramsChangingAtOnceKeepBothChanges)
     }
 }
 
-TEST_F(RegistryTest, MalformedFileReadsEmptyAndIsKeptUntilAWrite)
+// A file the reader cannot take is neither read as empty nor written over: the
+// next change would keep only its own keys and lose every other one.
+TEST_F(RegistryTest, AnUnreadableFileFailsEveryCallAndIsNeverWritten)
 {
-    const std::string malformed[] = {
+    const std::string unreadable[] = {
         "not a registry\n",
         "REGEDIT4\n\"Name\"=\"value outside a key\"\n",
         "REGEDIT4\n[HKEY_USERS\\X]\n",
         "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n@=\"unterminated\n",
-        "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n\"N\"=dword:00000001\n",
+        "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n\"N\"=dword:123456789\n",
+        "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n\"N\"=hex:1,zz\n",
+        "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n\"N\"=-\n",
         "REGEDIT4\n[HKEY_CLASSES_ROOT\\X]\n@=\"bad \\q escape\"\n",
     };
-    for (const std::string& text : malformed) {
+    for (const std::string& text : unreadable) {
         WriteText(registryPath, text);
         qv::sys::ReloadRegistry();
-        EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "X", ""), "<absent>") << text;
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "X", 0, KEY_READ, &key), ERROR_BADDB) << text;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Y", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_BADDB)
+            << text;
         EXPECT_EQ(ReadText(registryPath), text);
+        EXPECT_FALSE(qv::sys::PathExists(registryPath + ".bak"));
     }
-    SetString(HKEY_CLASSES_ROOT, "Y", "", "new");
-    EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "Y", ""), "new");
-    EXPECT_EQ(ReadText(registryPath).rfind("REGEDIT4\n", 0), 0u);
 
     // Comments, blank lines and CRLF line ends are accepted.
     WriteText(registryPath, "REGEDIT4\r\n; comment\r\n\r\n[HKEY_CLASSES_ROOT\\X]\r\n@=\"ok\"\r\n");
     EXPECT_EQ(GetString(HKEY_CLASSES_ROOT, "X", ""), "ok");
+}
+
+// Values of every type of the format come back as they were written, also
+// after the file was rewritten for a change of another value; the file as it
+// was before the first rewrite is kept beside it.
+TEST_F(RegistryTest, EveryValueTypeIsReadAndKept)
+{
+    const std::string original = "Windows Registry Editor Version 5.00\n"
+                                 "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+                                 "\"Count\"=dword:0000001F\n"
+                                 "\"Bytes\"=hex:01,02,\\\n"
+                                 "  ff\n"
+                                 "\"Path\"=hex(2):25,00,00,00\n"
+                                 "\"Empty\"=hex:\n";
+    WriteText(registryPath, original);
+    SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Mine", "v", "x");
+    EXPECT_EQ(ReadText(registryPath + ".bak"), original);
+    SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Mine", "v", "y");
+    EXPECT_EQ(ReadText(registryPath + ".bak"), original) << "kept from before the first rewrite";
+    qv::sys::ReloadRegistry();
+
+    struct Expected {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    const Expected values[] = {{"Count", REG_DWORD, {0x1F, 0, 0, 0}},
+                               {"Bytes", REG_BINARY, {1, 2, 0xFF}},
+                               {"Path", REG_EXPAND_SZ, {0x25, 0, 0, 0}},
+                               {"Empty", REG_BINARY, {}}};
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (const Expected& e : values) {
+        BYTE buffer[16] = {};
+        DWORD size = sizeof buffer, type = REG_NONE;
+        EXPECT_EQ(RegQueryValueExA(key, e.name, nullptr, &type, buffer, &size), ERROR_SUCCESS) << e.name;
+        EXPECT_EQ(type, e.type) << e.name;
+        EXPECT_EQ(std::vector<BYTE>(buffer, buffer + size), e.bytes) << e.name;
+    }
+    RegCloseKey(key);
+    const std::string rewritten = ReadText(registryPath);
+    EXPECT_NE(rewritten.find("\"Count\"=dword:0000001f\n\"Empty\"=hex:\n\"Path\"=hex(2):25,00,00,00\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_NE(rewritten.find("\"Bytes\"=hex:01,02,ff\n"), std::string::npos) << rewritten;
 }
 
 TEST_F(RegistryTest, LineBreaksCannotBeStored)

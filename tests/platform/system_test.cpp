@@ -80,6 +80,29 @@ TEST_F(SystemTest, CopyRemoveAndFolders)
     EXPECT_EQ(qv::sys::FileSize(to), -1);
 }
 
+// A NUL would cut "case.vxw\0.vxpdf" to the name of the case: such a path
+// names no file at all, and no file function reaches the case through it.
+TEST_F(SystemTest, APathHoldingANulNamesNoFile)
+{
+    using namespace qv::sys;
+    const std::string file = folder + "/case.vxw";
+    WriteText(file, "case");
+    const std::string cut = file + std::string("\0.vxpdf", 7);
+    EXPECT_FALSE(PathExists(cut));
+    EXPECT_FALSE(IsFolder(folder + std::string("\0", 1)));
+    EXPECT_EQ(FileSize(cut), -1);
+    EXPECT_FALSE(RemoveFile(cut));
+    EXPECT_FALSE(CopyFileTo(file, cut, true));
+    EXPECT_FALSE(CopyFileTo(cut, folder + "/copy", true));
+    EXPECT_EQ(TryOpenExclusiveWrite(cut, true), OpenResult::NotFound);
+    EXPECT_EQ(TryOpenWrite(cut), OpenResult::NotFound);
+    EXPECT_FALSE(ExclusiveHold(cut).held());
+    EXPECT_FALSE(SameFile(cut, file));
+    EXPECT_TRUE(SameFile(file, folder + "/./case.vxw"));
+    EXPECT_EQ(CreateUniqueTempFile(folder + std::string("\0", 1), "qv"), "");
+    EXPECT_EQ(ReadText(file), "case");
+}
+
 TEST(Modules, DllNamesMapToSharedObjects)
 {
     const struct {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/problem_file/problem_builder.h"
-#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::testing {
 

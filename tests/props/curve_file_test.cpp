@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "props_test_support.h"
 
 namespace qv::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A data-extraction object that answers the two questions the curve file asks:
 // the target program and a block's hot-side location.
@@ -50,10 +54,11 @@ struct CurveFile {
 
 class CurveFiles : public PropsTest {
 protected:
-    void OpenWithAnswers()
+    void OpenWithAnswers(const std::string& casePath = "")
     {
         object = NewQueryVireo();
-        BSTR path = sys::ToBstr(WriteCase("plant.vxw", ComponentLines()));
+        if (!casePath.empty()) WriteTextFile(casePath, CaseText(ComponentLines()));
+        BSTR path = sys::ToBstr(casePath.empty() ? WriteCase("plant.vxw", ComponentLines()) : casePath);
         ASSERT_EQ(object->InitQueryVireo(path, 0, &answers), S_OK);
         SysFreeString(path);
         NewLogLines();
@@ -109,6 +114,34 @@ TEST_F(CurveFiles, AnExistingFileIsReplacedUnlessItCannotBeWritten)
     WriteTextFile(Path("E-101_1.psf"), "old");
     chmod(Path("E-101_1.psf").c_str(), 0444);
     EXPECT_EQ(Write({"E-101", "S1"}).fileName, Path("E-101_2.psf"));
+}
+
+// A NUL in the name would end it at "plant.vxw", and the curve file would be
+// written over the case.
+TEST_F(CurveFiles, ANameHoldingANulIsRefusedAndTheCaseKept)
+{
+    OpenWithAnswers();
+    const std::string before = ReadText(Path("plant.vxw"));
+    EXPECT_EQ(Write({std::string("plant.vxw\0", 10), "S1"}).hr, E_INVALIDARG);
+    EXPECT_TRUE(Logged("doCurve: the text of vPsfName holds a NUL character"));
+    EXPECT_EQ(Write({"E-101", std::string("S\0001", 3)}).hr, E_INVALIDARG) << "a stream name as well";
+    EXPECT_EQ(ReadText(Path("plant.vxw")), before);
+    EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
+}
+
+// Cutting the path at 256 characters would cut into the folder and write the
+// file into a parent folder.
+TEST_F(CurveFiles, APathTooLongIsRefusedNotCut)
+{
+    const std::string deep = Path(std::string(250, 'd'));
+    fs::create_directories(deep);
+    OpenWithAnswers(deep + "/plant.vxw");
+    const CurveFile out = Write({"E-101", "S1"});
+    EXPECT_EQ(out.hr, E_FAIL);
+    EXPECT_EQ(out.fileName, "");
+    EXPECT_TRUE(Logged("is longer than 256 characters"));
+    EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);
+    for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".psf");
 }
 
 TEST_F(CurveFiles, ANameThatWouldLeaveTheCaseFolderIsRefused)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qv/props/proplib_api.h"
+#include "qv/contracts/proplib_api.h"
 
 namespace qv::test {
 

@@ -50,13 +50,9 @@ TEST_F(ProblemFile, IsExportedBesideTheCaseOncePerSession)
 {
     OpenWith("");
     EXPECT_EQ(ProblemFilePath(), "") << "nothing before the first calculation";
-    WriteTextFile(Path("plant.FOR"), "side");
-    WriteTextFile(Path("plant.HIS"), "side");
     ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(ProblemFilePath(), Path("plant.vxpdf"));
     EXPECT_GT(fs::file_size(Path("plant.vxpdf")), 0u);
-    EXPECT_FALSE(fs::exists(Path("plant.FOR")));
-    EXPECT_FALSE(fs::exists(Path("plant.HIS")));
     ASSERT_EQ(AnyCalculation(), S_OK);
     EXPECT_EQ(Exports(), 1);
 }
@@ -81,6 +77,72 @@ TEST_F(ProblemFile, AnExistingFreeFileIsReplaced)
     std::string first;
     std::getline(in, first);
     EXPECT_NE(first, "stale");
+}
+
+// The run files are the export and its side files: none of them may be the
+// case itself or a file that was there before (which belongs to someone else).
+TEST_F(ProblemFile, NeitherTheCaseNorAFileFoundBesideItIsTakenAsARunFile)
+{
+    struct Scenario {
+        const char* caseName;
+        std::vector<const char*> others;  // files already beside the case
+        const char* expected;             // the export
+    };
+    const Scenario scenarios[] = {
+        {"notes.vxpdf", {}, "notes_0.vxpdf"},
+        {"notes.FOR", {}, "notes_0.vxpdf"},
+        {"notes.HIS", {}, "notes_0.vxpdf"},
+        {"plant.vxw", {"plant.FOR", "plant.HIS", "plant_0.HIS"}, "plant_1.vxpdf"},
+    };
+    int n = 0;
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.caseName);
+        const std::string caseFolder = Path("case" + std::to_string(++n));
+        fs::create_directories(caseFolder);
+        const std::string casePath = caseFolder + "/" + s.caseName;
+        WriteTextFile(casePath, CaseText(ComponentLines()));
+        std::vector<std::pair<std::string, std::string>> kept = {{casePath, ReadText(casePath)}};
+        for (const char* other : s.others) {
+            WriteTextFile(caseFolder + "/" + other, std::string("someone else's ") + other);
+            kept.emplace_back(caseFolder + "/" + other, ReadText(caseFolder + "/" + other));
+        }
+        object.Reset();
+        Open(casePath);  // the simulator opens no file of these extensions: its empty document stays
+        AnyCalculation();
+        EXPECT_EQ(ProblemFilePath(), caseFolder + "/" + s.expected);
+        for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
+    }
+}
+
+// The working folder of a compound case is the simulator's, named by the case
+// and not by the user: nothing there is deleted or replaced.
+TEST_F(ProblemFile, NothingInTheSimulatorsWorkingFolderIsReplaced)
+{
+    const std::string work = Path("work");
+    fs::create_directories(work);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"plant.vxpdf", "plant.FOR", "plant.HIS"}) {
+        WriteTextFile(work + "/" + name, std::string("the user's ") + name);
+        kept.emplace_back(work + "/" + name, ReadText(work + "/" + name));
+    }
+    ASSERT_TRUE(WriteCompoundCase(Path("plant.vxwz"), "plant.vxw",
+                                  CaseText("% working-folder " + work + "\n" + ComponentLines())));
+    ASSERT_EQ(Open(Path("plant.vxwz")), S_OK);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    EXPECT_EQ(ProblemFilePath(), work + "/plant_0.vxpdf");
+    for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
+}
+
+// A NUL would cut "curves.vxw\0.x" to the case's own name, and the export
+// beside it would take the case's place.
+TEST_F(ProblemFile, ACaseNameHoldingANulIsRefusedAndTheCaseKept)
+{
+    const std::string casePath = WriteCase("curves.vxw", ComponentLines());
+    const std::string before = ReadText(casePath);
+    EXPECT_EQ(Open(casePath + std::string("\0.x", 3)), E_INVALIDARG);
+    EXPECT_TRUE(Logged("InitQueryVireo: the text of bFileName holds a NUL character"));
+    EXPECT_EQ(AnyCalculation(), HRESULT{-102});
+    EXPECT_EQ(ReadText(casePath), before);
 }
 
 TEST_F(ProblemFile, AHeldFileMovesTheExportToTheNextNumberedName)

@@ -1,7 +1,7 @@
 // The calculation and property-option methods as the interface hands them over:
 // arrays in and out, in-out state variables, texts out, and refused arguments,
 // over a property library with fixed answers (fake_property_library.cpp).
-#include "qv/props/proplib_api.h"
+#include "qv/contracts/proplib_api.h"
 #include "server_test_support.h"
 #include "support/variants.h"
 

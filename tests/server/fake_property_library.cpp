@@ -4,7 +4,7 @@
 // Curve point i of n: T from T1 to T2 in equal steps, P = P1, V = i / (n - 1),
 // H = 1000 i, property k of point i = 10 i + k. A T-P flash gives V 0.5 and
 // H 1234. Molecular weights are 50. CLOSEPDF calls are counted.
-#include "qv/props/proplib_api.h"
+#include "qv/contracts/proplib_api.h"
 
 namespace {
 QvInt closePdfCalls = 0;

@@ -38,19 +38,19 @@ TEST_F(Session, IdListsTakeTextsOnlyAndKeepOneEntryPerId)
     VariantInit(&value);
     value.vt = VT_I4;
     value.lVal = 3;
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value), E_INVALIDARG);
-    EXPECT_EQ(server::AddIdsFromVariant(list, nullptr), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, nullptr, "setExtractedBlock", "vBlkID"), E_INVALIDARG);
     EXPECT_TRUE(list.Empty());
 
     value.vt = VT_ARRAY | VT_BSTR;
     value.parray = TextArray({"B1", "H1.B2", "B1"});
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), S_OK);
     VariantClear(&value);
     // A text by reference, as script clients pass a variable.
     BSTR text = sys::ToBstr("B3");
     value.vt = VT_BYREF | VT_BSTR;
     value.pbstrVal = &text;
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value), S_OK);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), S_OK);
     SysFreeString(text);
     EXPECT_EQ(Keys(list), (std::vector<std::string>{"B1", "H1.B2", "B3"}));
 }

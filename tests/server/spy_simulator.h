@@ -3,9 +3,9 @@
 // reaches the simulators it created.
 #pragma once
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::test {
 

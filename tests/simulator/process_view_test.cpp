@@ -2,6 +2,8 @@
 // alive and never kept alive by the view, the recorded calls of several
 // stand-ins taken together (also after a stand-in is gone), their states, and
 // the same view through the module's exported functions.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "qv/simulator/module_view.h"
@@ -159,6 +161,54 @@ TEST_F(ProcessView, ReportsVisibilityAndHighlightsOfEachLiveStandIn)
         << states;
 }
 
+// Each call on a simulator interface counts once, whichever object and
+// whether it succeeds; reference counting, interface queries and the control
+// interface are no simulator operations.
+TEST_F(ProcessView, CountsEveryCallOnTheSimulatorInterfacesOnce)
+{
+    Simulator sim;
+    sim.Load("Data\\Streams\\S1\\TEMP = 300.0 @unit @cat=22\n");
+    std::uint64_t last = Operations();
+    auto counted = [&] {
+        const std::uint64_t now = Operations();
+        return now - std::exchange(last, now);
+    };
+    ComPtr<ISimNode> root;
+    sim.host->GetRootNode(root.Receive());
+    EXPECT_EQ(counted(), 1u);
+
+    ComPtr<ISimNode> temp;
+    root->LookupPath(Bstr("Data\\Streams\\S1\\TEMP"), temp.Receive());
+    Var value, unitValue;
+    temp->GetNodeValue(Empty(), &value.v);
+    temp->GetValueInUnits(22, 1, &unitValue.v);
+    temp->GetValueInUnits(22, 2, &unitValue.v);  // refused, still a call
+    EXPECT_EQ(counted(), 4u) << "GetValueInUnits counts once, not also as the value read it makes";
+
+    ComPtr<ISimNode> missing;
+    root->LookupPath(Bstr("Data\\Nothing"), missing.Receive());
+    ComPtr<ISimNodeList> children;
+    root->GetChildren(children.Receive());
+    int count = 0;
+    children->ListCount(&count);
+    children->ListDimensionSize(0, &count);
+    BSTR label = nullptr;
+    children->ListLabel(0, 0, Empty(), &label);
+    SysFreeString(label);
+    EXPECT_EQ(counted(), 5u) << "a failed lookup counts as well";
+
+    auto engine = sim.host.As<ISimEngine>(IID_ISimEngine);
+    ComPtr<ISimNode> again = temp;
+    temp->AddRef();
+    temp->Release();
+    LONG live = 0;
+    sim.control->LiveReferences(&live);
+    EXPECT_EQ(counted(), 0u);
+    sim.host->SetVisible(VARIANT_FALSE);
+    root->ClearHighlights();
+    EXPECT_EQ(counted(), 2u);
+}
+
 // The exports of the loaded module: its own view, separate from the one of the
 // library this test program links.
 TEST(ModuleView, ExportsTheViewOfTheStandInsTheModuleMade)
@@ -171,8 +221,9 @@ TEST(ModuleView, ExportsTheViewOfTheStandInsTheModuleMade)
     const auto takeCalls = Export<TakeRecordedCallsFunction>(module, kTakeRecordedCallsExport);
     const auto states = Export<SimulatorStatesFunction>(module, kSimulatorStatesExport);
     const auto numberOf = Export<SimulatorNumberFunction>(module, kSimulatorNumberExport);
+    const auto operations = Export<OperationsFunction>(module, kOperationsExport);
     const auto get = Export<HRESULT (*)(REFCLSID, REFIID, void**)>(module, "DllGetClassObject");
-    ASSERT_TRUE(liveReferences && liveSimulators && takeCalls && states && numberOf && get);
+    ASSERT_TRUE(liveReferences && liveSimulators && takeCalls && states && numberOf && operations && get);
     auto text = [](auto take) {
         BSTR lines = nullptr;
         EXPECT_EQ(take(&lines), S_OK);
@@ -190,8 +241,15 @@ TEST(ModuleView, ExportsTheViewOfTheStandInsTheModuleMade)
     EXPECT_EQ(numberOf(host.Get(), &number), S_OK);
     EXPECT_EQ(NumberOf(host.Get()), 0) << "not one of the linked library's";
 
+    std::uint64_t before = 0, after = 0;
+    EXPECT_EQ(operations(&before), S_OK);
+    const std::uint64_t linked = Operations();
     ComPtr<ISimNode> root;
     host->GetRootNode(root.Receive());
+    EXPECT_EQ(operations(&after), S_OK);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(Operations(), linked) << "the linked library counts only its own";
+    EXPECT_EQ(operations(nullptr), E_POINTER);
     EXPECT_EQ(liveReferences(), 1);
     EXPECT_EQ(Live(), 0) << "the linked library counts only its own";
     host->SetVisible(VARIANT_TRUE);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "com/recorded_call.h"
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::sim::testing {
 

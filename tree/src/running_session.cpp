@@ -2,9 +2,9 @@
 // display name of the case it holds, and asked for its release and working
 // folder through its connection-info object.
 #include "qv/tree/running_session.h"
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
-#include "qv/tree/sim_api.h"
 #include "sim_values.h"
 
 namespace qv {

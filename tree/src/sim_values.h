@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qv/tree/session.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::tree_detail {
 

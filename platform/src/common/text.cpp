@@ -24,6 +24,8 @@ std::size_t LastSeparator(const std::string& path)
     return std::string::npos;
 }
 
+bool NameablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
 namespace {
 
 // Plain ASCII reads the same in every ANSI code page and in UTF-8, so it is

@@ -18,7 +18,7 @@ std::string CurrentDirectory()
     return buffer.data();
 }
 
-bool ChangeDirectory(const std::string& folder) { return !folder.empty() && chdir(folder.c_str()) == 0; }
+bool ChangeDirectory(const std::string& folder) { return NameablePath(folder) && chdir(folder.c_str()) == 0; }
 
 std::string GetEnv(const std::string& name)
 {

@@ -35,6 +35,7 @@ OpenResult FromErrno(int error)
 // closes the file again. A folder cannot be opened as a file.
 OpenResult TryOpen(const std::string& path, int flags, int lockMode)
 {
+    if (!NameablePath(path)) return OpenResult::NotFound;
     if (IsFolder(path)) return OpenResult::AccessDenied;
     int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return FromErrno(errno);
@@ -73,7 +74,7 @@ std::string TempPath()
 
 std::string CreateUniqueTempFile(const std::string& folder, const std::string& prefix)
 {
-    if (folder.empty()) return {};
+    if (!NameablePath(folder) || !NameablePath(prefix + "x")) return {};
     std::string base = folder.back() == '/' ? folder : folder + '/';
     base += prefix;
     unsigned start = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::time(nullptr));
@@ -94,19 +95,26 @@ std::string CreateUniqueTempFile(const std::string& folder, const std::string& p
 bool PathExists(const std::string& path)
 {
     struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0;
+    return NameablePath(path) && stat(path.c_str(), &info) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first, second;
+    return NameablePath(a) && NameablePath(b) && stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool IsFolder(const std::string& path)
 {
     struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return NameablePath(path) && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::int64_t FileSize(const std::string& path)
 {
     struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0) return -1;
+    if (!NameablePath(path) || stat(path.c_str(), &info) != 0) return -1;
     return info.st_size;
 }
 
@@ -115,10 +123,11 @@ bool FolderAccessWritable(const std::string& folder)
     return IsFolder(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool RemoveFile(const std::string& path) { return !IsFolder(path) && unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return NameablePath(path) && !IsFolder(path) && unlink(path.c_str()) == 0; }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool overwrite)
 {
+    if (!NameablePath(from) || !NameablePath(to)) return false;
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return false;
     struct stat info;
@@ -148,7 +157,7 @@ OpenResult TryOpenExclusiveWrite(const std::string& path, bool create)
 
 ExclusiveHold::ExclusiveHold(const std::string& path)
 {
-    if (IsFolder(path)) return;
+    if (!NameablePath(path) || IsFolder(path)) return;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,8 +1,10 @@
-// The Win32 registry calls over a REGEDIT4 file. The file is read at first use
+// The Win32 registry calls over a ".reg" file. The file is read at first use
 // and again whenever it changed on disk (so programs sharing it see each
 // other's writes), and rewritten atomically (temporary file + rename) after
-// every change. A missing file is an empty registry; a malformed one is
-// reported on stderr and read as empty, and is left alone until the next write.
+// every change; the first rewrite in a process first keeps the former file as
+// "<file>.bak". A missing file is an empty registry; one that cannot be read
+// is reported on stderr, every call fails with ERROR_BADDB, and it is never
+// written over.
 // Changes hold a lock on "<file>.lock" from reading to writing the file, so
 // that two programs changing it at once do not lose each other's changes.
 #include <fcntl.h>
@@ -120,20 +122,31 @@ public:
         path_ = path;
         stamp_ = stamp;
         store.Clear();
+        readable_ = true;
         if (!stamp.exists) return;
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         int line = 0;
-        if (!in || !store.Parse(text.str(), line))
-            std::fprintf(stderr, "registry file %s is malformed at line %d; it is read as empty\n", path.c_str(), line);
+        readable_ = in && store.Parse(text.str(), line);
+        if (!readable_)
+            std::fprintf(stderr,
+                         "registry file %s cannot be read (line %d); it is left as it is and nothing is written\n",
+                         path.c_str(), line);
     }
+
+    // False after Refresh found a file it cannot read.
+    bool readable() const { return readable_; }
 
     // Writes the cache back. On failure the cache is dropped so that the next
     // call reads the file again rather than keep a change that was not saved.
     bool Save()
     {
         CreateParentFolders(path_);
+        if (!KeepBackup()) {
+            loaded_ = false;
+            return false;
+        }
         std::string temporary = path_ + ".XXXXXX";
         int fd = mkstemp(temporary.data());
         bool ok = fd >= 0 && fchmod(fd, 0644) == 0 && WriteAll(fd, store.Serialize()) && fsync(fd) == 0;
@@ -151,7 +164,18 @@ public:
     void Forget() { loaded_ = false; }
 
 private:
+    // The file as it was before this process first rewrote it, as "<file>.bak".
+    bool KeepBackup()
+    {
+        if (backedUp_.count(path_) || !stamp_.exists) return true;
+        if (!qv::sys::CopyFileTo(path_, path_ + ".bak", true)) return false;
+        backedUp_.insert(path_);
+        return true;
+    }
+
     bool loaded_ = false;
+    bool readable_ = true;
+    std::set<std::string> backedUp_;
     std::string path_;
     FileStamp stamp_;
 };
@@ -198,6 +222,7 @@ LSTATUS WithKey(HKEY hKey, LPCSTR subKey, Access access, Operation operation)
     std::optional<ChangeLock> changeLock;
     if (access == Access::Change) changeLock.emplace(qv::sys::RegistryFilePath());
     registry.Refresh();
+    if (!registry.readable()) return ERROR_BADDB;
     QvRegKey key;
     if (!Resolve(registry, hKey, key)) return ERROR_INVALID_HANDLE;
     if (!registry.store.Find(key.root, key.path)) return ERROR_KEY_DELETED;
@@ -271,9 +296,11 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD*, DWORD* lpType, B
         RegistryKey* found = registry.store.Find(key.root, key.path);
         auto value = found->values.find(lpValueName ? lpValueName : "");
         if (value == found->values.end()) return ERROR_FILE_NOT_FOUND;
-        const std::string& data = value->second.data;
-        DWORD needed = static_cast<DWORD>(data.size() + 1);
-        if (lpType) *lpType = REG_SZ;
+        const qv::platform::RegistryValue& stored = value->second;
+        const std::string& data = stored.data;
+        // A string is handed out with its terminating null, other types as stored.
+        DWORD needed = static_cast<DWORD>(data.size() + (stored.type == REG_SZ ? 1 : 0));
+        if (lpType) *lpType = stored.type;
         LSTATUS status = ERROR_SUCCESS;
         if (lpData && *lpcbData < needed) status = ERROR_MORE_DATA;
         else if (lpData) std::memcpy(lpData, data.c_str(), needed);
@@ -292,7 +319,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     return WithKey(hKey, nullptr, Access::Change,
                    [&](RegistryFile& registry, const QvRegKey& key, bool& changed) -> LSTATUS {
                        std::string name = lpValueName ? lpValueName : "";
-                       registry.store.Find(key.root, key.path)->values[name] = {name, data};
+                       registry.store.Find(key.root, key.path)->values[name] = {name, REG_SZ, data};
                        changed = true;
                        return ERROR_SUCCESS;
                    });

@@ -1,13 +1,16 @@
-// The registry's contents kept in memory and mirrored to a REGEDIT4 text file.
-// Keys and value names compare without regard to case but keep the case they
-// were created with. Only string values exist.
+// The registry's contents kept in memory and mirrored to a text file in the
+// Windows ".reg" format. Keys and value names compare without regard to case
+// but keep the case they were created with. Values keep their type: strings
+// ("text"), dword:XXXXXXXX, and hex:... / hex(N):... byte lists of any other
+// type, so that a file written by another tool reads back in full.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "qv/platform/registry.h"
 
 namespace qv::platform {
 
@@ -17,7 +20,8 @@ struct CaseInsensitiveLess {
 
 struct RegistryValue {
     std::string name;  // as created; "" is the key's default value
-    std::string data;
+    DWORD type = REG_SZ;
+    std::string data;  // REG_SZ: the text; any other type: the bytes
 };
 
 struct RegistryKey {
@@ -40,8 +44,9 @@ public:
     bool Remove(const std::string& root, const std::vector<std::string>& path);
     void Clear();
 
-    // Replaces the contents with the REGEDIT4 text; on a syntax error returns
-    // false with the line number in `errorLine` and leaves the store empty.
+    // Replaces the contents with the text ("REGEDIT4" or "Windows Registry
+    // Editor Version 5.00" first); on a line it cannot take returns false with
+    // the line number in `errorLine` and leaves the store empty.
     bool Parse(const std::string& text, int& errorLine);
     std::string Serialize() const;
 

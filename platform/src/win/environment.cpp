@@ -15,7 +15,7 @@ std::string CurrentDirectory()
     return length == 0 || length >= buffer.size() ? std::string() : std::string(buffer.data(), length);
 }
 
-bool ChangeDirectory(const std::string& folder) { return !folder.empty() && SetCurrentDirectoryA(folder.c_str()); }
+bool ChangeDirectory(const std::string& folder) { return NameablePath(folder) && SetCurrentDirectoryA(folder.c_str()); }
 
 std::string GetEnv(const std::string& name)
 {

@@ -32,26 +32,28 @@ constexpr StatusText kStatusTexts[] = {
     {-8, "Both sides are heated up."},
 };
 
-// The file name the client gives may not leave the case folder.
+// The file name the client gives may not leave the case folder (nor be cut
+// short by a NUL).
 bool NameStaysInFolder(const std::string& name)
 {
     return name.find("..") == std::string::npos &&
-           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; });
+           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 
 // Usable: absent, or writable and openable for writing (only a denied access
-// makes a file unusable; a file another program holds is still taken).
-bool CandidateUsable(const std::string& path)
+// makes a file unusable; a file another program holds is still taken). The
+// case file itself is never taken, whatever it is called.
+bool CandidateUsable(const std::string& path, const std::string& casePath)
 {
     if (!sys::PathExists(path)) return true;
-    return FileWritable(path) && sys::TryOpenExclusiveWrite(path, false) != sys::OpenResult::AccessDenied;
+    return !sys::SameFile(path, casePath) && FileWritable(path) &&
+           sys::TryOpenExclusiveWrite(path, false) != sys::OpenResult::AccessDenied;
 }
 
-std::string FreeCurveFileName(std::string base)
+std::string FreeCurveFileName(const std::string& base, const std::string& casePath)
 {
-    if (base.size() > kBaseLimit) base.resize(kBaseLimit);
     std::string candidate = base + ".psf";
-    for (int n = 1; !CandidateUsable(candidate); ++n) candidate = base + "_" + std::to_string(n) + ".psf";
+    for (int n = 1; !CandidateUsable(candidate, casePath); ++n) candidate = base + "_" + std::to_string(n) + ".psf";
     return candidate;
 }
 
@@ -172,7 +174,14 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
     const std::string base = session.caseFolder + sys::kPathSeparator + request.psfNames[0];
     CPropertyComputation bridge(session);
     if (bridge.EnsureLibraryReady() != kLibraryReady) return E_FAIL;
-    const std::string path = FreeCurveFileName(base);
+    // A longer name is refused rather than cut: the cut could end anywhere in
+    // the folder and put the file into another one.
+    if (base.size() > kBaseLimit) {
+        WriteErrorLog(&session, kLogWarning, "The curve file name %s is longer than %d characters", base.c_str(),
+                      static_cast<int>(kBaseLimit));
+        return E_FAIL;
+    }
+    const std::string path = FreeCurveFileName(base, session.caseFilePath);
     if (WriteCurveFile(bridge, request, path) != 0) return E_FAIL;
     fileName = path;
     return S_OK;

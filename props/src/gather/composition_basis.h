@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "qv/contracts/proplib_api.h"
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/props/proplib_api.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv {
 class CQueryVireo;

@@ -22,7 +22,9 @@ constexpr const char* kFailureCaption = "Errors during property calculations";
 struct Placement {
     std::string folder;
     std::string name;
-    std::string base;  // folder, separator and name
+    std::string base;         // folder, separator and name
+    std::string reservation;  // the empty file that claimed a unique name; removed after the export
+    bool caseFolder = false;  // the folder the user named for the case
 };
 
 std::string WithoutExtension(const std::string& fileName)
@@ -51,14 +53,14 @@ Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
 {
     Placement p;
     if (session.simhost) SessionWorkingFolder(session.simhost.Get(), p.folder);
-    const std::string unique = sys::CreateUniqueTempFile(p.folder, "_QV");
-    if (unique.empty()) {
+    p.reservation = sys::CreateUniqueTempFile(p.folder, "_QV");
+    if (p.reservation.empty()) {
         std::fputs("Failed to create a temporary file\n", stderr);
         return p;
     }
-    const std::size_t sep = sys::LastSeparator(unique);
-    p.name = WithoutExtension(sep == std::string::npos ? unique : unique.substr(sep + 1));
-    p.base = WithoutExtension(unique);
+    const std::size_t sep = sys::LastSeparator(p.reservation);
+    p.name = WithoutExtension(sep == std::string::npos ? p.reservation : p.reservation.substr(sep + 1));
+    p.base = WithoutExtension(p.reservation);
     return p;
 }
 
@@ -76,29 +78,42 @@ Placement PlacementFor(const CQueryVireo& session, const std::string& path)
         if (!temp.empty()) p.folder = temp.substr(0, temp.size() - 1);
     }
     p.base = Join(p.folder, p.name);
+    p.caseFolder = !session.caseFolder.empty() && sys::SameFile(p.folder, session.caseFolder);
     return p;
 }
 
-// An existing export file is removed when nobody holds it; a held one is left
-// alone and the next free numbered name "<name>_<n>" is used instead.
-void StepAroundLockedFile(Placement& p)
+// The files of one base are the export and the side files the simulator
+// leaves beside it. A base is free when none of them is the case itself, no
+// side file is there yet (those of an earlier export were removed right after
+// it, so one that is there belongs to someone else), and the export is absent
+// or, in the folder the user named for the case, the case's own earlier file
+// that no other program holds. In any other folder (a working folder the
+// simulator reports) nothing that is already there is replaced.
+bool BaseFree(const Placement& p, const std::string& base, const std::string& casePath)
 {
-    for (int n = 0; sys::PathExists(problem_file::ExportPath(p.base)); ++n) {
-        if (!FileInUse(problem_file::ExportPath(p.base))) {
-            sys::RemoveFile(problem_file::ExportPath(p.base));
-            return;
-        }
-        p.base = Join(p.folder, p.name + "_" + std::to_string(n));
-    }
+    const std::string exportPath = problem_file::ExportPath(base);
+    const std::string sideFiles[] = {problem_file::FortranSideFile(base), problem_file::HistorySideFile(base)};
+    if (sys::SameFile(exportPath, casePath)) return false;
+    for (const std::string& side : sideFiles)
+        if (sys::PathExists(side)) return false;
+    if (!sys::PathExists(exportPath)) return true;
+    return p.caseFolder && !FileInUse(exportPath);
 }
 
+// The first free base among "<name>" and the numbered "<name>_<n>"; the
+// case's earlier file found there is removed before the new export.
+void ChooseFreeBase(Placement& p, const std::string& casePath)
+{
+    for (int n = 0; !BaseFree(p, p.base, casePath); ++n) p.base = Join(p.folder, p.name + "_" + std::to_string(n));
+    sys::RemoveFile(problem_file::ExportPath(p.base));
+}
+
+// The side files were absent before (see BaseFree): the export made them.
 bool Export(const CQueryVireo& session, const std::string& base)
 {
     BSTR exportPath = sys::ToBstr(problem_file::ExportPath(base));
     HRESULT hr = E_FAIL;
     if (session.simhost) {
-        sys::RemoveFile(problem_file::FortranSideFile(base));
-        sys::RemoveFile(problem_file::HistorySideFile(base));
         hr = session.simhost->ExportCaseFile(kExportProblemDefinition, exportPath);
         sys::RemoveFile(problem_file::FortranSideFile(base));
         sys::RemoveFile(problem_file::HistorySideFile(base));
@@ -119,12 +134,14 @@ void ShowFailure(const std::string& text)
 bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path)
 {
     Placement p = PlacementFor(session, path);
-    StepAroundLockedFile(p);
+    if (!p.base.empty()) ChooseFreeBase(p, path);
     session.vxpdfFolder = p.folder;
     session.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
     // Without a folder and a name there is nowhere to put the file: an export to
     // a bare ".vxpdf" in whatever the current directory is would be lost.
-    if (p.base.empty() || !Export(session, p.base)) {
+    const bool exported = !p.base.empty() && Export(session, p.base);
+    if (!p.reservation.empty()) sys::RemoveFile(p.reservation);
+    if (!exported) {
         ShowFailure(std::string(kFailureText) +
                     (session.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
                                             : std::string(kNoCurvesText)));

@@ -21,7 +21,7 @@ inline std::string ExportPath(const std::string& base)
 #endif
 }
 
-// Files the simulator leaves beside an export; removed before and after it.
+// Files the simulator leaves beside an export; removed after it.
 inline std::string FortranSideFile(const std::string& base) { return base + ".FOR"; }
 inline std::string HistorySideFile(const std::string& base) { return base + ".HIS"; }
 

@@ -7,14 +7,14 @@ namespace qv::server {
 
 HRESULT QueryVireoObject::InitQueryVireo(BSTR bFileName, LONG isFromTubewise, IDispatch* lpDataExtractDisp)
 {
-    return Shell("InitQueryVireo",
+    return Shell("InitQueryVireo", {{"bFileName", bFileName}},
                  [&] { return server::InitQueryVireo(session_, bFileName, isFromTubewise, lpDataExtractDisp); });
 }
 
 HRESULT QueryVireoObject::InitQueryVireoSimhostContext(IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
                                                        BSTR vxName, LONG isFromTubewise)
 {
-    return Shell("InitQueryVireoSimhostContext", [&] {
+    return Shell("InitQueryVireoSimhostContext", {{"vxName", vxName}}, [&] {
         return server::InitQueryVireoSimhostContext(session_, lpSimhostContext, lpDataExtractDisp, vxName,
                                                     isFromTubewise);
     });

@@ -15,7 +15,7 @@ HRESULT QueryVireoObject::GetFlowSheetData()
 HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BSTR column, LONG stages, LONG isStripper,
                                              LONG* isDefined)
 {
-    return Shell("getStageEfficience", [&] {
+    return Shell("getStageEfficience", {{"blockName", blockName}, {"blockType", blockType}, {"column", column}}, [&] {
         return qv::getStageEfficience(session_, sys::FromBstr(blockName), sys::FromBstr(blockType),
                                       sys::FromBstr(column), stages, isStripper, isDefined);
     });

@@ -118,7 +118,7 @@ HRESULT QueryVireoObject::ComputeStreamProp(BSTR bStreamId, double dbTemp1, doub
                                             SAFEARRAY** saVCalc, SAFEARRAY** saHCalc, SAFEARRAY** saPropCalc,
                                             SAFEARRAY** saPropArray)
 {
-    return Shell("ComputeStreamProp", [&] {
+    return Shell("ComputeStreamProp", {{"bStreamId", bStreamId}}, [&] {
         return Curve(saPropCalc,
                      CurveLimits(dbTemp1, dbTemp2, dbPres1, dbPres2, PVFlashLow, VFracLow, PVFlashHi, VFracHi, nPoints),
                      {saTCalc, saPCalc, saVCalc, saHCalc, saPropArray}, [&](const CurveRequest& r, CurveResult& c) {
@@ -151,7 +151,7 @@ HRESULT QueryVireoObject::ComputeStagedUnitProp(BSTR bBlockId, LONG colNo, LONG 
                                                 SAFEARRAY** saTCalc, SAFEARRAY** saPCalc, SAFEARRAY** saVCalc,
                                                 SAFEARRAY** saHCalc, SAFEARRAY** saPropCalc, SAFEARRAY** saPropArray)
 {
-    return Shell("ComputeStagedUnitProp", [&] {
+    return Shell("ComputeStagedUnitProp", {{"bBlockId", bBlockId}, {"VapOrLiq", VapOrLiq}, {"bPAid", bPAid}}, [&] {
         if (!massFlow) return E_POINTER;
         const StageStreamRef stage = StageStream(bBlockId, colNo, fromStage, VapOrLiq, ICStreamNo, bPAid);
         return Curve(saPropCalc,
@@ -165,7 +165,7 @@ HRESULT QueryVireoObject::ComputeStagedUnitProp(BSTR bBlockId, LONG colNo, LONG 
 HRESULT QueryVireoObject::FlashStream(BSTR bStreamId, double* dbTemp, double* dbPres, double* dbVfrac, double* dbHCalc,
                                       double dbQAdd, LONG nFlashCode)
 {
-    return Shell("FlashStream", [&] {
+    return Shell("FlashStream", {{"bStreamId", bStreamId}}, [&] {
         const FlashVariables variables{dbTemp, dbPres, dbVfrac, dbHCalc};
         if (!variables.given()) return E_POINTER;
         FlashState state = variables.Read();
@@ -195,7 +195,7 @@ HRESULT QueryVireoObject::CheckStreamFlashCodes(BSTR bsupplyStreamID, double* Ts
                                                 double* Htarg, double* moleVFtarg, INT* targetFlashCode,
                                                 LONG calcTargetVfrac, LONG* IsChanged)
 {
-    return Shell("CheckStreamFlashCodes", [&] {
+    return Shell("CheckStreamFlashCodes", {{"bsupplyStreamID", bsupplyStreamID}}, [&] {
         const FlashVariables supply{Tsupp, Psupp, moleVFsupp, Hsupp};
         const FlashVariables target{Ttarg, Ptarg, moleVFtarg, Htarg};
         if (!supply.given() || !target.given() || !AllGiven(supplyFlashCode, targetFlashCode, IsChanged))
@@ -227,6 +227,7 @@ HRESULT QueryVireoObject::MixStreams(LONG, SAFEARRAY** saStreamID, SAFEARRAY** s
         input.byId = byID != 0;
         std::vector<double> unusedFractions;
         if (!ReadArray(saStreamID, input.ids)) return E_INVALIDARG;
+        if (HRESULT hr = RefuseNulTexts("MixStreams", "saStreamID", input.ids); hr != S_OK) return hr;
         if (!input.byId && (!ReadArray(saStreamTemp, input.temperatures) || !ReadArray(saStreamPres, input.pressures) ||
                             !ReadArray(saStreamVfrac, unusedFractions) || !ReadArray(saStreamFlow, input.flows)))
             return E_INVALIDARG;
@@ -248,7 +249,7 @@ HRESULT QueryVireoObject::RetrieveStageInfo(BSTR bBlockId, LONG colNo, LONG from
                                             BSTR bPAid, double* massFlow, double* dbTemp, double* dbPres,
                                             double* dbEnth, SAFEARRAY** saMoleFlow)
 {
-    return Shell("RetrieveStageInfo", [&] {
+    return Shell("RetrieveStageInfo", {{"bBlockId", bBlockId}, {"VapOrLiq", VapOrLiq}, {"bPAid", bPAid}}, [&] {
         if (!AllGiven(massFlow, dbTemp, dbPres, dbEnth, saMoleFlow)) return E_POINTER;
         StageInfo info;
         HRESULT hr =
@@ -265,7 +266,7 @@ HRESULT QueryVireoObject::GetHCurve(BSTR bBlockId, LONG colNo, LONG fromStage, L
                                     LONG* nPoints, SAFEARRAY** saTemp, SAFEARRAY** saPres, SAFEARRAY** saVfrac,
                                     SAFEARRAY** saMassFlow)
 {
-    return Shell("GetHCurve", [&] {
+    return Shell("GetHCurve", {{"bBlockId", bBlockId}}, [&] {
         if (!AllGiven(HCurveNo, nPoints, saTemp, saPres, saVfrac, saMassFlow)) return E_POINTER;
         SimCurvePoints points;
         HRESULT hr = qv::GetHCurve(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo}, points);
@@ -283,7 +284,7 @@ HRESULT QueryVireoObject::GetHCurve(BSTR bBlockId, LONG colNo, LONG fromStage, L
 HRESULT QueryVireoObject::GetHCurveEnthalpy(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo, LONG HCurveNo,
                                             LONG* nPoints, SAFEARRAY** saHTotal, SAFEARRAY** saHLiq, SAFEARRAY** saHVap)
 {
-    return Shell("GetHCurveEnthalpy", [&] {
+    return Shell("GetHCurveEnthalpy", {{"bBlockId", bBlockId}}, [&] {
         if (!AllGiven(nPoints, saHTotal, saHLiq, saHVap)) return E_POINTER;
         SimCurveEnthalpy enthalpy;
         HRESULT hr = qv::GetHCurveEnthalpy(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo}, HCurveNo,
@@ -300,7 +301,7 @@ HRESULT QueryVireoObject::GetHCurveEnthalpy(BSTR bBlockId, LONG colNo, LONG from
 HRESULT QueryVireoObject::GetHCurveProperty(BSTR bBlockId, LONG colNo, LONG fromStage, LONG ICStreamNo, LONG HCurveNo,
                                             BSTR bPropName, LONG* nPoints, SAFEARRAY** saPropArray)
 {
-    return Shell("GetHCurveProperty", [&] {
+    return Shell("GetHCurveProperty", {{"bBlockId", bBlockId}, {"bPropName", bPropName}}, [&] {
         if (!AllGiven(nPoints, saPropArray)) return E_POINTER;
         std::vector<double> values;
         HRESULT hr = qv::GetHCurveProperty(session_, {sys::FromBstr(bBlockId), colNo, fromStage, ICStreamNo}, HCurveNo,
@@ -313,7 +314,7 @@ HRESULT QueryVireoObject::GetHCurveProperty(BSTR bBlockId, LONG colNo, LONG from
 
 HRESULT QueryVireoObject::StreamCriticalProp(BSTR bStreamId, BSTR bPropName, double* PropValue)
 {
-    return Shell("StreamCriticalProp", [&] {
+    return Shell("StreamCriticalProp", {{"bStreamId", bStreamId}, {"bPropName", bPropName}}, [&] {
         if (!PropValue) return E_POINTER;
         return qv::StreamCriticalProp(session_, sys::FromBstr(bStreamId), sys::FromBstr(bPropName), *PropValue);
     });
@@ -322,17 +323,18 @@ HRESULT QueryVireoObject::StreamCriticalProp(BSTR bStreamId, BSTR bPropName, dou
 HRESULT QueryVireoObject::StagedUnitCriticalProp(BSTR bBlockId, LONG colNo, LONG fromStage, BSTR VapOrLiq,
                                                  LONG ICStreamNo, BSTR bPAid, BSTR bPropName, double* PropValue)
 {
-    return Shell("StagedUnitCriticalProp", [&] {
-        if (!PropValue) return E_POINTER;
-        return qv::StagedUnitCriticalProp(session_,
-                                          StageStream(bBlockId, colNo, fromStage, VapOrLiq, ICStreamNo, bPAid),
-                                          sys::FromBstr(bPropName), *PropValue);
-    });
+    return Shell("StagedUnitCriticalProp",
+                 {{"bBlockId", bBlockId}, {"VapOrLiq", VapOrLiq}, {"bPAid", bPAid}, {"bPropName", bPropName}}, [&] {
+                     if (!PropValue) return E_POINTER;
+                     return qv::StagedUnitCriticalProp(
+                         session_, StageStream(bBlockId, colNo, fromStage, VapOrLiq, ICStreamNo, bPAid),
+                         sys::FromBstr(bPropName), *PropValue);
+                 });
 }
 
 HRESULT QueryVireoObject::CriticalPropWithMoleFlow(SAFEARRAY** saMoleFlow, BSTR bPropName, double* PropValue)
 {
-    return Shell("CriticalPropWithMoleFlow", [&] {
+    return Shell("CriticalPropWithMoleFlow", {{"bPropName", bPropName}}, [&] {
         if (!PropValue) return E_POINTER;
         std::vector<double> moleFlows;
         if (!ReadArray(saMoleFlow, moleFlows)) return E_INVALIDARG;
@@ -342,7 +344,7 @@ HRESULT QueryVireoObject::CriticalPropWithMoleFlow(SAFEARRAY** saMoleFlow, BSTR 
 
 HRESULT QueryVireoObject::GetMoleVfrac(BSTR bStreamId, double* Value)
 {
-    return Shell("GetMoleVfrac", [&] {
+    return Shell("GetMoleVfrac", {{"bStreamId", bStreamId}}, [&] {
         if (!Value) return E_POINTER;
         return qv::GetMoleVfrac(session_, sys::FromBstr(bStreamId), *Value);
     });
@@ -350,7 +352,7 @@ HRESULT QueryVireoObject::GetMoleVfrac(BSTR bStreamId, double* Value)
 
 HRESULT QueryVireoObject::GetStreamMolefrac(BSTR bStreamId, LONG* nComp, SAFEARRAY** samoleFrac)
 {
-    return Shell("GetStreamMolefrac", [&] {
+    return Shell("GetStreamMolefrac", {{"bStreamId", bStreamId}}, [&] {
         if (!AllGiven(nComp, samoleFrac)) return E_POINTER;
         *nComp = 0;
         std::vector<double> fractions;
@@ -362,21 +364,22 @@ HRESULT QueryVireoObject::GetStreamMolefrac(BSTR bStreamId, LONG* nComp, SAFEARR
 HRESULT QueryVireoObject::GetStagedUnitStreamMolefrac(BSTR bBlockId, LONG colNo, LONG fromStage, BSTR bVapOrLiq,
                                                       LONG ICStreamNo, BSTR bPAid, LONG* nComp, SAFEARRAY** samoleFrac)
 {
-    return Shell("GetStagedUnitStreamMolefrac", [&] {
-        if (!AllGiven(nComp, samoleFrac)) return E_POINTER;
-        *nComp = 0;
-        std::vector<double> fractions;
-        HRESULT hr = qv::GetStagedUnitStreamMolefrac(
-            session_, StageStream(bBlockId, colNo, fromStage, bVapOrLiq, ICStreamNo, bPAid), fractions);
-        return PutFractions(hr, fractions, nComp, samoleFrac);
-    });
+    return Shell("GetStagedUnitStreamMolefrac", {{"bBlockId", bBlockId}, {"bVapOrLiq", bVapOrLiq}, {"bPAid", bPAid}},
+                 [&] {
+                     if (!AllGiven(nComp, samoleFrac)) return E_POINTER;
+                     *nComp = 0;
+                     std::vector<double> fractions;
+                     HRESULT hr = qv::GetStagedUnitStreamMolefrac(
+                         session_, StageStream(bBlockId, colNo, fromStage, bVapOrLiq, ICStreamNo, bPAid), fractions);
+                     return PutFractions(hr, fractions, nComp, samoleFrac);
+                 });
 }
 
 HRESULT QueryVireoObject::GetPropertyOptions(BSTR bName, BSTR bModifier, BSTR* bOpsetName, BSTR* bHernyID,
                                              BSTR* bChemistryID, BSTR* bFreeWaterID, LONG* iTrueComp, LONG* iSoluOption,
                                              BSTR* bValidPhases)
 {
-    return Shell("GetPropertyOptions", [&] {
+    return Shell("GetPropertyOptions", {{"bName", bName}, {"bModifier", bModifier}}, [&] {
         return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
                              [&](PropertyOptionRecord& record) {
                                  return qv::GetPropertyOptions(session_, sys::FromBstr(bName), sys::FromBstr(bModifier),
@@ -389,7 +392,7 @@ HRESULT QueryVireoObject::GetStreamPropertyOptions(BSTR bName, BSTR* bOpsetName,
                                                    BSTR* bFreeWaterID, LONG* iTrueComp, LONG* iSoluOption,
                                                    BSTR* bValidPhases)
 {
-    return Shell("GetStreamPropertyOptions", [&] {
+    return Shell("GetStreamPropertyOptions", {{"bName", bName}}, [&] {
         return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
                              [&](PropertyOptionRecord& record) {
                                  return qv::GetStreamPropertyOptions(session_, sys::FromBstr(bName), record);
@@ -400,23 +403,29 @@ HRESULT QueryVireoObject::GetStreamPropertyOptions(BSTR bName, BSTR* bOpsetName,
 HRESULT QueryVireoObject::SetPropertyOptions(BSTR bOpsetName, BSTR bHernyID, BSTR bChemistryID, BSTR bFreeWaterID,
                                              LONG iTrueComp, LONG iSoluOption, BSTR bValidPhases)
 {
-    return Shell("SetPropertyOptions", [&] {
-        PropertyOptionRecord record;
-        record.opsetName = sys::FromBstr(bOpsetName);
-        record.henryId = sys::FromBstr(bHernyID);
-        record.chemistryId = sys::FromBstr(bChemistryID);
-        record.freeWaterId = sys::FromBstr(bFreeWaterID);
-        record.trueComp = iTrueComp;
-        record.soluOption = iSoluOption;
-        record.validPhases = sys::FromBstr(bValidPhases);
-        qv::SetPropertyOptions(session_, record);
-        return S_OK;
-    });
+    return Shell("SetPropertyOptions",
+                 {{"bOpsetName", bOpsetName},
+                  {"bHernyID", bHernyID},
+                  {"bChemistryID", bChemistryID},
+                  {"bFreeWaterID", bFreeWaterID},
+                  {"bValidPhases", bValidPhases}},
+                 [&] {
+                     PropertyOptionRecord record;
+                     record.opsetName = sys::FromBstr(bOpsetName);
+                     record.henryId = sys::FromBstr(bHernyID);
+                     record.chemistryId = sys::FromBstr(bChemistryID);
+                     record.freeWaterId = sys::FromBstr(bFreeWaterID);
+                     record.trueComp = iTrueComp;
+                     record.soluOption = iSoluOption;
+                     record.validPhases = sys::FromBstr(bValidPhases);
+                     qv::SetPropertyOptions(session_, record);
+                     return S_OK;
+                 });
 }
 
 HRESULT QueryVireoObject::GetPropertyOptionList(BSTR bListName, BSTR bParseCode, BSTR* bList)
 {
-    return Shell("GetPropertyOptionList", [&] {
+    return Shell("GetPropertyOptionList", {{"bListName", bListName}, {"bParseCode", bParseCode}}, [&] {
         if (!bList) return E_POINTER;
         std::string list;
         HRESULT hr = qv::GetPropertyOptionList(session_, sys::FromBstr(bListName), sys::FromBstr(bParseCode), list);
@@ -431,36 +440,43 @@ HRESULT QueryVireoObject::doCurve(BSTR blockName, BSTR blockType, BSTR heaterTyp
                                   LONG* nPoints, double* TempInOut, double* PresInOut, LONG utilSide, double duty,
                                   BSTR* vPsfName, BSTR* fileName)
 {
-    return Shell("doCurve", [&] {
-        if (!AllGiven(vPsfName, fileName)) return E_POINTER;
-        if (side < 0) return E_INVALIDARG;
-        BlockCurveRequest request;
-        request.blockName = sys::FromBstr(blockName);
-        request.blockType = sys::FromBstr(blockType);
-        request.heaterType = sys::FromBstr(heaterType);
-        request.paName = sys::FromBstr(PAName);
-        request.stripName = sys::FromBstr(StripName);
-        request.side = side;
-        request.stageNo = stageNo;
-        request.columnNo = columnNo;
-        request.utilSide = utilSide;
-        request.duty = duty;
-        request.tempHiLow = TempHiLow;
-        request.nPres = NPres;
-        request.pressure = Pressure;
-        request.nPoints = nPoints;
-        request.tempInOut = TempInOut;
-        request.presInOut = PresInOut;
-        for (LONG i = 0; i <= side; ++i) request.psfNames.push_back(sys::FromBstr(vPsfName[i]));
-        request.targetProgram = [this] { return sink::GetTargetProgram(session_); };
-        request.hotSideLocation = [this](const std::string& block) {
-            return sink::GetHotSideLocation(session_, block);
-        };
-        std::string written;
-        HRESULT hr = qv::doCurve(session_, request, written);
-        if (hr == S_OK) PutText(fileName, written);
-        return hr;
-    });
+    return Shell("doCurve",
+                 {{"blockName", blockName},
+                  {"blockType", blockType},
+                  {"heaterType", heaterType},
+                  {"PAName", PAName},
+                  {"StripName", StripName}},
+                 [&] {
+                     if (!AllGiven(vPsfName, fileName)) return E_POINTER;
+                     if (side < 0) return E_INVALIDARG;
+                     BlockCurveRequest request;
+                     request.blockName = sys::FromBstr(blockName);
+                     request.blockType = sys::FromBstr(blockType);
+                     request.heaterType = sys::FromBstr(heaterType);
+                     request.paName = sys::FromBstr(PAName);
+                     request.stripName = sys::FromBstr(StripName);
+                     request.side = side;
+                     request.stageNo = stageNo;
+                     request.columnNo = columnNo;
+                     request.utilSide = utilSide;
+                     request.duty = duty;
+                     request.tempHiLow = TempHiLow;
+                     request.nPres = NPres;
+                     request.pressure = Pressure;
+                     request.nPoints = nPoints;
+                     request.tempInOut = TempInOut;
+                     request.presInOut = PresInOut;
+                     for (LONG i = 0; i <= side; ++i) request.psfNames.push_back(sys::FromBstr(vPsfName[i]));
+                     if (HRESULT hr = RefuseNulTexts("doCurve", "vPsfName", request.psfNames); hr != S_OK) return hr;
+                     request.targetProgram = [this] { return sink::GetTargetProgram(session_); };
+                     request.hotSideLocation = [this](const std::string& block) {
+                         return sink::GetHotSideLocation(session_, block);
+                     };
+                     std::string written;
+                     HRESULT hr = qv::doCurve(session_, request, written);
+                     if (hr == S_OK) PutText(fileName, written);
+                     return hr;
+                 });
 }
 
 }  // namespace qv::server

@@ -22,7 +22,8 @@ HRESULT QueryVireoObject::setExtractedBlock(VARIANT* vBlkID)
 
 HRESULT QueryVireoObject::setExtractedBlockWithBstr(BSTR BlkID)
 {
-    return Shell("setExtractedBlockWithBstr", [&] { return server::setExtractedBlockWithBstr(session_, BlkID); });
+    return Shell("setExtractedBlockWithBstr", {{"BlkID", BlkID}},
+                 [&] { return server::setExtractedBlockWithBstr(session_, BlkID); });
 }
 
 HRESULT QueryVireoObject::setBypassHier(LONG Value)

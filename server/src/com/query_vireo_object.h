@@ -6,6 +6,7 @@
 // the lifetime.
 #pragma once
 
+#include "com/text_arguments.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 #include "qvarnex/query_vireo.h"
@@ -140,6 +141,16 @@ private:
             WriteErrorLog(&session_, kLogError, "Unexpected failure in %s", method);
             return E_FAIL;
         }
+    }
+
+    // The same, after refusing text arguments that hold a NUL character.
+    template <class Body>
+    HRESULT Shell(const char* method, std::initializer_list<NamedText> texts, Body&& body) noexcept
+    {
+        return Shell(method, [&] {
+            const HRESULT refused = RefuseNulTexts(method, texts);
+            return refused == S_OK ? body() : refused;
+        });
     }
 
     InnerUnknown inner_;

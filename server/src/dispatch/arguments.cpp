@@ -1,5 +1,6 @@
 #include "dispatch/arguments.h"
 
+#include "com/text_arguments.h"
 #include "qv/platform/system.h"
 
 namespace qv::server {
@@ -42,7 +43,7 @@ HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
     return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
-HRESULT ArgSlot::Prepare(const qvarnex::ParamInfo& param, VARIANT& arg)
+HRESULT ArgSlot::Prepare(const char* method, const qvarnex::ParamInfo& param, VARIANT& arg)
 {
     if ((arg.vt & VT_BYREF) && !arg.byref) return DISP_E_TYPEMISMATCH;
     switch (param.kind) {
@@ -59,8 +60,10 @@ HRESULT ArgSlot::Prepare(const qvarnex::ParamInfo& param, VARIANT& arg)
         }
         case ParamKind::LpstrIn: {
             HRESULT hr = ConvertValue(arg, VT_BSTR);
-            if (SUCCEEDED(hr)) narrow = sys::FromBstr(value.bstrVal);
-            return hr;
+            if (FAILED(hr)) return hr;
+            // A narrow text ends at its first NUL: one inside would cut it unseen.
+            narrow = sys::FromBstr(value.bstrVal);
+            return RefuseNulTexts(method, {{param.name.data(), value.bstrVal}});
         }
         case ParamKind::VariantIn:
             pointer = &Referenced(arg);

@@ -18,8 +18,9 @@ public:
     ArgSlot& operator=(const ArgSlot&) = delete;
 
     // Converts `arg` for a parameter of this description; DISP_E_TYPEMISMATCH
-    // (or the conversion's own failure) when it cannot be used.
-    HRESULT Prepare(const qvarnex::ParamInfo& param, VARIANT& arg);
+    // (or the conversion's own failure) when it cannot be used, E_INVALIDARG
+    // (with a warning naming `method`) for narrow text that holds a NUL.
+    HRESULT Prepare(const char* method, const qvarnex::ParamInfo& param, VARIANT& arg);
     // Hands the results of the call back to a VT_BYREF|VT_VARIANT argument.
     void WriteBack();
 

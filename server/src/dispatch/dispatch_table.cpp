@@ -199,7 +199,7 @@ HRESULT InvokeMethod(IQueryVireo* object, DISPID dispid, WORD flags, DISPPARAMS*
     if (FAILED(hr)) return hr;
     std::vector<ArgSlot> slots(method.params.size());
     for (std::size_t k = 0; k < slots.size(); ++k) {
-        hr = slots[k].Prepare(method.params[k], params->rgvarg[order[k]]);
+        hr = slots[k].Prepare(method.name.data(), method.params[k], params->rgvarg[order[k]]);
         if (FAILED(hr)) {
             if (argErr) *argErr = order[k];
             return hr;

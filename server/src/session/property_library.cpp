@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/platform/system.h"
-#include "qv/props/proplib_api.h"
 
 namespace qv::server {
 

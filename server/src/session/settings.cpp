@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "com/automation_values.h"
+#include "com/text_arguments.h"
 #include "qv/platform/system.h"
 #include "session/messages.h"
 
@@ -22,7 +23,7 @@ bool IdsOf(const VARIANT& value, std::vector<std::string>& ids)
 
 }  // namespace
 
-HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids)
+HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method, const char* argument)
 {
     if (!ids || ((ids->vt & VT_BYREF) && !ids->byref)) return E_INVALIDARG;
     // A by-reference argument is read through its reference.
@@ -32,13 +33,14 @@ HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids)
     const bool read = SUCCEEDED(VariantCopyInd(&value, const_cast<VARIANT*>(ids))) && IdsOf(value, found);
     VariantClear(&value);
     if (!read) return E_INVALIDARG;
+    if (RefuseNulTexts(method, argument, found) != S_OK) return E_INVALIDARG;
     for (const std::string& id : found) list.Add(id);
     return S_OK;
 }
 
 HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID)
 {
-    return AddIdsFromVariant(session.extractBlockList, vBlkID);
+    return AddIdsFromVariant(session.extractBlockList, vBlkID, "setExtractedBlock", "vBlkID");
 }
 
 HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID)
@@ -47,7 +49,10 @@ HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID)
     return S_OK;
 }
 
-HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList) { return AddIdsFromVariant(session.hierList, vHierList); }
+HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList)
+{
+    return AddIdsFromVariant(session.hierList, vHierList, "setHierList", "vHierList");
+}
 
 HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc)
 {

@@ -8,8 +8,9 @@
 namespace qv::server {
 
 // Adds the ids of a VARIANT holding one BSTR or an array of BSTRs to `list`;
-// E_INVALIDARG for any other content (the list is then unchanged).
-HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids);
+// E_INVALIDARG for any other content, and with a warning naming `method` and
+// `argument` for an id that holds a NUL character (the list is then unchanged).
+HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method, const char* argument);
 HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID);
 HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID);
 HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList);

@@ -135,6 +135,13 @@ STDAPI_(LONG) VxwnLiveReferences() { return qv::sim::LiveReferences(); }
 
 STDAPI_(LONG) VxwnLiveSimulators() { return qv::sim::LiveSimulators(); }
 
+STDAPI VxwnOperations(std::uint64_t* count)
+{
+    if (!count) return E_POINTER;
+    *count = qv::sim::Operations();
+    return S_OK;
+}
+
 STDAPI VxwnTakeRecordedCalls(BSTR* jsonLines) { return qv::sim::TakeAllRecordedCalls(jsonLines); }
 
 STDAPI VxwnSimulatorStates(BSTR* jsonLines) { return qv::sim::SimulatorStates(jsonLines); }

@@ -2,7 +2,10 @@
 // the system uses. On Windows the system registry; elsewhere a text file in the
 // Windows ".reg" format (REGEDIT4), named by QVARNEX_REGISTRY (default
 // "$HOME/.qvarnex/registry.reg"), read at first use and written back after
-// every change. Keys compare without regard to case, as on Windows.
+// every change. Keys compare without regard to case, as on Windows. A file
+// that cannot be read makes every call fail with ERROR_BADDB and is never
+// written; before the first rewrite of a file in a process its former content
+// is kept as "<file>.bak".
 #pragma once
 
 #include "qv/platform/com.h"
@@ -24,6 +27,7 @@ using REGSAM = DWORD;
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_MORE_DATA 234L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_BADDB 1009L
 #define ERROR_KEY_DELETED 1018L
 #define KEY_QUERY_VALUE 0x0001
 #define KEY_SET_VALUE 0x0002
@@ -34,6 +38,9 @@ using REGSAM = DWORD;
 #define KEY_ALL_ACCESS 0xF003F
 #define REG_NONE 0
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
+#define REG_BINARY 3
+#define REG_DWORD 4
 #define REG_OPTION_NON_VOLATILE 0
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
@@ -43,7 +50,8 @@ QV_PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOption
 QV_PLATFORM_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
                                         REGSAM samDesired, void* lpSecurityAttributes, PHKEY phkResult,
                                         DWORD* lpdwDisposition);
-// lpValueName null or "" is the key's default value. Only REG_SZ is stored.
+// lpValueName null or "" is the key's default value. Values of every type are
+// read back as the file holds them; only REG_SZ is stored.
 QV_PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData,
                                          DWORD* lpcbData);
 QV_PLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,

@@ -26,6 +26,11 @@ bool IsPathSeparator(char c);
 // Position of the last path separator in `path`, or std::string::npos.
 std::size_t LastSeparator(const std::string& path);
 
+// A path the file system can be given: not empty and without a NUL character,
+// which would cut it to the name of another file. The file functions below fail
+// (or answer "absent") for any other path.
+bool NameablePath(const std::string& path);
+
 // The user's temporary folder, ending with the separator; empty on failure.
 // POSIX: $TMPDIR, else /tmp.
 std::string TempPath();
@@ -37,6 +42,8 @@ bool SetTempPath(const std::string& folder);
 std::string CreateUniqueTempFile(const std::string& folder, const std::string& prefix);
 
 bool PathExists(const std::string& path);
+// True when both paths name one existing file or folder (however spelled).
+bool SameFile(const std::string& a, const std::string& b);
 bool IsFolder(const std::string& path);
 // Size in bytes; -1 when the path cannot be examined.
 std::int64_t FileSize(const std::string& path);

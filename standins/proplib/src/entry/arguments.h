@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/flash.h"
 #include "qv/proplib/problem.h"
-#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::entry {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/problem.h"
-#include "qv/props/proplib_api.h"
 
 namespace qv::proplib::entry {
 

@@ -3,6 +3,7 @@
 
 #include "arguments.h"
 #include "point_properties.h"
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/transport.h"
 #include "run_state.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "arguments.h"
+#include "qv/contracts/proplib_api.h"
 #include "qv/proplib/transport.h"
 #include "run_state.h"
 

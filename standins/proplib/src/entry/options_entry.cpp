@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arguments.h"
+#include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
 namespace qv::proplib::entry {

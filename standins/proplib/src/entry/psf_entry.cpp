@@ -2,6 +2,7 @@
 // curve file.
 #include "arguments.h"
 #include "block_curve_file.h"
+#include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
 using namespace qv::proplib;

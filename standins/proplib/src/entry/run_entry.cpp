@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
 using namespace qv::proplib::entry;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "problem_file.h"
-#include "qv/tree/sim_api.h"
+#include "qv/contracts/sim_api.h"
 
 namespace qv::sim {
 

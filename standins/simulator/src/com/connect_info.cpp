@@ -17,10 +17,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetVersion(BSTR* version) override
     {
+        CountOperation();
         return TextResult(version, [&] { return state_->Version(); });
     }
     HRESULT STDMETHODCALLTYPE GetWorkingFolder(BSTR* folder) override
     {
+        CountOperation();
         if (folder) *folder = nullptr;
         if (folder && !state_->loaded.reportsFolder) return E_FAIL;
         return TextResult(folder, [&] { return state_->loaded.workingFolder; });

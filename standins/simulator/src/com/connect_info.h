@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "com/simulator_state.h"
-#include "qv/tree/sim_api.h"
+#include "qv/contracts/sim_api.h"
 
 namespace qv::sim {
 

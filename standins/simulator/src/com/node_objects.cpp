@@ -15,6 +15,12 @@ std::atomic<LONG>& LiveNodeObjects()
     return count;
 }
 
+std::atomic<std::uint64_t>& OperationCount()
+{
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -166,22 +172,27 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetNodeName(VARIANT, BSTR* name) override
     {
+        CountOperation();
         return TextResult(name, [&] { return h_.doc().Name(h_.node()); });
     }
     HRESULT STDMETHODCALLTYPE GetNodeValue(VARIANT, VARIANT* value) override
     {
-        return Guarded([&] { return h_.ToVariant(h_.doc().NodeValue(h_.node()), value); });
+        CountOperation();
+        return Value(value);
     }
     HRESULT STDMETHODCALLTYPE GetNodeAttribute(int attribute, VARIANT, VARIANT* value) override
     {
+        CountOperation();
         return Guarded([&] { return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value); });
     }
     HRESULT STDMETHODCALLTYPE GetChildren(ISimNodeList** children) override
     {
+        CountOperation();
         return Guarded([&] { return h_.HandChildren(children); });
     }
     HRESULT STDMETHODCALLTYPE LookupPath(BSTR path, ISimNode** node) override
     {
+        CountOperation();
         if (!node) return E_POINTER;
         *node = nullptr;
         if (!path) return E_INVALIDARG;
@@ -190,14 +201,16 @@ public:
     // Numbers are stored in unit 1 of their category; other units are not offered.
     HRESULT STDMETHODCALLTYPE GetValueInUnits(int, int unit, VARIANT* value) override
     {
+        CountOperation();
         if (unit != 1) {
             if (value) VariantInit(value);
             return E_INVALIDARG;
         }
-        return GetNodeValue(VARIANT{}, value);
+        return Value(value);
     }
     HRESULT STDMETHODCALLTYPE HighlightNode() override
     {
+        CountOperation();
         return Guarded([&] {
             const std::string path = h_.doc().PathOf(h_.node());
             h_.state().AddHighlight(path);
@@ -207,11 +220,18 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ClearHighlights() override
     {
+        CountOperation();
         return Guarded([&] {
             h_.state().ClearHighlights();
             h_.state().Record(RecordedCall("ClearHighlights"));
             return S_OK;
         });
+    }
+
+private:
+    HRESULT Value(VARIANT* value) const
+    {
+        return Guarded([&] { return h_.ToVariant(h_.doc().NodeValue(h_.node()), value); });
     }
 };
 
@@ -251,12 +271,12 @@ public:
 
     HRESULT STDMETHODCALLTYPE ListCount(int* count) override
     {
-        if (!count) return E_POINTER;
-        *count = static_cast<int>(h_.doc().ChildCount(h_.node()));
-        return S_OK;
+        CountOperation();
+        return Count(count);
     }
     HRESULT STDMETHODCALLTYPE ListDimensionSize(int dimension, int* size) override
     {
+        CountOperation();
         if (!size) return E_POINTER;
         *size = 0;
         const CaseDocument& d = h_.doc();
@@ -266,11 +286,12 @@ public:
             return S_OK;
         }
         if (dimension != 0) return E_INVALIDARG;
-        return ListCount(size);
+        return Count(size);
     }
     HRESULT STDMETHODCALLTYPE ListItem(VARIANT loc1, VARIANT loc2, VARIANT loc3, VARIANT loc4, VARIANT loc5,
                                        ISimNode** node) override
     {
+        CountOperation();
         if (!node) return E_POINTER;
         *node = nullptr;
         return Guarded([&] {
@@ -287,6 +308,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ListLabel(int dimension, int index, VARIANT, BSTR* label) override
     {
+        CountOperation();
         if (!label) return E_POINTER;
         *label = nullptr;
         const CaseDocument& d = h_.doc();
@@ -303,6 +325,12 @@ public:
     }
 
 private:
+    HRESULT Count(int* count) const
+    {
+        if (!count) return E_POINTER;
+        *count = static_cast<int>(h_.doc().ChildCount(h_.node()));
+        return S_OK;
+    }
     // One locator: a child by name or position (for two-dimensional children
     // the position in file order, or a name written "[A,B]").
     NodeId FindChild(const Locator& loc) const

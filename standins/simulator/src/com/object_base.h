@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "qv/platform/com.h"
@@ -16,6 +17,15 @@ namespace qv::sim {
 std::atomic<LONG>& LiveNodeObjects();
 // Counts application objects and class-factory locks (DllCanUnloadNow).
 std::atomic<LONG>& LiveServerCount();
+
+// Counts the calls received on the simulator's own interfaces (ISimhost,
+// ISimEngine, ISimNode, ISimNodeList, the session directory, connection info)
+// by every stand-in of the process: each would be one round trip for a client
+// in another process. IUnknown, IDispatch, IPersistFile and the control
+// interface are not counted. Never decreases.
+std::atomic<std::uint64_t>& OperationCount();
+// Called first by every counted method.
+inline void CountOperation() { OperationCount().fetch_add(1, std::memory_order_relaxed); }
 
 // One interface an object answers: its IID and the pointer to hand out.
 struct InterfaceEntry {

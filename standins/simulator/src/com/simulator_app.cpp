@@ -59,6 +59,7 @@ public:
     // ---- ISimhost -------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE SetVisible(VARIANT_BOOL visible) override
     {
+        CountOperation();
         return Guarded([&] {
             state_->SetVisible(visible != VARIANT_FALSE);
             state_->Record(RecordedCall("SetVisible").Bool("visible", visible != VARIANT_FALSE));
@@ -67,6 +68,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetRootNode(ISimNode** root) override
     {
+        CountOperation();
         if (!root) return E_POINTER;
         *root = nullptr;
         return Guarded([&] {
@@ -76,6 +78,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE RunCase() override
     {
+        CountOperation();
         return Guarded([&] {
             state_->Record(RecordedCall("RunCase"));
             return RunLoadedCase(*state_->loaded.document) ? S_OK : E_FAIL;
@@ -83,6 +86,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE CloseCase(VARIANT save) override
     {
+        CountOperation();
         return Guarded([&] {
             RecordedCall call("CloseCase");
             state_->Record(save.vt == VT_BOOL ? call.Bool("save", save.boolVal != VARIANT_FALSE) : call.Null("save"));
@@ -95,6 +99,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ExportCaseFile(int kind, BSTR path) override
     {
+        CountOperation();
         return Guarded([&] {
             const std::string target = qv::sys::FromBstr(path);
             return Recorded(RecordedCall("ExportCaseFile").Integer("kind", kind).Text("path", target), [&] {
@@ -108,6 +113,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE OpenCaseSpec(BSTR xml) override
     {
+        CountOperation();
         return Guarded([&] {
             const std::string text = qv::sys::FromBstr(xml);
             return Recorded(RecordedCall("OpenCaseSpec").Text("xml", text), [&] {
@@ -121,6 +127,7 @@ public:
     // ---- ISimEngine -----------------------------------------------------------
     HRESULT STDMETHODCALLTYPE ExportProblemFile(BSTR path, int flags) override
     {
+        CountOperation();
         return Guarded([&] {
             const std::string target = qv::sys::FromBstr(path);
             return Recorded(RecordedCall("ExportProblemFile").Text("path", target).Integer("flags", flags), [&] {
@@ -132,6 +139,7 @@ public:
     // ---- ISimSessionDirectory -----------------------------------------------------
     HRESULT STDMETHODCALLTYPE GetNamedObject(BSTR name, IUnknown** object) override
     {
+        CountOperation();
         if (!object) return E_POINTER;
         *object = nullptr;
         return Guarded([&] {
@@ -270,5 +278,6 @@ HRESULT CreateSimulator(ISimhost** out)
 
 LONG LiveReferences() { return LiveNodeObjects(); }
 LONG LiveServerObjects() { return LiveServerCount(); }
+std::uint64_t Operations() { return OperationCount().load(std::memory_order_relaxed); }
 
 }  // namespace qv::sim

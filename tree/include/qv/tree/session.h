@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/dispatch_driver.h"
 #include "qv/tree/name_map.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv {
 

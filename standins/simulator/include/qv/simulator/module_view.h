@@ -11,6 +11,8 @@
 // Texts are BSTRs the caller frees; they are empty (never null) on success.
 #pragma once
 
+#include <cstdint>
+
 #include "qv/platform/com.h"
 
 // Node and list objects alive in the module (0 once every reference to them
@@ -18,6 +20,9 @@
 STDAPI_(LONG) VxwnLiveReferences();
 // Application objects alive.
 STDAPI_(LONG) VxwnLiveSimulators();
+// Calls made so far on the simulator interfaces of every stand-in of the
+// module (qv::sim::Operations); never decreases.
+STDAPI VxwnOperations(std::uint64_t* count);
 // Takes the recorded state-changing calls of every stand-in, also of those
 // already released, in the order received: one JSON object per line with
 // "simulator": the stand-in's number (qv::sim::TakeAllRecordedCalls).
@@ -35,12 +40,14 @@ namespace qv::sim {
 inline constexpr const char* kModuleName = "vxwnsim.dll";
 inline constexpr const char* kLiveReferencesExport = "VxwnLiveReferences";
 inline constexpr const char* kLiveSimulatorsExport = "VxwnLiveSimulators";
+inline constexpr const char* kOperationsExport = "VxwnOperations";
 inline constexpr const char* kTakeRecordedCallsExport = "VxwnTakeRecordedCalls";
 inline constexpr const char* kSimulatorStatesExport = "VxwnSimulatorStates";
 inline constexpr const char* kSimulatorNumberExport = "VxwnSimulatorNumber";
 
 using LiveReferencesFunction = decltype(&VxwnLiveReferences);
 using LiveSimulatorsFunction = decltype(&VxwnLiveSimulators);
+using OperationsFunction = decltype(&VxwnOperations);
 using TakeRecordedCallsFunction = decltype(&VxwnTakeRecordedCalls);
 using SimulatorStatesFunction = decltype(&VxwnSimulatorStates);
 using SimulatorNumberFunction = decltype(&VxwnSimulatorNumber);

@@ -14,8 +14,10 @@
 // case file) and IVxwnStandIn.
 #pragma once
 
+#include <cstdint>
+
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
-#include "qv/tree/sim_api.h"
 
 namespace qv::sim {
 
@@ -72,6 +74,12 @@ HRESULT GetSimulatorClassFactory(REFIID iid, void** out);
 LONG LiveReferences();
 // Application objects and class-factory locks alive (DllCanUnloadNow).
 LONG LiveServerObjects();
+// Calls received so far on the simulator's own interfaces (ISimhost,
+// ISimEngine, ISimNode, ISimNodeList, the session directory, connection info)
+// by every stand-in of the process, each method call counted once: the round
+// trips a client in another process would make. IUnknown, IDispatch,
+// IPersistFile and IVxwnStandIn calls are not counted. Never decreases.
+std::uint64_t Operations();
 
 // The process-wide view of every stand-in (the module exports it as plain C
 // functions, see qv/simulator/module_view.h). Each application object has a
