@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "qv/contracts/sim_api.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
-#include "qv/tree/sim_api.h"
 
 namespace qvclient {
 namespace {
