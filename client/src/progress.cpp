@@ -1,7 +1,11 @@
 #include "progress.h"
 
 #include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace qvclient {
 namespace {
@@ -10,6 +14,15 @@ namespace {
 constexpr int kBlockCalls[] = {58, 40};
 constexpr int kStreamCall = 35;
 constexpr int kUtilityCall = 123;
+
+bool ErrorsGoToTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 // Whether a progress line is on the terminal now, waiting to be rewritten.
 bool showing = false;
@@ -23,7 +36,7 @@ void ClearProgressLine()
     showing = false;
 }
 
-Progress::Progress(std::string stage) : active_(isatty(STDERR_FILENO) == 1), stage_(std::move(stage)) {}
+Progress::Progress(std::string stage) : active_(ErrorsGoToTerminal()), stage_(std::move(stage)) {}
 
 Progress::~Progress() { Done(); }
 

@@ -9,12 +9,23 @@ namespace {
 
 using EntryPoint = HRESULT(STDAPICALLTYPE*)();
 
-// The modules registration installs, by their place in the stage folder.
+// The modules registration installs, by their place in the stage folder: the
+// server module registers itself (DllRegisterServer); the simulator stand-in
+// is a program of its own on Windows ("/RegServer") and a module elsewhere,
+// where local servers run in process.
 struct ModuleEntry {
     const char* subdir;
-    const char* dllName;
+    const char* fileName;
+    bool program;
 };
-constexpr ModuleEntry kModules[] = {{"bin", "TARSELINTQVARNEX.dll"}, {"sim", "vxwnsim.dll"}};
+constexpr ModuleEntry kModules[] = {
+    {"bin", "TARSELINTQVARNEX.dll", false},
+#ifdef _WIN32
+    {"sim", "vxwnsim.exe", true},
+#else
+    {"sim", "vxwnsim.dll", false},
+#endif
+};
 
 // The simulator's installation values under HKEY_LOCAL_MACHINE, each in a key
 // of its own, and the folder of the stage each names.
@@ -36,7 +47,7 @@ std::string Join(const std::string& folder, const char* name)
 
 std::string ModulePathIn(const std::string& stage, const ModuleEntry& m)
 {
-    return Join(Join(stage, m.subdir), qv::sys::ModuleFileName(m.dllName).c_str());
+    return Join(Join(stage, m.subdir), m.program ? m.fileName : qv::sys::ModuleFileName(m.fileName).c_str());
 }
 
 bool CallModule(const std::string& path, const char* entry, std::vector<std::string>& report)
@@ -51,6 +62,25 @@ bool CallModule(const std::string& path, const char* entry, std::vector<std::str
     report.push_back(std::string(entry) + " " + path + (SUCCEEDED(hr) ? ": ok" : ": failed"));
     // The module stays loaded: the registry cache and the objects it made live in this process.
     return SUCCEEDED(hr);
+}
+
+#ifdef _WIN32
+bool RunServerProgram(const std::string& path, const char* option, std::vector<std::string>& report)
+{
+    const int code = qv::sys::RunProgram(path, option);
+    report.push_back(std::string(option) + " " + path + (code == 0 ? ": ok" : ": failed"));
+    return code == 0;
+}
+#endif
+
+// Registers (or unregisters) one module of the stage.
+bool RegisterModule(const std::string& stage, const ModuleEntry& m, bool install, std::vector<std::string>& report)
+{
+    const std::string path = ModulePathIn(stage, m);
+#ifdef _WIN32
+    if (m.program) return RunServerProgram(path, install ? "/RegServer" : "/UnregServer", report);
+#endif
+    return CallModule(path, install ? "DllRegisterServer" : "DllUnregisterServer", report);
 }
 
 bool WriteValue(const InstallValue& v, const std::string& data, std::vector<std::string>& report)
@@ -72,8 +102,7 @@ bool WriteValue(const InstallValue& v, const std::string& data, std::vector<std:
 bool Register(const Installation& installation, std::vector<std::string>& report)
 {
     bool ok = true;
-    for (const ModuleEntry& m : kModules)
-        ok = CallModule(ModulePathIn(installation.stageDir, m), "DllRegisterServer", report) && ok;
+    for (const ModuleEntry& m : kModules) ok = RegisterModule(installation.stageDir, m, true, report) && ok;
     for (const InstallValue& v : kInstallValues)
         ok = WriteValue(v, Join(installation.stageDir, v.subdir), report) && ok;
     return ok;
@@ -82,8 +111,7 @@ bool Register(const Installation& installation, std::vector<std::string>& report
 bool Unregister(const Installation& installation, std::vector<std::string>& report)
 {
     bool ok = true;
-    for (const ModuleEntry& m : kModules)
-        ok = CallModule(ModulePathIn(installation.stageDir, m), "DllUnregisterServer", report) && ok;
+    for (const ModuleEntry& m : kModules) ok = RegisterModule(installation.stageDir, m, false, report) && ok;
     for (const InstallValue& v : kInstallValues) {
         LSTATUS status = RegDeleteTreeA(HKEY_LOCAL_MACHINE, v.key);
         report.push_back(std::string("removed ") + v.name);

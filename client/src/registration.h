@@ -1,6 +1,7 @@
 // The install step: registers the server module and the simulator stand-in of
-// a stage folder (their DllRegisterServer) and writes the simulator's
-// installation values vxtop, mmtop and mmcommontop; unregistering undoes both.
+// a stage folder and writes the simulator's installation values vxtop, mmtop
+// and mmcommontop (the engine folder, with the property library, is
+// <vxtop>/xeq); unregistering undoes both.
 #pragma once
 
 #include <string>

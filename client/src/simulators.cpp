@@ -76,7 +76,7 @@ HRESULT SimulatorSet::Start(const SimulatorStart& start, std::string& error)
         return hr;
     }
     if (!start.version.empty()) control->SetVersion(BstrArg(start.version).text);
-    Started started{Identity(object.Get()), StandInNumber(object.Get())};
+    Started started{Identity(object.Get()), view_.NumberOf(object.Get())};
     if (!start.rotName.empty()) {
         hr = EnterInRunningObjectTable(started.identity.Get(), start.rotName, started.rotCookie);
         if (FAILED(hr)) {
@@ -98,20 +98,20 @@ bool SimulatorSet::IsStarted(LONG number) const
 
 const char* SimulatorSet::OriginOf(LONG number) const { return IsStarted(number) ? "started" : "server"; }
 
-Json SimulatorSet::TakeRecordedCalls() { return TakeStandInCalls(); }
+Json SimulatorSet::TakeRecordedCalls() { return view_.TakeCalls(); }
 
 Json SimulatorSet::State()
 {
     Json simulators = Json::array();
-    for (const Json& state : StandInStates()) {
+    for (const Json& state : view_.States()) {
         const LONG number = state.value("simulator", 0);
         simulators.push_back(Json{{"simulator", number},
                                   {"origin", OriginOf(number)},
                                   {"visible", state.value("visible", false)},
                                   {"highlights", state.value("highlights", Json::array())}});
     }
-    return Json{{"live_references", StandInLiveReferences()},
-                {"operations", StandInOperations()},
+    return Json{{"live_references", view_.LiveReferences()},
+                {"operations", view_.Operations()},
                 {"simulators", std::move(simulators)}};
 }
 

@@ -11,6 +11,7 @@
 
 #include "json_text.h"
 #include "qv/platform/com_ptr.h"
+#include "standin_view.h"
 
 namespace qvclient {
 
@@ -53,6 +54,7 @@ private:
 
     std::vector<Started> started_;
     qv::ComPtr<IDispatch> lastStarted_;
+    StandInView view_;
 };
 
 }  // namespace qvclient

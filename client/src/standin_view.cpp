@@ -9,9 +9,9 @@
 namespace qvclient {
 namespace {
 
-// The export `name` of the loaded stand-in module, or null. Looked up at each
-// use: the module is loaded by the first activation of a stand-in, at any
-// request.
+// The export `name` of the stand-in module loaded in this process, or null.
+// Looked up at each use: the module is loaded by the first activation of a
+// stand-in, at any request.
 template <class Function>
 Function Export(const char* name)
 {
@@ -19,14 +19,12 @@ Function Export(const char* name)
     return reinterpret_cast<Function>(qv::sys::ModuleSymbol(module, name));
 }
 
-// The text an export hands out as a BSTR; empty when the module or the export
-// is missing or the call fails.
-template <class Function>
-std::string ExportedText(const char* name)
+// A text handed out as a BSTR by `fill`, freed here; empty when it fails.
+template <class Fill>
+std::string TextOf(Fill&& fill)
 {
     BSTR text = nullptr;
-    const auto function = Export<Function>(name);
-    if (function) function(&text);
+    fill(&text);
     std::string result = qv::sys::FromBstr(text);
     SysFreeString(text);
     return result;
@@ -48,35 +46,57 @@ Json ObjectLines(const std::string& text)
 
 }  // namespace
 
-LONG StandInLiveReferences()
+qv::sim::IVxwnProcessView* StandInView::ServerProcess()
 {
-    const auto live = Export<qv::sim::LiveReferencesFunction>(qv::sim::kLiveReferencesExport);
-    return live ? live() : 0;
+#ifdef _WIN32
+    if (!serverProcess_) {
+        qv::ComPtr<IUnknown> active;
+        if (SUCCEEDED(GetActiveObject(qv::sim::CLSID_VxwnProcessView, nullptr, active.Receive())))
+            serverProcess_ = active.As<qv::sim::IVxwnProcessView>(qv::sim::IID_IVxwnProcessView);
+    }
+#endif
+    return serverProcess_.Get();
 }
 
-std::uint64_t StandInOperations()
+LONG StandInView::LiveReferences()
 {
-    const auto operations = Export<qv::sim::OperationsFunction>(qv::sim::kOperationsExport);
-    std::uint64_t count = 0;
-    if (operations) operations(&count);
+    LONG count = 0;
+    if (const auto live = Export<qv::sim::LiveReferencesFunction>(qv::sim::kLiveReferencesExport)) return live();
+    if (auto* view = ServerProcess()) view->LiveReferences(&count);
     return count;
 }
 
-Json TakeStandInCalls()
+std::uint64_t StandInView::Operations()
 {
-    return ObjectLines(ExportedText<qv::sim::TakeRecordedCallsFunction>(qv::sim::kTakeRecordedCallsExport));
+    std::uint64_t count = 0;
+    if (const auto operations = Export<qv::sim::OperationsFunction>(qv::sim::kOperationsExport)) operations(&count);
+    else if (auto* view = ServerProcess()) view->Operations(&count);
+    return count;
 }
 
-Json StandInStates()
+Json StandInView::TakeCalls()
 {
-    return ObjectLines(ExportedText<qv::sim::SimulatorStatesFunction>(qv::sim::kSimulatorStatesExport));
+    if (const auto take = Export<qv::sim::TakeRecordedCallsFunction>(qv::sim::kTakeRecordedCallsExport))
+        return ObjectLines(TextOf(take));
+    auto* view = ServerProcess();
+    return ObjectLines(view ? TextOf([&](BSTR* text) { return view->TakeRecordedCalls(text); }) : std::string());
 }
 
-LONG StandInNumber(IUnknown* object)
+Json StandInView::States()
 {
-    const auto numberOf = Export<qv::sim::SimulatorNumberFunction>(qv::sim::kSimulatorNumberExport);
+    if (const auto states = Export<qv::sim::SimulatorStatesFunction>(qv::sim::kSimulatorStatesExport))
+        return ObjectLines(TextOf(states));
+    auto* view = ServerProcess();
+    return ObjectLines(view ? TextOf([&](BSTR* text) { return view->SimulatorStates(text); }) : std::string());
+}
+
+LONG StandInView::NumberOf(IUnknown* object)
+{
     LONG number = 0;
-    if (numberOf && object) numberOf(object, &number);
+    if (!object) return number;
+    if (const auto numberOf = Export<qv::sim::SimulatorNumberFunction>(qv::sim::kSimulatorNumberExport))
+        numberOf(object, &number);
+    else if (auto* view = ServerProcess()) view->SimulatorNumber(object, &number);
     return number;
 }
 

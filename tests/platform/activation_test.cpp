@@ -1,4 +1,4 @@
-// Activation through the registry: by ProgID (with CurVer) and CLSID, the
+// Activation through the registry: by ProgID (its own CLSID key) and CLSID, the
 // in-process and local-server keys, the ".dll" name rule, aggregation and the
 // error codes.
 #include <gtest/gtest.h>
@@ -29,11 +29,14 @@ protected:
     }
 };
 
-TEST_F(ActivationTest, ProgIdToClsidFollowingCurVer)
+TEST_F(ActivationTest, ProgIdToClsidFromTheProgIdsOwnKey)
 {
     SetString(HKEY_CLASSES_ROOT, "QvTest.Document.1\\CLSID", "", kClsidText);
     SetString(HKEY_CLASSES_ROOT, "QvTest.Document\\CurVer", "", "QvTest.Document.1");
     CLSID clsid;
+    // As on Windows, CurVer alone does not name a class: the ProgID needs its own CLSID key.
+    EXPECT_EQ(CLSIDFromProgID(L"QvTest.Document", &clsid), CO_E_CLASSSTRING);
+    SetString(HKEY_CLASSES_ROOT, "QvTest.Document\\CLSID", "", kClsidText);
     ASSERT_EQ(CLSIDFromProgID(L"qvtest.document", &clsid), S_OK);
     EXPECT_EQ(clsid, kClsid);
     ASSERT_EQ(CLSIDFromString(L"QvTest.Document.1", &clsid), S_OK);

@@ -4,13 +4,35 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace qv::test {
 
+namespace {
+
+void SetVariable(const std::string& name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value ? value : "");  // an empty value removes it
+#else
+    if (value) setenv(name.c_str(), value, 1);
+    else unsetenv(name.c_str());
+#endif
+}
+
+}  // namespace
+
 TempFolder::TempFolder(const std::string& prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    // A new folder of a random name: creating it fails when the name is taken.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100 && !error && path_.empty(); ++attempt) {
+        const std::filesystem::path candidate = base / (prefix + "-" + std::to_string(random() % 1000000000));
+        if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+    }
 }
 
 TempFolder::~TempFolder()
@@ -22,14 +44,10 @@ TempFolder::~TempFolder()
 EnvironmentOverride::EnvironmentOverride(std::string name, const std::string& value) : name_(std::move(name))
 {
     if (const char* old = std::getenv(name_.c_str())) saved_ = old;
-    setenv(name_.c_str(), value.c_str(), 1);
+    SetVariable(name_, value.c_str());
 }
 
-EnvironmentOverride::~EnvironmentOverride()
-{
-    if (saved_) setenv(name_.c_str(), saved_->c_str(), 1);
-    else unsetenv(name_.c_str());
-}
+EnvironmentOverride::~EnvironmentOverride() { SetVariable(name_, saved_ ? saved_->c_str() : nullptr); }
 
 void TempFolderTest::SetUp()
 {

@@ -12,6 +12,8 @@
 namespace qvarnex {
 
 inline constexpr std::string_view kTypeLibraryName = "QVARNEXLib";
+inline constexpr std::string_view kCoclassName = "QueryVireo";
+inline constexpr std::string_view kInterfaceName = "IQueryVireo";
 inline constexpr std::string_view kTypeLibraryHelp = "QVarnex 38.0 Type Library";
 inline constexpr std::string_view kCoclassHelp = "QueryVireo Class";
 inline constexpr std::string_view kInterfaceHelp = "IQueryVireo Interface";

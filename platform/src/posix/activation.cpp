@@ -1,5 +1,6 @@
 // Class activation from the registry:
-//   HKCR\<ProgID>\CLSID            default value = "{clsid}" (else follow CurVer)
+//   HKCR\<ProgID>\CLSID            default value = "{clsid}" (CurVer is not followed,
+//                                  as the system does not follow it)
 //   HKCR\CLSID\{clsid}\InprocServer32  default value = module path
 //   HKCR\CLSID\{clsid}\LocalServer32   default value = module path
 // There are no server processes here: a local server is a module exporting
@@ -87,9 +88,6 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid)
     std::string progId = qv::sys::Narrow(lpszProgID, std::wcslen(lpszProgID));
     if (progId.empty()) return CO_E_CLASSSTRING;
     if (ReadProgIdClsid(progId, *lpclsid)) return S_OK;
-    std::string current;
-    if (ReadRegistryString(HKEY_CLASSES_ROOT, progId + "\\CurVer", "", current) && ReadProgIdClsid(current, *lpclsid))
-        return S_OK;
     *lpclsid = IID_NULL;
     return CO_E_CLASSSTRING;
 }

@@ -97,15 +97,18 @@ std::string ModulePath(const void* addressInside)
     link_map* object = nullptr;
     if (!addressInside || !dladdr1(addressInside, &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP) || !object)
         return {};
+    // The main program has no name in the loader's list.
+    if (!object->l_name || !*object->l_name) return ProgramPath();
     char resolved[PATH_MAX];
-    // The main program has no name in the loader's list; the kernel knows its path.
-    if (!object->l_name || !*object->l_name) {
-        ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-        if (length <= 0) return {};
-        resolved[length] = '\0';
-        return resolved;
-    }
     return realpath(object->l_name, resolved) ? std::string(resolved) : std::string(object->l_name);
+}
+
+std::string ProgramPath()
+{
+    // The kernel knows the program's path.
+    char resolved[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    return length <= 0 ? std::string() : std::string(resolved, static_cast<std::size_t>(length));
 }
 
 }  // namespace qv::sys

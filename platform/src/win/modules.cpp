@@ -35,6 +35,17 @@ void UnloadModule(HMODULE module)
     if (module) FreeLibrary(module);
 }
 
+namespace {
+
+std::string FileNameOf(HMODULE module)
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    return length == 0 || length >= sizeof path ? std::string() : std::string(path, length);
+}
+
+}  // namespace
+
 std::string ModulePath(const void* addressInside)
 {
     HMODULE module = nullptr;
@@ -42,9 +53,9 @@ std::string ModulePath(const void* addressInside)
         !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             static_cast<LPCSTR>(addressInside), &module))
         return {};
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(module, path, sizeof path);
-    return length == 0 || length >= sizeof path ? std::string() : std::string(path, length);
+    return FileNameOf(module);
 }
+
+std::string ProgramPath() { return FileNameOf(nullptr); }
 
 }  // namespace qv::sys

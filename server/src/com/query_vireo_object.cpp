@@ -4,9 +4,24 @@
 
 #include "com/module_state.h"
 #include "dispatch/dispatch_table.h"
+#include "qv/platform/com_ptr.h"
+#include "qv/platform/system.h"
+#include "qv/platform/type_library.h"
 #include "session/lifetime.h"
 
 namespace qv::server {
+
+namespace {
+
+// The description of IQueryVireo in the type library this module holds (none
+// where type libraries are not read).
+HRESULT InterfaceTypeInfo(ITypeInfo** info)
+{
+    return sys::ModuleTypeInfo(sys::ModulePath(reinterpret_cast<const void*>(&InterfaceTypeInfo)),
+                               qvarnex::IID_IQueryVireo, info);
+}
+
+}  // namespace
 
 HRESULT QueryVireoObject::Create(IUnknown* outer, REFIID iid, void** object)
 {
@@ -69,14 +84,22 @@ ULONG QueryVireoObject::Release() { return controlling_->Release(); }
 HRESULT QueryVireoObject::GetTypeInfoCount(UINT* pctinfo)
 {
     if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
+    return Shell("GetTypeInfoCount", [&] {
+        ComPtr<ITypeInfo> info;
+        *pctinfo = SUCCEEDED(InterfaceTypeInfo(info.Receive())) ? 1 : 0;
+        return S_OK;
+    });
 }
 
-HRESULT QueryVireoObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+HRESULT QueryVireoObject::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo)
 {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
+    if (!ppTInfo) return E_POINTER;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0) return DISP_E_BADINDEX;
+    return Shell("GetTypeInfo", [&] {
+        const HRESULT hr = InterfaceTypeInfo(ppTInfo);
+        return FAILED(hr) ? DISP_E_BADINDEX : hr;
+    });
 }
 
 HRESULT QueryVireoObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId)

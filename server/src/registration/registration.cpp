@@ -1,12 +1,13 @@
-// Registration of QueryVireo under HKEY_CLASSES_ROOT: the registration script
-// below with %MODULE%, %VERSION% and %CLSID% filled in, and the type library's
-// key. On Windows and elsewhere alike the type library is registered as its key
-// TypeLib\{LIBID}\38.0 holding its help string; the table the clients read is
-// qvarnex/type_library.h.
+// Registration of QueryVireo under HKEY_CLASSES_ROOT: the type library
+// QVARNEXLib embedded in the module, through the system's type-library
+// registration (which also registers IQueryVireo for the universal marshaler),
+// then the registration script below with %MODULE%, %VERSION%, %CLSID% and
+// %LIBID% filled in.
 #include <string>
 
 #include "qv/platform/registry.h"
 #include "qv/platform/system.h"
+#include "qv/platform/type_library.h"
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
 #include "qvarnex/type_library.h"
@@ -25,6 +26,9 @@ constexpr ScriptLine kRegistrationScript[] = {
     {"QVarnex.QueryVireo.%VERSION%", nullptr, "QueryVireo Class"},
     {"QVarnex.QueryVireo.%VERSION%\\CLSID", nullptr, "{%CLSID%}"},
     {"QVarnex.QueryVireo", nullptr, "QueryVireo Class"},
+    // The class of the version-independent ProgID: the system reads this key,
+    // not CurVer, to resolve the ProgID.
+    {"QVarnex.QueryVireo\\CLSID", nullptr, "{%CLSID%}"},
     {"QVarnex.QueryVireo\\CurVer", nullptr, "QVarnex.QueryVireo.%VERSION%"},
     {"CLSID\\{%CLSID%}", nullptr, "QueryVireo Class"},
     {"CLSID\\{%CLSID%}\\ProgID", nullptr, "QVarnex.QueryVireo.%VERSION%"},
@@ -32,6 +36,8 @@ constexpr ScriptLine kRegistrationScript[] = {
     {"CLSID\\{%CLSID%}\\Programmable", nullptr, nullptr},
     {"CLSID\\{%CLSID%}\\InprocServer32", nullptr, "%MODULE%"},
     {"CLSID\\{%CLSID%}\\InprocServer32", "ThreadingModel", "Apartment"},
+    {"CLSID\\{%CLSID%}\\TypeLib", nullptr, "{%LIBID%}"},
+    {"CLSID\\{%CLSID%}\\Version", nullptr, "%VERSION%"},
 };
 
 // The keys the script owns, each removed with its subtree.
@@ -56,6 +62,7 @@ std::string GuidText(const GUID& guid)
 struct Substitutions {
     std::string module;
     std::string clsid = GuidText(qvarnex::CLSID_QueryVireo);
+    std::string libid = GuidText(qvarnex::LIBID_QVARNEXLib);
 };
 
 void ReplaceAll(std::string& text, const std::string& mark, const std::string& replacement)
@@ -70,6 +77,7 @@ std::string Expand(const char* text, const Substitutions& with)
     ReplaceAll(out, "%MODULE%", with.module);
     ReplaceAll(out, "%VERSION%", kVersion);
     ReplaceAll(out, "%CLSID%", with.clsid);
+    ReplaceAll(out, "%LIBID%", with.libid);
     return out;
 }
 
@@ -88,15 +96,23 @@ bool WriteKey(const std::string& key, const char* valueName, const char* value)
     return status == ERROR_SUCCESS;
 }
 
-std::string LibraryKey() { return "TypeLib\\{" + GuidText(qvarnex::LIBID_QVARNEXLib) + "}"; }
-std::string TypeLibraryKey() { return LibraryKey() + "\\" + kVersion; }
+// QVARNEXLib as its registration sees it.
+sys::TypeLibraryKeys LibraryKeys()
+{
+    return {qvarnex::LIBID_QVARNEXLib,
+            qvarnex::kTypeLibraryMajor,
+            qvarnex::kTypeLibraryMinor,
+            std::string(qvarnex::kTypeLibraryHelp),
+            {{qvarnex::IID_IQueryVireo, std::string(qvarnex::kInterfaceName)}}};
+}
 
 }  // namespace
 
 HRESULT RegisterServer(const std::string& modulePath)
 {
     const Substitutions with{modulePath};
-    if (!WriteKey(TypeLibraryKey(), nullptr, std::string(qvarnex::kTypeLibraryHelp).c_str())) return E_ACCESSDENIED;
+    const HRESULT library = sys::RegisterTypeLibrary(modulePath, LibraryKeys());
+    if (FAILED(library)) return library;
     RegDeleteTreeA(HKEY_CLASSES_ROOT, Expand("CLSID\\{%CLSID%}", with).c_str());
     for (const ScriptLine& line : kRegistrationScript) {
         const std::string value = line.value ? Expand(line.value, with) : std::string();
@@ -110,8 +126,7 @@ HRESULT UnregisterServer()
 {
     const Substitutions with;
     for (const char* root : kScriptRoots) RegDeleteTreeA(HKEY_CLASSES_ROOT, Expand(root, with).c_str());
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, TypeLibraryKey().c_str());
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, LibraryKey().c_str());  // only when no other version is left
+    sys::UnregisterTypeLibrary(LibraryKeys());
     return S_OK;
 }
 

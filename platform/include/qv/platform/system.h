@@ -98,6 +98,13 @@ void UnloadModule(HMODULE module);
 std::string ModulePath(const void* addressInside);
 // The platform's file name for a module named "<name>.dll".
 std::string ModuleFileName(const std::string& dllName);
+// Full path of the running program; empty when it cannot be told.
+std::string ProgramPath();
+#ifdef _WIN32
+// Runs `program` with the command-line tail `arguments`, without a window,
+// waits for it to end and returns its exit code; -1 when it cannot be started.
+int RunProgram(const std::string& program, const std::string& arguments);
+#endif
 
 // Message boxes and the folder browser go through a replaceable handler so that a
 // client (and every test) decides the answers; nothing ever blocks.

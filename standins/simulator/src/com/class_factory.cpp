@@ -33,8 +33,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
     {
-        if (lock) ++LiveServerCount();
-        else --LiveServerCount();
+        if (lock) {
+            ++LiveServerCount();
+            HoldServerProcess();
+        } else {
+            --LiveServerCount();
+            ReleaseServerProcess();
+        }
         return S_OK;
     }
 

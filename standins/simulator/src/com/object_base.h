@@ -27,6 +27,11 @@ std::atomic<std::uint64_t>& OperationCount();
 // Called first by every counted method.
 inline void CountOperation() { OperationCount().fetch_add(1, std::memory_order_relaxed); }
 
+// Every object a client may hold, and every class-factory lock, holds the
+// server process while it lives (the hooks of SetServerProcessHooks).
+void HoldServerProcess();
+void ReleaseServerProcess();
+
 // One interface an object answers: its IID and the pointer to hand out.
 struct InterfaceEntry {
     const IID* iid;
@@ -110,8 +115,8 @@ public:
     }
 
 protected:
-    DispatchObject() = default;
-    virtual ~DispatchObject() = default;
+    DispatchObject() { HoldServerProcess(); }
+    virtual ~DispatchObject() { ReleaseServerProcess(); }
 
 private:
     std::atomic<ULONG> refs_{1};

@@ -90,6 +90,8 @@ using FARPROC = void (*)();
 #define DISP_E_PARAMNOTOPTIONAL QV_HR(0x8002000Fu)
 #define DISP_E_ARRAYISLOCKED QV_HR(0x8002000Du)
 #define TYPE_E_ELEMENTNOTFOUND QV_HR(0x8002802Bu)
+#define TYPE_E_REGISTRYACCESS QV_HR(0x8002801Cu)
+#define TYPE_E_CANTLOADLIBRARY QV_HR(0x80029C4Au)
 
 // ---- GUID ----------------------------------------------------------------
 struct GUID {
@@ -252,7 +254,6 @@ struct EXCEPINFO {
 };
 
 // ---- Interfaces ------------------------------------------------------------
-struct ITypeInfo;
 struct IMoniker;
 struct IBindCtx;
 struct IEnumMoniker;
@@ -267,6 +268,13 @@ protected:
     ~IUnknown() = default;
 };
 using LPUNKNOWN = IUnknown*;
+
+// Type descriptions are not read here (qv/platform/type_library.h): nothing
+// hands one out, and no method of its own is declared.
+struct ITypeInfo : IUnknown {
+protected:
+    ~ITypeInfo() = default;
+};
 
 struct IDispatch : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) = 0;

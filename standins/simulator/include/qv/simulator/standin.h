@@ -4,8 +4,9 @@
 // qvarnex client to load cases and see what the server asked of it.
 //
 // Two ways to get one:
-// - through class activation: the module vxwnsim registers "Vxwn.Document" and
-//   "Vxwn.Document.38.0" (CLSID_VxwnDocument) and the case-file extensions;
+// - through class activation: "Vxwn.Document" and "Vxwn.Document.38.0"
+//   (CLSID_VxwnDocument) are served as a local server, on Windows by the
+//   program vxwnsim.exe and elsewhere by the module vxwnsim loaded in process;
 // - in process, for code that links the library qv_simulator directly:
 //   qv::sim::CreateSimulator(), no registry needed.
 //
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qv/contracts/sim_api.h"
 #include "qv/platform/com.h"
@@ -65,6 +67,13 @@ protected:
     ~IVxwnStandIn() = default;
 };
 
+// Registers "Vxwn.Document" and "Vxwn.Document.38.0" for CLSID_VxwnDocument
+// with `localServer` as the class's LocalServer32 value, and the case-file
+// extensions for the class; unregistering removes them (an extension only
+// while it still names the class).
+HRESULT RegisterSimulatorClass(const std::string& localServer);
+HRESULT UnregisterSimulatorClass();
+
 // Creates a new stand-in application object holding an empty document; the
 // caller owns the one reference. E_POINTER for a null `out`.
 HRESULT CreateSimulator(ISimhost** out);
@@ -80,6 +89,15 @@ LONG LiveServerObjects();
 // trips a client in another process would make. IUnknown, IDispatch,
 // IPersistFile and IVxwnStandIn calls are not counted. Never decreases.
 std::uint64_t Operations();
+
+// A local server process around the stand-in ends with the last object its
+// clients hold: `hold` runs when any object is made or a class-factory lock
+// taken, `release` when one goes. Unset (in process) nothing runs.
+struct ServerProcessHooks {
+    void (*hold)() = nullptr;
+    void (*release)() = nullptr;
+};
+void SetServerProcessHooks(ServerProcessHooks hooks);
 
 // The process-wide view of every stand-in (the module exports it as plain C
 // functions, see qv/simulator/module_view.h). Each application object has a
