@@ -116,14 +116,18 @@ HRESULT CaseRun::OpenCase(const std::string& casePath, bool writesBesideCase)
         // The server copies the case into the working folder it is given.
         if (!problem.empty()) fromTubewise = 1;
     }
-    openTried_ = true;
-    if (!line_.Has("attach"))
-        return ResultOf(
-            Request("InitQueryVireo", {{"bFileName", casePath_}, {"isFromTubewise", fromTubewise}}, folders));
-    if (ResultOf(Request("$simulator.start", {{"path", casePath_}})) != S_OK) return E_FAIL;
-    return ResultOf(Request(
-        "InitQueryVireoSimhostContext",
-        {{"lpSimhostContext", "$simulator"}, {"vxName", casePath_}, {"isFromTubewise", fromTubewise}}, folders));
+    Json opened;
+    if (!line_.Has("attach")) {
+        opened = Request("InitQueryVireo", {{"bFileName", casePath_}, {"isFromTubewise", fromTubewise}}, folders);
+    } else {
+        if (ResultOf(Request("$simulator.start", {{"path", casePath_}})) != S_OK) return E_FAIL;
+        opened = Request("InitQueryVireoSimhostContext",
+                         {{"lpSimhostContext", "$simulator"}, {"vxName", casePath_}, {"isFromTubewise", fromTubewise}},
+                         folders);
+    }
+    // A refused request (no object could be made) leaves nothing to close.
+    openTried_ = !opened.contains("error");
+    return ResultOf(opened);
 }
 
 void CaseRun::CloseCase()

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "method_call.h"
+#include "qv/platform/registry.h"
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
 #include "variant_json.h"
@@ -67,8 +68,8 @@ HRESULT Session::EnsureServer(std::string& error)
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, server_.ReceiveVoid());
     if (FAILED(hr)) {
         server_.Reset();
-        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) +
-                "); is it registered (qvarnex register)?";
+        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) + ") with the registry " +
+                qv::sys::RegistryFilePath() + "; is it registered there (qvarnex register)?";
         return hr;
     }
     // A new object truncates the error log with its first message.
