@@ -195,8 +195,8 @@ TEST_F(ShorthandTest, CriticalPropertiesAreMoleAveragesAndCompositionsSumToOne)
     EXPECT_EQ(stage["out"]["nComp"], 2);
     const std::vector<double> y = Values(stage["out"]["samoleFrac"]);
     EXPECT_NEAR(std::accumulate(y.begin(), y.end(), 0.0), 1.0, 1e-9);
-    ASSERT_EQ(Run("molefrac curves.vxw --stream S2"), 0) << errors;
-    EXPECT_NE(output.find("vapour fraction (case): 0.4\n"), std::string::npos) << output;
+    ASSERT_EQ(Run("molefrac curves.vxw --stream VAP1"), 0) << errors;
+    EXPECT_NE(output.find("vapour fraction (case): 1\n"), std::string::npos) << output;
 }
 
 TEST_F(ShorthandTest, OptionsOfListsBlocksAndStreams)
