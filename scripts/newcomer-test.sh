@@ -55,15 +55,13 @@ jq -e '.blocks[0].name == "B1"' "$work/heater.json" > /dev/null || fail "the sam
 
 # Every shell block of every document, in order, one shell per document.
 for doc in "${documents[@]}"; do
-  script="$work/$(echo "$doc" | tr '/' '_').sh"
-  { echo "set -euo pipefail"; [ "$doc" = README.md ] || echo "$setup"
-    awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0 } inside' "$doc"; } > "$script"
-  [ "$(wc -l < "$script")" -gt 2 ] || continue
+  commands="$(awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0 } inside' "$doc")"
+  # The README's two commands were run above.
+  [ "$doc" != README.md ] || commands="$(echo "$commands" | grep -v 'bash scripts/setup.sh && bash scripts/')"
+  [ -n "$commands" ] || continue
   echo "newcomer: the commands of $doc" >&2
-  # The README's first two blocks were run above.
-  if [ "$doc" = README.md ]; then
-    sed -i '/bash scripts\/setup.sh && bash scripts\/\(run-example\|test\).sh$/d' "$script"
-  fi
+  script="$work/$(echo "$doc" | tr '/' '_').sh"
+  { echo "set -euo pipefail"; [ "$doc" = README.md ] || echo "$setup"; echo "$commands"; } > "$script"
   bash "$script" > "$work/out.txt" 2> "$work/err.txt" || { cat "$work/err.txt" >&2; fail "a command of $doc failed"; }
 done
 

@@ -141,7 +141,8 @@ CommandSpec ExtractCommand()
             "CASE",
             kCaseHelp,
             ExtractFlags(),
-            {"qvarnex extract examples/plant.vxw > plant.json", "qvarnex extract examples/plant.vxw --blocks E1,E2",
+            {"qvarnex extract examples/plant.vxw > plant.json",
+             "qvarnex extract examples/plant.vxw --blocks E1,PREHEAT",
              "qvarnex extract examples/flowsheet/two_level_hierarchy.vxw --calls calls.jsonl"},
             RunExtract};
 }

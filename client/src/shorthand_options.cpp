@@ -83,8 +83,9 @@ CommandSpec OptionsCommand()
                             "the property options of a block or exchanger side (GetPropertyOptions), with --stream "
                             "those of a stream (GetStreamPropertyOptions), with --list one list.",
                             kOptionsFlags,
-                            {"qvarnex options examples/plant.vxw", "qvarnex options examples/plant.vxw --stream FEED",
-                             "qvarnex options examples/plant.vxw --block E1 --modifier HOT"},
+                            {"qvarnex options examples/curves/curves.vxw",
+                             "qvarnex options examples/curves/curves.vxw --stream FEED",
+                             "qvarnex options examples/curves/curves.vxw --block E1 --modifier HOT"},
                             RunOptions);
 }
 

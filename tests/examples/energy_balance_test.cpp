@@ -76,9 +76,8 @@ protected:
 TEST_P(EnergyBalance, StreamsAreAtTheEnginesFlashStates)
 {
     std::vector<std::string> flashed;
-    std::string input = Json{{"call", "InitQueryVireo"}, {"args", {{"bFileName", casePath}, {"isFromTubewise", 0}}}}
-                            .dump() +
-                        "\n";
+    std::string input =
+        Json{{"call", "InitQueryVireo"}, {"args", {{"bFileName", casePath}, {"isFromTubewise", 0}}}}.dump() + "\n";
     for (const auto& [name, stream] : streams) {
         flashed.push_back(name);
         input += Json{{"call", "FlashStream"},
@@ -165,7 +164,8 @@ TEST_P(EnergyBalance, EveryColumnsDutiesMakeUpItsEnthalpyChange)
 
 INSTANTIATE_TEST_SUITE_P(Examples, EnergyBalance, ::testing::ValuesIn(ExampleCases()), [](const auto& info) {
     std::string name = info.param;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
 
