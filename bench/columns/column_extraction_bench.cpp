@@ -10,6 +10,7 @@
 #include <string>
 
 #include "qv/extract/block_info.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "qv/tree/session.h"
@@ -149,11 +150,8 @@ struct LoadedCase {
         qv::sim::CreateSimulator(&raw);
         session.simhost = qv::ComPtr<qv::ISimhost>::Adopt(raw);
         auto standIn = session.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
-        BSTR caseText = qv::sys::ToBstr(text), name = qv::sys::ToBstr("bench.vxw"), errors = nullptr;
-        standIn->LoadCaseText(caseText, name, &errors);
-        SysFreeString(caseText);
-        SysFreeString(name);
-        SysFreeString(errors);
+        qv::Bstr errors;
+        standIn->LoadCaseText(qv::Bstr(text).Get(), qv::Bstr("bench.vxw").Get(), errors.Receive());
         session.simhost->GetRootNode(session.rootNode.Receive());
         session.extractSink.Attach(&sink, false);
     }

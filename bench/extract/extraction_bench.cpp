@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "qv/extract/flowsheet.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/case_generator.h"
 #include "qv/simulator/standin.h"
@@ -42,12 +43,11 @@ LoadedCase Load(const std::string& text, const std::string& path = {})
     LoadedCase loaded;
     qv::sim::CreateSimulator(loaded.simhost.Receive());
     auto standIn = loaded.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
-    BSTR source = qv::sys::ToBstr(text.empty() ? path : text), name = qv::sys::ToBstr(""), errors = nullptr;
-    const HRESULT hr = text.empty() ? standIn->LoadCase(source, &errors) : standIn->LoadCaseText(source, name, &errors);
-    if (FAILED(hr)) std::fprintf(stderr, "case did not load: %s\n", qv::sys::FromBstr(errors).c_str());
-    SysFreeString(source);
-    SysFreeString(name);
-    SysFreeString(errors);
+    const qv::Bstr source(text.empty() ? path : text), name("");
+    qv::Bstr errors;
+    const HRESULT hr = text.empty() ? standIn->LoadCase(source.Get(), errors.Receive())
+                                    : standIn->LoadCaseText(source.Get(), name.Get(), errors.Receive());
+    if (FAILED(hr)) std::fprintf(stderr, "case did not load: %s\n", errors.Text().c_str());
     loaded.simhost->GetRootNode(loaded.root.Receive());
     return loaded;
 }

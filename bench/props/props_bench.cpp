@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "qv/contracts/proplib_api.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/registry.h"
+#include "qv/platform/safe_array.h"
 #include "qv/platform/system.h"
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
@@ -93,9 +95,7 @@ struct Session {
         const std::string casePath = (folder / "bench.vxw").string();
         std::ofstream(casePath) << CaseText();
         qv::server::CreateQueryVireo(nullptr, qvarnex::IID_IQueryVireo, object.ReceiveVoid());
-        BSTR path = qv::sys::ToBstr(casePath);
-        const HRESULT opened = object->InitQueryVireo(path, 0, &sink);
-        SysFreeString(path);
+        const HRESULT opened = object->InitQueryVireo(qv::Bstr(casePath).Get(), 0, &sink);
         if (FAILED(opened)) return;
 
         double state[4] = {kFlashT, kPressure, 0, 0};
@@ -113,10 +113,7 @@ struct Session {
 
     HRESULT FlashStream(double state[4])
     {
-        BSTR id = qv::sys::ToBstr("S1");
-        HRESULT hr = object->FlashStream(id, &state[0], &state[1], &state[2], &state[3], 0.0, 2);
-        SysFreeString(id);
-        return hr;
+        return object->FlashStream(qv::Bstr("S1").Get(), &state[0], &state[1], &state[2], &state[3], 0.0, 2);
     }
 };
 
@@ -126,28 +123,24 @@ Session& TheSession()
     return session;
 }
 
-SAFEARRAY* NoProperties()
+qv::SafeArray NoProperties()
 {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 1, 5);  // zero-filled
-    return array;
+    return qv::SafeArray::Adopt(SafeArrayCreateVector(VT_I4, 1, 5));  // zero-filled
 }
 
 void InterfaceCurve(benchmark::State& state)
 {
     Session& s = TheSession();
     if (!s.ready) return state.SkipWithError("the case or the property library could not be opened");
-    SAFEARRAY* selectors = NoProperties();
-    BSTR id = qv::sys::ToBstr("S1");
+    qv::SafeArray selectors = NoProperties();
+    const qv::Bstr id("S1");
     for (auto _ : state) {
-        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-        const HRESULT hr = s.object->ComputeStreamProp(id, kT1, kT2, kPressure, kPressure, 0, 0.0, 0, 0.0, kPoints, &t,
-                                                       &p, &v, &h, &selectors, &props);
+        qv::SafeArray t, p, v, h, props;
+        const HRESULT hr =
+            s.object->ComputeStreamProp(id.Get(), kT1, kT2, kPressure, kPressure, 0, 0.0, 0, 0.0, kPoints, t.Receive(),
+                                        p.Receive(), v.Receive(), h.Receive(), selectors.InOut(), props.Receive());
         if (hr != S_OK) state.SkipWithError("ComputeStreamProp failed");
-        for (SAFEARRAY* a : {t, p, v, h, props})
-            if (a) SafeArrayDestroy(a);
     }
-    SysFreeString(id);
-    SafeArrayDestroy(selectors);
 }
 
 struct BareFluid {

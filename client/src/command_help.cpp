@@ -52,7 +52,8 @@ std::string FlagWords(const FlagSpec& flag)
 std::string Usage(const CommandSpec& command)
 {
     std::string usage = "qvarnex " + command.name;
-    if (!command.operand.empty()) usage += " " + command.operand;
+    if (!command.operand.empty())
+        usage += command.operandOptional ? " [" + command.operand + "]" : " " + command.operand;
     if (!command.flags.empty()) usage += " [flags]";
     return usage;
 }

@@ -114,7 +114,8 @@ ParseOutcome ParseCommandLine(const CommandSpec& command, const std::vector<std:
         return ParseOutcome::Error;
     }
     if (operand) out.positional = operand->results();
-    if (!command.operand.empty() && out.positional.size() != 1) {
+    const std::size_t wanted = command.operand.empty() ? 0 : 1;
+    if (out.positional.size() > wanted || (out.positional.size() < wanted && !command.operandOptional)) {
         error = "give one " + command.operand;
         return ParseOutcome::Error;
     }

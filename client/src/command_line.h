@@ -44,6 +44,7 @@ struct CommandSpec {
     std::vector<FlagSpec> flags = {};
     std::vector<std::string> examples = {};  // command lines, shown under the flags
     std::function<int(const CommandLine&)> run = {};
+    bool operandOptional = false;  // the operand may be left out (a flag names the input instead)
 };
 
 enum class ParseOutcome { Run, Help, Error };

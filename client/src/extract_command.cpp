@@ -15,7 +15,9 @@ namespace {
 std::vector<FlagSpec> ExtractFlags()
 {
     std::vector<FlagSpec> flags = {
-        {"calls", "FILE", "also writes every data-extraction call, one JSON line each, in the session protocol's form"},
+        {"calls", "FILE",
+         "also writes every data-extraction call, one JSON line each, in the session protocol's form (- for stdout, "
+         "before the flowsheet)"},
         {"blocks", "IDS",
          "extracts only these blocks with their streams and utilities: comma-separated ids (repeatable); dotted "
          "ids such as H1.B1 reach into hierarchy blocks"},
@@ -86,7 +88,7 @@ bool AllChosenBlocksSent(ExtractRun& run, const Json& flowsheet)
 int RunExtract(const CommandLine& line)
 {
     std::optional<OutputFile> calls;
-    if (line.Has("calls")) {
+    if (line.Has("calls") && line.Value("calls") != "-") {
         calls.emplace(line.Value("calls"));
         if (!calls->problem().empty()) {
             std::cerr << "qvarnex extract: " << calls->problem() << "\n";
@@ -124,6 +126,9 @@ int RunExtract(const CommandLine& line)
             run.Tell(calls->problem());
             ok = false;
         }
+    } else if (line.Value("calls") == "-") {
+        // "-" is standard output (the calls come before the flowsheet), as for most tools.
+        for (const Json& record : run.calls()) std::cout << JsonLine(record) << "\n";
     }
     std::cout << (line.Has("compact") ? JsonLine(flowsheet) + "\n" : JsonPretty(flowsheet));
     return ok ? kExitOk : kExitFailed;

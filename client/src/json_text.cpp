@@ -75,6 +75,26 @@ std::string FormatR8(double value)
     return text;
 }
 
+std::size_t NestingDepth(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::string JsonKey(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string JsonLine(const Json& value)

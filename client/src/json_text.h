@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,10 @@ using Json = nlohmann::ordered_json;
 // would otherwise look like an integer. Not-a-number and infinities, which
 // JSON cannot hold, are written as null.
 std::string FormatR8(double value);
+
+// The deepest nesting of arrays and objects in JSON text (brackets inside
+// strings do not count); it stops counting once past `limit`.
+std::size_t NestingDepth(std::string_view text, std::size_t limit);
 
 // The compact text of a value as a map key; text that is not UTF-8 keeps a
 // replacement character instead of failing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "json_scalars.h"
+#include "qv/platform/variant.h"
 #include "variant_json.h"
 
 namespace qvclient {
@@ -13,29 +14,19 @@ using qvarnex::ParamKind;
 
 // Storage of one parameter: the VARIANT that travels and what it points at.
 struct MethodCall::Slot {
-    explicit Slot(const ParamInfo& p) : param(p)
-    {
-        VariantInit(&arg);
-        VariantInit(&inner);
-    }
-    ~Slot()
-    {
-        SysFreeString(text);
-        if (array) SafeArrayDestroy(array);
-        VariantClear(&inner);
-        for (BSTR t : texts) SysFreeString(t);
-    }
+    explicit Slot(const ParamInfo& p) : param(p) { VariantInit(&arg); }
     const ParamInfo& param;
-    VARIANT arg;
+    VARIANT arg;  // refers to the owners below, owns nothing itself
     LONG longValue = 0;
     double doubleValue = 0;
     INT intValue = 0;
-    BSTR text = nullptr;
-    SAFEARRAY* array = nullptr;
-    VARIANT inner;
+    qv::Bstr text;
+    qv::SafeArray array;
+    qv::Variant inner;
     std::vector<double> reals;
     std::vector<LONG> longs;
-    std::vector<BSTR> texts;
+    std::vector<qv::Bstr> ownedTexts;
+    std::vector<BSTR> texts;  // the BSTRs of ownedTexts, one after the other
 };
 
 namespace {
@@ -62,7 +53,7 @@ bool BuildBstr(Slot& s, const Json* given, const CallObjects&, std::string& erro
         return false;
     }
     s.arg.vt = VT_BSTR;
-    s.arg.bstrVal = s.text;
+    s.arg.bstrVal = s.text.Get();
     return true;
 }
 
@@ -81,6 +72,7 @@ bool BuildDouble(Slot& s, const Json* given, const CallObjects&, std::string& er
 bool BuildDispatch(Slot& s, const Json* given, const CallObjects& objects, std::string& error)
 {
     s.arg.vt = VT_DISPATCH;
+    s.arg.pdispVal = nullptr;  // null or left out: a null object
     if (s.param.name == "lpDataExtractDisp") {
         s.arg.pdispVal = objects.recorder;
         return true;
@@ -102,19 +94,20 @@ bool BuildDispatch(Slot& s, const Json* given, const CallObjects& objects, std::
 bool BuildVariant(Slot& s, const Json* given, const CallObjects&, std::string& error)
 {
     if (given->is_array() || given->is_object()) {
-        s.inner.parray = JsonToSafeArray(*given, VT_BSTR, error);
-        if (!s.inner.parray) return false;
-        s.inner.vt = VT_ARRAY | VT_BSTR;
+        qv::SafeArray texts = JsonToSafeArray(*given, VT_BSTR, error);
+        if (!texts) return false;
+        s.inner = qv::Variant::FromArray(std::move(texts), VT_BSTR);
     } else if (given->is_string() || given->is_null()) {
-        JsonToBstr(*given, s.inner.bstrVal);
-        s.inner.vt = VT_BSTR;
-    } else if (!JsonToLong(*given, s.inner.lVal, error)) {
-        return false;
+        qv::Bstr text;
+        JsonToBstr(*given, text);
+        s.inner = qv::Variant::FromBstr(std::move(text));
     } else {
-        s.inner.vt = VT_I4;
+        LONG number = 0;
+        if (!JsonToLong(*given, number, error)) return false;
+        s.inner = qv::Variant::FromI4(number);
     }
     s.arg.vt = VT_VARIANT | VT_BYREF;
-    s.arg.pvarVal = &s.inner;
+    s.arg.pvarVal = s.inner.InOut();
     return true;
 }
 
@@ -143,7 +136,7 @@ bool BuildIntRef(Slot& s, const Json* given, const CallObjects&, std::string& er
 bool BuildBstrRef(Slot& s, const Json*, const CallObjects&, std::string&)
 {
     s.arg.vt = VT_BSTR | VT_BYREF;
-    s.arg.pbstrVal = &s.text;
+    s.arg.pbstrVal = s.text.InOut();
     return true;
 }
 
@@ -151,14 +144,14 @@ bool BuildSafeArrayIn(Slot& s, const Json* given, const CallObjects&, std::strin
 {
     s.array = JsonToSafeArray(*given, s.param.elementType, error);
     s.arg.vt = VT_ARRAY | VT_BYREF | s.param.elementType;
-    s.arg.pparray = &s.array;
-    return s.array != nullptr;
+    s.arg.pparray = s.array.InOut();
+    return static_cast<bool>(s.array);
 }
 
 bool BuildSafeArrayOut(Slot& s, const Json*, const CallObjects&, std::string&)
 {
     s.arg.vt = VT_ARRAY | VT_BYREF | VT_R8;
-    s.arg.pparray = &s.array;
+    s.arg.pparray = s.array.InOut();
     return true;
 }
 
@@ -192,12 +185,13 @@ bool BuildBstrArray(Slot& s, const Json* given, const CallObjects&, std::string&
 {
     const Json items = given->is_array() ? *given : Json::array({*given});
     for (const Json& item : items) {
-        BSTR t = nullptr;
+        qv::Bstr t;
         if (!JsonToBstr(item, t)) {
             error = "expected text, got " + item.dump();
             return false;
         }
-        s.texts.push_back(t);
+        s.texts.push_back(t.Get());
+        s.ownedTexts.push_back(std::move(t));
     }
     if (s.texts.empty()) {
         error = "expected a non-empty array";
@@ -248,7 +242,7 @@ Json SlotResult(const Slot& s)
 {
     switch (s.param.kind) {
         case ParamKind::SafeArrayOut:
-            return SafeArrayToJson(s.array);
+            return SafeArrayToJson(s.array.Get());
         case ParamKind::CArrayInOut:
             return Json(s.longs);
         default:
@@ -323,6 +317,26 @@ MethodCall::MethodCall(const MethodInfo& method, const Json& args, const CallObj
         }
         slots_.push_back(std::move(slot));
     }
+    CheckArrayLengths();
+}
+
+void MethodCall::CheckArrayLengths()
+{
+    for (const auto& slot : slots_) {
+        const ParamKind kind = slot->param.kind;
+        if (kind != ParamKind::CArrayIn && kind != ParamKind::CArrayInOut && kind != ParamKind::BstrArrayIn) continue;
+        const std::int64_t needed = qvarnex::RequiredLength(
+            method_, slot->param, [&](std::size_t k) { return std::int64_t{slots_[k]->arg.lVal}; },
+            [&](std::size_t k, std::int64_t e) {
+                const std::vector<LONG>& longs = slots_[k]->longs;
+                return e < static_cast<std::int64_t>(longs.size()) ? std::int64_t{longs[e]} : 0;
+            });
+        const std::size_t given = slot->reals.size() + slot->longs.size() + slot->texts.size();
+        if (static_cast<std::int64_t>(given) >= needed) continue;
+        error_ = "argument \"" + std::string(slot->param.name) + "\": " + std::to_string(given) + " values where " +
+                 std::to_string(needed) + " are needed";
+        return;
+    }
 }
 
 MethodCall::~MethodCall() = default;
@@ -333,16 +347,16 @@ HRESULT MethodCall::Invoke(IDispatch* server)
     std::vector<VARIANT> reversed;
     for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) reversed.push_back((*it)->arg);
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    VARIANT result;
-    VariantInit(&result);
+    qv::Variant result;
     EXCEPINFO exception{};
     UINT argError = 0;
-    HRESULT hr = server->Invoke(method_.dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, &argError);
+    HRESULT hr =
+        server->Invoke(method_.dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result.Receive(), &exception, &argError);
+    // The exception's texts are the caller's to free.
+    const qv::Bstr source = qv::Bstr::Adopt(exception.bstrSource);
+    const qv::Bstr description = qv::Bstr::Adopt(exception.bstrDescription);
+    const qv::Bstr helpFile = qv::Bstr::Adopt(exception.bstrHelpFile);
     if (hr == DISP_E_EXCEPTION && exception.scode != 0) hr = exception.scode;
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    VariantClear(&result);
     return hr;
 }
 

@@ -51,6 +51,10 @@ public:
     struct Slot;
 
 private:
+    // The server gets a reference to the first element of a C array and reads
+    // as many as the other arguments say: a shorter array is refused here.
+    void CheckArrayLengths();
+
     const qvarnex::MethodInfo& method_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::string error_;

@@ -1,6 +1,7 @@
 #include "recording_sink.h"
 
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qvarnex/sink_protocol.h"
 #include "variant_json.h"
 
@@ -144,9 +145,8 @@ void RecordingSink::Remember(DISPID dispid, const Json& args)
 // What a get or a method with a result answers; null when it answers nothing.
 Json RecordingSink::Answer(DISPID dispid, const Json& args, VARIANT* result)
 {
-    VARIANT ignored;
-    VariantInit(&ignored);
-    VARIANT* out = result ? result : &ignored;
+    qv::Variant ignored;
+    VARIANT* out = result ? result : ignored.InOut();
     const std::string key = BlockKey(args);
     auto lastPut = [&](const std::map<std::string, Json>& values, const Json& none) {
         auto it = values.find(key);
@@ -182,7 +182,6 @@ Json RecordingSink::Answer(DISPID dispid, const Json& args, VARIANT* result)
             }
         }
     }
-    VariantClear(&ignored);
     return answer;
 }
 

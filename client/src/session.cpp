@@ -9,6 +9,8 @@
 namespace qvclient {
 namespace {
 
+constexpr std::size_t kMaxRequestDepth = 64;
+
 Json Error(const Json& call, const std::string& message)
 {
     Json response = Json::object();
@@ -42,6 +44,10 @@ Session::~Session() = default;
 
 Json Session::HandleLine(const std::string& line)
 {
+    // Copying or writing a value is recursive: a request nested thousands of
+    // levels deep would overflow the stack. No request needs more than a few.
+    if (NestingDepth(line, kMaxRequestDepth) > kMaxRequestDepth)
+        return Error(nullptr, "malformed request: nested deeper than " + std::to_string(kMaxRequestDepth) + " levels");
     Json request = Json::parse(line, nullptr, false);
     if (request.is_discarded()) return Error(nullptr, "malformed request: not a JSON object");
     return Handle(request);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "svg_plot.h"
+
 namespace qvclient {
 
 struct CurvePoint {
@@ -26,9 +28,6 @@ struct BoundaryPoint {
 // at 0 next to one above it) and where it reaches 1 (the dew point: the first
 // point at 1 next to one below it), in either direction of the curve.
 std::vector<BoundaryPoint> PhaseBoundaries(const std::vector<CurvePoint>& points);
-
-// About `wanted` evenly spaced round values covering [low, high].
-std::vector<double> AxisTicks(double low, double high, int wanted);
 
 // The SVG document; points with a missing temperature or enthalpy (at or
 // above 1e35) are left out. Empty when no point remains.

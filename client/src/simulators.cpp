@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "standin_view.h"
@@ -12,19 +13,6 @@ namespace {
 
 using qv::ComPtr;
 using qv::sim::IVxwnStandIn;
-
-// A BSTR filled by a control call, freed on scope exit.
-struct BstrResult {
-    BSTR text = nullptr;
-    ~BstrResult() { SysFreeString(text); }
-    std::string str() const { return qv::sys::FromBstr(text); }
-};
-
-struct BstrArg {
-    explicit BstrArg(const std::string& s) : text(qv::sys::ToBstr(s)) {}
-    ~BstrArg() { SysFreeString(text); }
-    BSTR text;
-};
 
 ComPtr<IUnknown> Identity(IUnknown* object)
 {
@@ -69,13 +57,13 @@ HRESULT SimulatorSet::Start(const SimulatorStart& start, std::string& error)
         error = "the simulator stand-in could not be created: " + HresultHex(hr);
         return hr;
     }
-    BstrResult loadError;
-    hr = control->LoadCase(BstrArg(start.path).text, &loadError.text);
+    qv::Bstr loadError;
+    hr = control->LoadCase(qv::Bstr(start.path).Get(), loadError.Receive());
     if (FAILED(hr)) {
-        error = "the case could not be loaded: " + loadError.str();
+        error = "the case could not be loaded: " + loadError.Text();
         return hr;
     }
-    if (!start.version.empty()) control->SetVersion(BstrArg(start.version).text);
+    if (!start.version.empty()) control->SetVersion(qv::Bstr(start.version).Get());
     Started started{Identity(object.Get()), view_.NumberOf(object.Get())};
     if (!start.rotName.empty()) {
         hr = EnterInRunningObjectTable(started.identity.Get(), start.rotName, started.rotCookie);

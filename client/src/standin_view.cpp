@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/module_view.h"
 
@@ -23,11 +24,9 @@ Function Export(const char* name)
 template <class Fill>
 std::string TextOf(Fill&& fill)
 {
-    BSTR text = nullptr;
-    fill(&text);
-    std::string result = qv::sys::FromBstr(text);
-    SysFreeString(text);
-    return result;
+    qv::Bstr text;
+    fill(text.Receive());
+    return text.Text();
 }
 
 // One JSON value per line of `text`; a line that is no JSON object is kept

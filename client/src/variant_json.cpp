@@ -1,9 +1,12 @@
 #include "variant_json.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "json_scalars.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 
 namespace qvclient {
 namespace {
@@ -24,19 +27,14 @@ Json ElementToJson(SAFEARRAY* array, VARTYPE elementType, LONG index)
             return v;
         }
         case VT_BSTR: {
-            BSTR v = nullptr;
-            SafeArrayGetElement(array, &index, &v);
-            Json text = BstrToJson(v);
-            SysFreeString(v);
-            return text;
+            qv::Bstr v;
+            SafeArrayGetElement(array, &index, v.Receive());
+            return BstrToJson(v.Get());
         }
         case VT_VARIANT: {
-            VARIANT v;
-            VariantInit(&v);
-            SafeArrayGetElement(array, &index, &v);
-            Json item = VariantToJson(v);
-            VariantClear(&v);
-            return item;
+            qv::Variant v;
+            SafeArrayGetElement(array, &index, v.Receive());
+            return VariantToJson(v.Get());
         }
         default:
             return nullptr;
@@ -57,14 +55,12 @@ bool PutElement(SAFEARRAY* array, VARTYPE elementType, LONG index, const Json& i
             return SUCCEEDED(SafeArrayPutElement(array, &index, &v));
         }
         case VT_BSTR: {
-            BSTR v = nullptr;
+            qv::Bstr v;
             if (!JsonToBstr(item, v)) {
                 error = "expected text, got " + item.dump();
                 return false;
             }
-            HRESULT hr = SafeArrayPutElement(array, &index, v);  // stores a copy
-            SysFreeString(v);
-            return SUCCEEDED(hr);
+            return SUCCEEDED(SafeArrayPutElement(array, &index, v.Get()));  // stores a copy
         }
         default:
             error = "unsupported array element type";
@@ -89,7 +85,8 @@ Json SafeArrayToJson(SAFEARRAY* array)
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
     Json values = Json::array();
-    for (LONG i = lower; i <= upper; ++i) values.push_back(ElementToJson(array, elementType, i));
+    for (std::int64_t i = lower; i <= upper; ++i)
+        values.push_back(ElementToJson(array, elementType, static_cast<LONG>(i)));
     return Json{{"lbound", lower}, {"values", std::move(values)}};
 }
 
@@ -123,43 +120,47 @@ Json VariantToJson(const VARIANT& value)
     }
 }
 
-bool JsonToBstr(const Json& value, BSTR& out)
+bool JsonToBstr(const Json& value, qv::Bstr& out)
 {
-    out = nullptr;
+    out.Reset();
     if (value.is_null()) return true;
     if (!value.is_string()) return false;
-    out = qv::sys::ToBstr(value.get<std::string>());
+    out = qv::Bstr(value.get<std::string>());
     return true;
 }
 
-SAFEARRAY* JsonToSafeArray(const Json& value, VARTYPE elementType, std::string& error)
+qv::SafeArray JsonToSafeArray(const Json& value, VARTYPE elementType, std::string& error)
 {
     const Json* values = &value;
     LONG lower = 1;
     if (value.is_object()) {
         if (!value.contains("values")) {
             error = "an array object needs \"values\"";
-            return nullptr;
+            return {};
         }
         values = &value["values"];
-        if (value.contains("lbound") && !JsonToLong(value["lbound"], lower, error)) return nullptr;
+        if (value.contains("lbound") && !JsonToLong(value["lbound"], lower, error)) return {};
     }
     if (!values->is_array()) {
         error = "expected an array, got " + value.dump();
-        return nullptr;
+        return {};
     }
-    SAFEARRAY* array = SafeArrayCreateVector(elementType, lower, static_cast<ULONG>(values->size()));
+    // The upper bound is the lower bound plus the count less one: it must be a LONG too.
+    if (static_cast<std::int64_t>(lower) + static_cast<std::int64_t>(values->size()) - 1 >
+        std::numeric_limits<LONG>::max()) {
+        error = "\"lbound\" " + std::to_string(lower) + " with " + std::to_string(values->size()) +
+                " values puts the upper bound past " + std::to_string(std::numeric_limits<LONG>::max());
+        return {};
+    }
+    qv::SafeArray array =
+        qv::SafeArray::Adopt(SafeArrayCreateVector(elementType, lower, static_cast<ULONG>(values->size())));
     if (!array) {
         error = "could not create the array";
-        return nullptr;
+        return {};
     }
-    LONG index = lower;
-    for (const Json& item : *values) {
-        if (!PutElement(array, elementType, index++, item, error)) {
-            SafeArrayDestroy(array);
-            return nullptr;
-        }
-    }
+    std::int64_t index = lower;
+    for (const Json& item : *values)
+        if (!PutElement(array.Get(), elementType, static_cast<LONG>(index++), item, error)) return {};
     return array;
 }
 

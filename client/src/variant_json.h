@@ -5,7 +5,9 @@
 #include <string>
 
 #include "json_text.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/com.h"
+#include "qv/platform/safe_array.h"
 
 namespace qvclient {
 
@@ -20,12 +22,12 @@ Json SafeArrayToJson(SAFEARRAY* array);
 
 // A BSTR holding the JSON text (null JSON gives a null BSTR). False when the
 // JSON is not text or null.
-bool JsonToBstr(const Json& value, BSTR& out);
+bool JsonToBstr(const Json& value, qv::Bstr& out);
 
 // Builds a one-dimensional SAFEARRAY of `elementType` (VT_R8, VT_I4, VT_BSTR)
 // from a JSON array (lower bound 1) or {"lbound": L, "values": [...]}. Returns
 // null and sets `error` when the JSON does not fit.
-SAFEARRAY* JsonToSafeArray(const Json& value, VARTYPE elementType, std::string& error);
+qv::SafeArray JsonToSafeArray(const Json& value, VARTYPE elementType, std::string& error);
 
 // "0x%08X" of a result code.
 std::string HresultHex(HRESULT hr);

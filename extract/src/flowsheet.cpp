@@ -9,6 +9,7 @@
 #include "qv/extract/stream_info.h"
 #include "qv/extract/utility_info.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/tree/error_log.h"
 #include "tree_reads.h"
 
@@ -34,13 +35,11 @@ std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 {
     ComPtr<ISimNode> summary = session.FindNode("Data\\Results Summary");
     if (!summary) return kNoResults;
-    VARIANT reserved, value;
-    VariantInit(&reserved);
-    VariantInit(&value);
-    const bool read = SUCCEEDED(summary->GetNodeAttribute(kAttrStatus, reserved, &value)) && value.vt == VT_I4;
-    const std::int32_t status = read ? value.lVal : kNoResults;
-    VariantClear(&value);
-    return status;
+    const Variant reserved;
+    Variant value;
+    const bool read =
+        SUCCEEDED(summary->GetNodeAttribute(kAttrStatus, reserved.Get(), value.Receive())) && value.IsI4();
+    return read ? value.I4() : kNoResults;
 }
 
 // Runs the case when needed and checks that it has results; false after the

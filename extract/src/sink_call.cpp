@@ -1,6 +1,5 @@
 #include "sink_call.h"
 
-#include "qv/platform/system.h"
 #include "qv/tree/error_log.h"
 #include "qvarnex/sink_protocol.h"
 
@@ -18,15 +17,8 @@ bool IsText(const VARIANT& v) { return (v.vt & ~VT_BYREF) == VT_BSTR; }
 
 SinkCall::SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid)
 {
-    VariantInit(&result_);
     args_.reserve(kReservedArgs);
     bstrs_.reserve(kReservedArgs);
-}
-
-SinkCall::~SinkCall()
-{
-    for (BSTR b : bstrs_) SysFreeString(b);
-    VariantClear(&result_);
 }
 
 VARIANT& SinkCall::Push(VARTYPE type)
@@ -37,11 +29,7 @@ VARIANT& SinkCall::Push(VARTYPE type)
     return v;
 }
 
-BSTR SinkCall::KeepBstr(const std::string& text)
-{
-    bstrs_.push_back(sys::ToBstr(text));
-    return bstrs_.back();
-}
+BSTR SinkCall::KeepBstr(const std::string& text) { return bstrs_.emplace_back(text).Get(); }
 
 SinkCall& SinkCall::Text(const std::string& text)
 {
@@ -51,7 +39,7 @@ SinkCall& SinkCall::Text(const std::string& text)
 
 SinkCall& SinkCall::NullText()
 {
-    bstrs_.push_back(nullptr);
+    bstrs_.emplace_back();
     Push(VT_BSTR).bstrVal = nullptr;
     return *this;
 }
@@ -94,24 +82,21 @@ SinkCall& SinkCall::Invoke(WORD flags)
     std::size_t slot = 0;
     for (VARIANT& v : args_) {
         if (!IsText(v)) continue;
-        if (v.vt & VT_BYREF) v.pbstrVal = &bstrs_[slot];
+        if (v.vt & VT_BYREF) v.pbstrVal = bstrs_[slot].InOut();
         ++slot;
     }
-    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, &result_);
+    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, result_.Receive());
     if (FAILED(hr)) {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid_);
         WriteErrorLog(&session_, kLogWarning, "Data-extraction call %s failed (0x%08X); extraction goes on.",
                       entry ? std::string(entry->name).c_str() : "?", static_cast<unsigned>(hr));
-        VariantClear(&result_);
+        result_.Reset();
     }
     return *this;
 }
 
-std::int32_t SinkCall::ResultI4() const { return result_.vt == VT_I4 ? result_.lVal : 0; }
-bool SinkCall::ResultBool() const { return result_.vt == VT_BOOL && result_.boolVal != VARIANT_FALSE; }
-std::string SinkCall::ResultText() const
-{
-    return result_.vt == VT_BSTR ? sys::FromBstr(result_.bstrVal) : std::string();
-}
+std::int32_t SinkCall::ResultI4() const { return result_.IsI4() ? result_.I4() : 0; }
+bool SinkCall::ResultBool() const { return result_.IsBool() && result_.Bool(); }
+std::string SinkCall::ResultText() const { return result_.Text(); }
 
 }  // namespace qv::sink

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/com.h"
+#include "qv/platform/variant.h"
 #include "qv/tree/session.h"
 
 namespace qv::sink {
@@ -15,7 +17,6 @@ namespace qv::sink {
 class SinkCall {
 public:
     SinkCall(CQueryVireo& session, DISPID dispid);
-    ~SinkCall();
     SinkCall(const SinkCall&) = delete;
     SinkCall& operator=(const SinkCall&) = delete;
 
@@ -48,9 +49,9 @@ private:
     std::vector<VARIANT> args_;
     // One slot per text argument (null for a null text), in argument order;
     // by-reference texts are pointed at their slot when the call is made.
-    std::vector<BSTR> bstrs_;
+    std::vector<Bstr> bstrs_;
     double emptyList_ = 0.0;  // target of an empty number list
-    VARIANT result_;
+    Variant result_;
 };
 
 }  // namespace qv::sink

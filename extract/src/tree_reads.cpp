@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/tree/error_log.h"
 
 namespace qv::extract {
@@ -25,14 +25,12 @@ DottedName SplitAtLastDot(const std::string& name)
 std::string FullNameAttribute(const CQueryVireo& session, ISimNode* node, const std::string& id, const char* warning)
 {
     if (!node) return id;
-    VARIANT reserved, value;
-    VariantInit(&reserved);
-    VariantInit(&value);
+    const Variant reserved;
+    Variant value;
     std::string fullName = id;
-    if (FAILED(node->GetNodeAttribute(kAttrFullName, reserved, &value)))
+    if (FAILED(node->GetNodeAttribute(kAttrFullName, reserved.Get(), value.Receive())))
         WriteErrorLog(&session, kLogWarning, "%s", warning);
-    else if (value.vt == VT_BSTR) fullName = sys::FromBstr(value.bstrVal);
-    VariantClear(&value);
+    else if (value.IsText()) fullName = value.Text();
     return fullName;
 }
 

@@ -29,10 +29,13 @@ double HeatAcrossPinch(const Problem& problem, const Settings& settings, const H
 {
     // A utility side stands at the extreme of its kind: a hot utility gives
     // all its heat above the pinch, a cold one takes all of it below.
-    const double coldAbove = unit.cold ? HeatAbovePinch(problem.streams[*unit.cold], settings, cascade, pinch) : 0.0;
-    const double hotAbove = unit.hot    ? HeatAbovePinch(problem.streams[*unit.hot], settings, cascade, pinch)
-                            : unit.cold ? problem.streams[*unit.cold].heat()
-                                        : 0.0;
+    double hotAbove = 0.0, coldAbove = 0.0, coldTotal = 0.0;
+    for (std::size_t i : unit.hot) hotAbove += HeatAbovePinch(problem.streams[i], settings, cascade, pinch);
+    for (std::size_t i : unit.cold) {
+        coldAbove += HeatAbovePinch(problem.streams[i], settings, cascade, pinch);
+        coldTotal += problem.streams[i].heat();
+    }
+    if (unit.hot.empty()) hotAbove = coldTotal;
     return hotAbove - coldAbove;
 }
 

@@ -24,15 +24,4 @@ std::string JoinPath(const std::string& folder, const std::string& fileName)
     return folder + sys::kPathSeparator + fileName;
 }
 
-OwnedBstr::OwnedBstr(const std::string& text) : value_(sys::ToBstr(text)) {}
-
-BSTR* OwnedBstr::Receive()
-{
-    SysFreeString(value_);
-    value_ = nullptr;
-    return &value_;
-}
-
-std::string OwnedBstr::Text() const { return sys::FromBstr(value_); }
-
 }  // namespace qv::server

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "qv/platform/ascii.h"
-#include "qv/platform/com.h"
 #include "qv/platform/xml_text.h"
 
 namespace qv::server {
@@ -27,22 +26,5 @@ std::string Extension(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& fileName);
 
 using qv::XmlEscape;
-
-// Owns one BSTR and frees it once.
-class OwnedBstr {
-public:
-    explicit OwnedBstr(const std::string& text);
-    OwnedBstr() = default;
-    ~OwnedBstr() { SysFreeString(value_); }
-    OwnedBstr(const OwnedBstr&) = delete;
-    OwnedBstr& operator=(const OwnedBstr&) = delete;
-    BSTR Get() const { return value_; }
-    // For out-parameters: frees what is held and returns the slot to fill.
-    BSTR* Receive();
-    std::string Text() const;
-
-private:
-    BSTR value_ = nullptr;
-};
 
 }  // namespace qv::server

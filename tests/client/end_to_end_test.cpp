@@ -214,6 +214,14 @@ TEST_F(EndToEndTest, ExtractWritesTheFlowsheetOfTheExampleWithEveryObjectOnce)
     EXPECT_EQ(first, R"({"dispid":21,"kind":"method","name":"ResetExtract","args":[]})");
 }
 
+TEST_F(EndToEndTest, ExtractWritesTheCallsToStandardOutputForADash)
+{
+    ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --calls -"), 0) << errors;
+    EXPECT_EQ(output.substr(0, output.find('\n')), R"({"dispid":21,"kind":"method","name":"ResetExtract","args":[]})");
+    EXPECT_NE(output.find("\"GetFlowSheetData\": \"0x00000000\""), std::string::npos) << "the flowsheet follows";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/-"));
+}
+
 TEST_F(EndToEndTest, ExtractOfChosenBlocksSendsThemAndTheStreamsTheyUse)
 {
     ASSERT_EQ(Run("extract " + kPlant + " --registry " + registry + " --blocks E1"), 0);

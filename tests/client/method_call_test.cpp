@@ -155,6 +155,26 @@ TEST(MethodCall, TheRecordingObjectAndTheStartedSimulatorArePassedAsObjects)
     EXPECT_EQ(passed, (std::vector<IDispatch*>{&simulator, &sink}));
 }
 
+// A null or left-out object is a null pointer, never what the slot's memory held.
+TEST(MethodCall, ANullOrOmittedSimulatorIsANullObject)
+{
+    qvclient::RecordingSink sink;
+    FakeServer server;
+    std::vector<IDispatch*> passed;
+    server.onInvoke = [&](DISPID, std::vector<VARIANT*>& a) {
+        EXPECT_EQ(a[0]->vt, VT_DISPATCH);
+        passed.push_back(a[0]->pdispVal);
+        return S_OK;
+    };
+    for (const Json& args : {Json{{"lpSimhostContext", nullptr}, {"vxName", "c.vxw"}, {"isFromTubewise", 0}},
+                             Json{{"vxName", "c.vxw"}, {"isFromTubewise", 0}}}) {
+        MethodCall call(*FindMethod("InitQueryVireoSimhostContext"), args, CallObjects{&sink, nullptr});
+        ASSERT_EQ(call.error(), "");
+        call.Invoke(&server);
+    }
+    EXPECT_EQ(passed, (std::vector<IDispatch*>{nullptr, nullptr}));
+}
+
 TEST(MethodCall, MalformedArgumentsAreNamed)
 {
     struct Case {
@@ -177,6 +197,38 @@ TEST(MethodCall, MalformedArgumentsAreNamed)
         {"InitQueryVireoSimhostContext",
          {{"lpSimhostContext", "$simulator"}, {"vxName", "c"}, {"isFromTubewise", 0}},
          "argument \"lpSimhostContext\": no simulator started ($simulator.start)"},
+        // The upper bound of an array is its lower bound plus the count less one.
+        {"FlashWithMoleFrac",
+         {{"samoleFrac", {{"lbound", 2147483647}, {"values", {0.5, 0.5}}}}, {"dbQAdd", 0.0}, {"nFlashCode", 1}},
+         "argument \"samoleFrac\": \"lbound\" 2147483647 with 2 values puts the upper bound past 2147483647"},
+        // The server writes and reads as many elements as the counts say.
+        {"getStageEfficience",
+         {{"blockName", "C1"},
+          {"blockType", "TRAYCOL"},
+          {"column", ""},
+          {"stages", 100},
+          {"isStripper", 0},
+          {"isDefined", {0}}},
+         "argument \"isDefined\": 1 values where 100 are needed"},
+        {"doCurve",
+         {{"blockName", "E1"},
+          {"blockType", "HEATER"},
+          {"heaterType", ""},
+          {"side", 3},
+          {"stageNo", 0},
+          {"PAName", ""},
+          {"StripName", ""},
+          {"columnNo", 0},
+          {"TempHiLow", {1e35, 1e35}},
+          {"NPres", {0}},
+          {"Pressure", {0.0}},
+          {"nPoints", {10}},
+          {"TempInOut", {300.0}},
+          {"PresInOut", {1e5}},
+          {"utilSide", 0},
+          {"duty", 1e5},
+          {"vPsfName", {"E1"}}},
+         "argument \"NPres\": 1 values where 3 are needed"},
     };
     for (const Case& c : cases) {
         MethodCall call(*FindMethod(c.method), c.args, {});

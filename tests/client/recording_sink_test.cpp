@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/dispatch_driver.h"
+#include "qv/platform/variant.h"
 #include "recording_sink.h"
-#include "variant_args.h"
+#include "support/variants.h"
 
+using qv::test::VariantArgs;
 using qvclient::Json;
 using qvclient::JsonLine;
 using qvclient::RecordingSink;
@@ -61,31 +64,27 @@ TEST_F(RecordingSinkTest, AnswersCountsAndLocationsFromTheLastPutOfThatBlock)
     Call(73, DISPATCH_PROPERTYPUT, putOther);
     EXPECT_EQ(LastLine(), R"({"dispid":73,"kind":"put","name":"FeedCount","args":["B2",7]})");
 
-    VARIANT result;
-    VariantInit(&result);
-    ASSERT_EQ(Call(73, DISPATCH_PROPERTYGET, getB1, &result), S_OK);
-    EXPECT_EQ(result.vt, VT_I4);
-    EXPECT_EQ(result.lVal, 3);
+    qv::Variant result;
+    ASSERT_EQ(Call(73, DISPATCH_PROPERTYGET, getB1, result.Receive()), S_OK);
+    EXPECT_EQ(result.Type(), VT_I4);
+    EXPECT_EQ(result.I4(), 3);
     EXPECT_EQ(LastLine(), R"({"dispid":73,"kind":"get","name":"FeedCount","args":["B1"],"result":3})");
-    Call(74, DISPATCH_PROPERTYGET, getB1, &result);
-    EXPECT_EQ(result.lVal, 0) << "no ProductCount was put";
+    Call(74, DISPATCH_PROPERTYGET, getB1, result.Receive());
+    EXPECT_EQ(result.I4(), 0) << "no ProductCount was put";
     sink.TakeRecords();
 
-    Call(174, DISPATCH_PROPERTYGET, getNone, &result);
-    ASSERT_EQ(result.vt, VT_BSTR);
-    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "");
-    VariantClear(&result);
+    Call(174, DISPATCH_PROPERTYGET, getNone, result.Receive());
+    ASSERT_EQ(result.Type(), VT_BSTR);
+    EXPECT_EQ(result.Text(), "");
     EXPECT_EQ(LastLine(), R"({"dispid":174,"kind":"get","name":"HotSideLocation","args":["B9"],"result":""})");
     VariantArgs putShell;
     putShell.Text("B9").Text("SHELL");
     Call(174, DISPATCH_PROPERTYPUT, putShell);
-    Call(174, DISPATCH_PROPERTYGET | DISPATCH_METHOD, getNone, &result);
-    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "SHELL");
-    VariantClear(&result);
+    Call(174, DISPATCH_PROPERTYGET | DISPATCH_METHOD, getNone, result.Receive());
+    EXPECT_EQ(result.Text(), "SHELL");
 
-    Call(173, DISPATCH_METHOD, VariantArgs(), &result);
-    EXPECT_EQ(qv::sys::FromBstr(result.bstrVal), "HTRI-TEST");
-    VariantClear(&result);
+    Call(173, DISPATCH_METHOD, VariantArgs(), result.Receive());
+    EXPECT_EQ(result.Text(), "HTRI-TEST");
 }
 
 TEST_F(RecordingSinkTest, ReadsNumberListsThroughTheirReferenceForTheirCount)
@@ -93,10 +92,9 @@ TEST_F(RecordingSinkTest, ReadsNumberListsThroughTheirReferenceForTheirCount)
     double u[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9.5};
     VariantArgs phase;
     phase.Text("E1").Ref(VT_R8, u).I4(9);
-    VARIANT result;
-    VariantInit(&result);
-    Call(152, DISPATCH_METHOD, phase, &result);
-    EXPECT_EQ(result.vt, VT_BOOL);
+    qv::Variant result;
+    Call(152, DISPATCH_METHOD, phase, result.Receive());
+    EXPECT_EQ(result.Type(), VT_BOOL);
     EXPECT_EQ(LastLine(), R"({"dispid":152,"kind":"method","name":"SetPhaseUValues",)"
                           R"("args":["E1",[1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0,9.5],9],"result":true})");
 
@@ -115,12 +113,11 @@ TEST_F(RecordingSinkTest, ReadsNumberListsThroughTheirReferenceForTheirCount)
 
 TEST_F(RecordingSinkTest, ReadsTextPassedByReference)
 {
-    BSTR name = qv::sys::ToBstr("G1"), id = qv::sys::ToBstr("G1"), type = qv::sys::ToBstr("GASMACHN"),
-         utility = nullptr;
+    qv::Bstr name("G1"), id("G1"), type("GASMACHN"), utility;
     VariantArgs stage;
-    stage.Ref(VT_BSTR, &name)
-        .Ref(VT_BSTR, &id)
-        .Ref(VT_BSTR, &type)
+    stage.Ref(VT_BSTR, name.InOut())
+        .Ref(VT_BSTR, id.InOut())
+        .Ref(VT_BSTR, type.InOut())
         .I4(2)
         .I4(1)
         .R8(400.0)
@@ -128,14 +125,11 @@ TEST_F(RecordingSinkTest, ReadsTextPassedByReference)
         .R8(310.0)
         .R8(1.9e5)
         .R8(-5000.0)
-        .Ref(VT_BSTR, &utility)
+        .Ref(VT_BSTR, utility.InOut())
         .R8(1e35);
     Call(140, DISPATCH_METHOD, stage);
     EXPECT_EQ(LastLine(), R"({"dispid":140,"kind":"method","name":"AddGasMachineStage","args":["G1","G1",)"
                           R"("GASMACHN",2,1,400.0,200000.0,310.0,190000.0,-5000.0,null,1e+35]})");
-    SysFreeString(name);
-    SysFreeString(id);
-    SysFreeString(type);
 }
 
 TEST_F(RecordingSinkTest, TextThatIsNotUtf8IsKeptWithAReplacementCharacter)

@@ -30,4 +30,15 @@ TEST(Session, MalformedRequestsGetAnErrorAndTheSessionGoesOn)
     };
     Session session;
     for (const Case& c : cases) EXPECT_EQ(JsonLine(session.HandleLine(c.line)), c.response) << c.line;
+
+    // Nesting is refused before anything copies the value: copying is recursive.
+    for (std::size_t depth : {65u, 5000u, 100000u}) {
+        const std::string line =
+            R"({"call":"PutVisible","args":{"bVisFlag":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+        EXPECT_EQ(JsonLine(session.HandleLine(line)), R"({"error":"malformed request: nested deeper than 64 levels"})")
+            << depth;
+    }
+    EXPECT_EQ(JsonLine(session.HandleLine(R"({"call":"EndVXCase","args":{"isStartedByVarnex":"[[[["}})")),
+              R"({"call":"EndVXCase","error":"argument \"isStartedByVarnex\": expected an integer, got \"[[[[\""})")
+        << "brackets inside a text are no nesting";
 }

@@ -15,6 +15,7 @@
 
 #include "case_files.h"
 #include "qv/extract/flowsheet.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "recording_sink.h"
@@ -40,12 +41,9 @@ public:
             return;
         }
         standIn_ = simhost_.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
-        BSTR path = sys::ToBstr(caseFile.string());
-        BSTR errors = nullptr;
-        const HRESULT loaded = standIn_->LoadCase(path, &errors);
-        EXPECT_EQ(loaded, S_OK) << sys::FromBstr(errors);
-        SysFreeString(path);
-        SysFreeString(errors);
+        Bstr errors;
+        const HRESULT loaded = standIn_->LoadCase(Bstr(caseFile.string()).Get(), errors.Receive());
+        EXPECT_EQ(loaded, S_OK) << errors.Text();
         simhost_->GetRootNode(session_.rootNode.Receive());
         session_.extractSink.Attach(&sink_, false);
     }
@@ -71,11 +69,10 @@ public:
         messages.swap(output_);
         output_.push_back("{\"request\": \"GetFlowSheetData\", \"hr\": " + std::to_string(hr) + "}");
         for (std::string& line : sink_.Take()) output_.push_back(std::move(line));
-        BSTR calls = nullptr;
-        standIn_->TakeRecordedCalls(&calls);
-        for (const std::string& call : SplitList(sys::FromBstr(calls), '\n'))
+        Bstr calls;
+        standIn_->TakeRecordedCalls(calls.Receive());
+        for (const std::string& call : SplitList(calls.Text(), '\n'))
             output_.push_back("{\"simulator\": " + call + "}");
-        SysFreeString(calls);
         for (std::string& message : messages) output_.push_back(std::move(message));
         const std::vector<std::string> log = log_.LogLines();
         for (std::size_t i = logBefore; showLog_ && i < log.size(); ++i)
@@ -134,7 +131,7 @@ TEST_P(ExtractionCase, SendsTheExpectedCalls)
         for (const std::string& line : actual) out << line << "\n";
         return;
     }
-    const std::vector<std::string> expected = ReadLines(expectedFile);
+    const std::vector<std::string> expected = ReadLines(expectedFile.string());
     for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
         const std::string a = i < actual.size() ? actual[i] : "<nothing>";
         const std::string e = i < expected.size() ? expected[i] : "<nothing>";

@@ -206,11 +206,11 @@ TEST(HandChecked, CrossPinchHeatOfEachUnitAddsUpToTheExcessHotUtility)
         double across;
     };
     const Unit units[] = {
-        {{0, 1}, 120.0 - 110.0},               // hot side all above, cold side 110 of 120 above
-        {{2, std::nullopt}, 210.0 * 40 / 70},  // a cooler above the pinch
-        {{std::nullopt, 3}, 110.0},            // a heater wholly below it
-        {{std::nullopt, 4}, 0.0},
-        {{5, std::nullopt}, 180.0 * 60 / 120},
+        {{{0}, {1}}, 120.0 - 110.0},   // hot side all above, cold side 110 of 120 above
+        {{{2}, {}}, 210.0 * 40 / 70},  // a cooler above the pinch
+        {{{}, {3}}, 110.0},            // a heater wholly below it
+        {{{}, {4}}, 0.0},
+        {{{5}, {}}, 180.0 * 60 / 120},
     };
     double total = 0.0;
     for (const Unit& u : units) {

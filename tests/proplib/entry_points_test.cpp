@@ -153,6 +153,36 @@ TEST_F(Flashes, FailuresAreReportedByStatusAndLeaveTheResults)
     EXPECT_EQ(r2, 8.0);
 }
 
+// Far outside the physical ranges a flash took time linear in the temperature
+// (most of a minute at 1e10 K), an int overflowed in the ideal-gas integral
+// above 2.1e11 K, and 1e300 K came back as a success: refused at once now.
+TEST_F(Flashes, GivenValuesOutsideThePhysicalRangesAreRefusedAtOnce)
+{
+    struct Case {
+        QvInt code;
+        double spec1, spec2;
+    };
+    const Case cases[] = {{2, 1e10, 2e6},  {2, 3e11, 2e6}, {2, 1e300, 2e6},  {2, 0.5, 2e6},      {2, 250.0, 0.0},
+                          {2, 250.0, 2e9}, {3, 2e6, 1.5},  {5, 250.0, -0.1}, {1, 2e6, INFINITY}, {4, -1.0, 0.0}};
+    for (const Case& c : cases) {
+        double r1 = 7.0, r2 = 8.0;
+        EXPECT_EQ(Flash(c.code, c.spec1, c.spec2, r1, r2), kQvBadArgument)
+            << c.code << " " << c.spec1 << " " << c.spec2;
+        EXPECT_EQ(r1, 7.0);
+    }
+    QvInt status = 99, points = 1000000000, iterations = 30, noFlag = 0, propertyCount = 0;
+    const double t1 = 250.0, t2 = 1e300, p = 2e6, v = 0.0, tolerance = 1e-5;
+    const QvInt selectors[5] = {0, 0, 0, 0, 0};
+    double t[16], pp[16], vv[16], h[16], properties[1];
+    for (QvInt asked : {QvInt{10}, points}) {
+        QvInt count = asked;
+        FLCURVE(&n, flows, &t1, &fixed, &fixed, &fixed, &fixed, &fixed, indices, &t1, asked == 10 ? &t2 : &t1, &p, &p,
+                &noFlag, &v, &noFlag, &v, &count, &iterations, &tolerance, t, pp, vv, h, selectors, &propertyCount,
+                properties, &status);
+        EXPECT_EQ(status, kQvBadArgument) << asked;
+    }
+}
+
 TEST_F(Flashes, FreeWaterFormsItsOwnPhaseAndOnePhaseRulesAreKept)
 {
     const double wet[6] = {0.4, 0.2, 0.2, 0.1, 0.05, 0.05};

@@ -49,13 +49,21 @@ TEST(ProblemFile, MalformedFilesNameTheirLine)
         const char* text;
         const char* fault;
     };
-    for (const Case& c : {Case{"% qvpdf 1\nbogus\n", "line 2"},
-                          {"% qvpdf 1\ncomponent A A\nconst MW x\nend\n", "bad number x"},
-                          {"% qvpdf 1\noption-set S NRTL2\n", "unknown property method"},
-                          {"% qvpdf 1\ncomponent A A\nconst MW 1\nconst Tc 1\nconst Pc 1\nconst omega 0\nend\n"
-                           "stream S 300 1e5\nflow B 1\nend\n",
-                           "unknown component B"},
-                          {"% qvpdf 1\n", "no components"}}) {
+    for (const Case& c :
+         {Case{"% qvpdf 1\nbogus\n", "line 2"},
+          {"% qvpdf 1\ncomponent A A\nconst MW x\nend\n", "bad number x"},
+          {"% qvpdf 1\noption-set S NRTL2\n", "unknown property method"},
+          {"% qvpdf 1\ncomponent A A\nconst MW 1\nconst Tc 1\nconst Pc 1\nconst omega 0\nend\n"
+           "stream S 300 1e5\nflow B 1\nend\n",
+           "unknown component B"},
+          {"% qvpdf 1\n", "no components"},
+          // 1e20 converted to an int is undefined: refused as no equation number.
+          {"% qvpdf 1\ncomponent A A\ncorr VaporPressure 1e20 1 2 3 4 5 100 200 300\nend\n",
+           "bad number 1e20 (an equation number)"},
+          {"% qvpdf 1\ncomponent A A\ncorr VaporPressure 101.5 1 2 3 4 5 100 200 300\nend\n", "bad number 101.5"},
+          {"% qvpdf 1\ncomponent A A\nconst MW 1\nconst Tc 1\nconst Pc 1\nconst omega 0\n"
+           "const cpig_eq 1e20\nend\n",
+           "cpig_eq is not an equation number"}}) {
         SCOPED_TRACE(c.text);
         const std::string path = TempPath("qv_pdf_bad.vxpdf");
         std::ofstream(path) << c.text;

@@ -1,5 +1,7 @@
 // Mixture critical constants and mean molecular weight, mole fractions of
 // streams and stage streams, and the vapour fraction the case reports.
+#include <algorithm>
+
 #include "props_test_support.h"
 
 namespace qv::test {
@@ -32,21 +34,47 @@ protected:
     }
     HRESULT Stream(const std::string& id, const std::string& name, double& value)
     {
-        BSTR b = sys::ToBstr(id), n = sys::ToBstr(name);
-        HRESULT hr = object->StreamCriticalProp(b, n, &value);
-        SysFreeString(b);
-        SysFreeString(n);
-        return hr;
+        return object->StreamCriticalProp(Bstr(id).Get(), Bstr(name).Get(), &value);
     }
     HRESULT Flows(const std::vector<double>& flows, const std::string& name, double& value)
     {
         Array in(flows);
-        BSTR n = sys::ToBstr(name);
-        HRESULT hr = object->CriticalPropWithMoleFlow(in.in(), n, &value);
-        SysFreeString(n);
-        return hr;
+        return object->CriticalPropWithMoleFlow(in.in(), Bstr(name).Get(), &value);
     }
 };
+
+// A total mole flow the component flows do not add up to weighs the constants
+// by as much: 5e-324 kmol/s made the average infinite, 1e-300 a critical
+// temperature of 3e302 K. Neither is a result; a total within rounding is.
+TEST_F(Critical, ATotalThatTheComponentFlowsDoNotMatchGivesNoResult)
+{
+    const std::pair<const char*, HRESULT> cases[] = {
+        {"5e-324", E_FAIL}, {"1e-300", E_FAIL}, {"0.5", E_FAIL}, {"0.04000001", S_OK}};
+    for (const auto& [total, hr] : cases) {
+        object.Reset();
+        OpenCase(kCase + "Data\\Streams\\S1\\Output\\STR_MAIN\\MOLEFLMX\\MIXED = " + total + "\n");
+        double value = -1;
+        EXPECT_EQ(Stream("S1", "CRITICAL TEMP", value), hr) << total;
+        if (hr == S_OK) {
+            EXPECT_NEAR(value, 0.25 * 190 + 0.75 * 305, 1e-4) << total;
+        } else {
+            EXPECT_EQ(value, -1) << total;
+            const std::vector<std::string> log = LogLines();
+            EXPECT_NE(std::find_if(log.begin(), log.end(),
+                                   [](const std::string& line) {
+                                       return line.find("Critical property CRITICAL TEMP: the total mole flow") !=
+                                              std::string::npos;
+                                   }),
+                      log.end())
+                << total;
+        }
+    }
+    double value = -1;
+    EXPECT_EQ(Flows({0.0, 0.0}, "AVEMW", value), E_FAIL) << "no flow at all";
+    EXPECT_EQ(Flows({0.5}, "AVEMW", value), E_INVALIDARG) << "one flow for two components";
+    EXPECT_TRUE(Logged("Input array of 1 values does not match the 2 components of the case"));
+    EXPECT_EQ(value, -1);
+}
 
 TEST_F(Critical, TheNameSelectsTheConstantByItsFirstMatchingPart)
 {
@@ -74,12 +102,11 @@ TEST_F(Critical, GivenMoleFlowsAndStageStreamsAreAveragedOverTheirFlow)
     double value = 0;
     ASSERT_EQ(Flows({1.0, 3.0}, "TEMP", value), S_OK);
     EXPECT_NEAR(value, 0.25 * 190 + 0.75 * 305, 1e-9);
-    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("Liquid"), pa = sys::ToBstr(""), name = sys::ToBstr("PRES");
-    ASSERT_EQ(object->StagedUnitCriticalProp(block, 1, 1, phase, 0, pa, name, &value), S_OK);
+    const Bstr block("C1"), phase("Liquid"), pa(""), name("PRES");
+    ASSERT_EQ(object->StagedUnitCriticalProp(block.Get(), 1, 1, phase.Get(), 0, pa.Get(), name.Get(), &value), S_OK);
     EXPECT_NEAR(value, 0.25 * 4.6e6 + 0.75 * 4.9e6, 1e-3);
-    EXPECT_EQ(object->StagedUnitCriticalProp(block, 1, 5, phase, 0, pa, name, &value), E_FAIL);
+    EXPECT_EQ(object->StagedUnitCriticalProp(block.Get(), 1, 5, phase.Get(), 0, pa.Get(), name.Get(), &value), E_FAIL);
     EXPECT_TRUE(Logged("Could not extract information from staged unit C1 "));
-    for (BSTR b : {block, phase, pa, name}) SysFreeString(b);
 }
 
 TEST_F(Critical, AFluidWithoutFlowHasNoAverage)
@@ -106,15 +133,10 @@ class Composition : public Critical {
 protected:
     HRESULT Fractions(const std::string& id, std::vector<double>& fractions, LONG& count)
     {
-        BSTR b = sys::ToBstr(id);
-        SAFEARRAY* out = nullptr;
+        SafeArray out;
         count = -1;
-        HRESULT hr = object->GetStreamMolefrac(b, &count, &out);
-        SysFreeString(b);
-        if (out) {
-            fractions = Doubles(out);
-            SafeArrayDestroy(out);
-        }
+        HRESULT hr = object->GetStreamMolefrac(Bstr(id).Get(), &count, out.Receive());
+        if (out) fractions = Doubles(out.Get());
         return hr;
     }
 };
@@ -133,12 +155,11 @@ TEST_F(Composition, FractionsOfStreamsAndStages)
     EXPECT_EQ(Fractions("", fractions, count), E_FAIL);
     EXPECT_EQ(count, 0);
 
-    BSTR block = sys::ToBstr("C1"), phase = sys::ToBstr("L"), pa = sys::ToBstr("");
-    SAFEARRAY* out = nullptr;
-    ASSERT_EQ(object->GetStagedUnitStreamMolefrac(block, 1, 1, phase, 0, pa, &count, &out), S_OK);
-    EXPECT_EQ(Doubles(out), (std::vector<double>{0.25, 0.75}));
-    SafeArrayDestroy(out);
-    for (BSTR b : {block, phase, pa}) SysFreeString(b);
+    SafeArray out;
+    ASSERT_EQ(object->GetStagedUnitStreamMolefrac(Bstr("C1").Get(), 1, 1, Bstr("L").Get(), 0, Bstr("").Get(), &count,
+                                                  out.Receive()),
+              S_OK);
+    EXPECT_EQ(Doubles(out.Get()), (std::vector<double>{0.25, 0.75}));
 }
 
 TEST_F(Composition, TheReportedVapourFractionIsReadWithoutTheLibrary)
@@ -146,13 +167,11 @@ TEST_F(Composition, TheReportedVapourFractionIsReadWithoutTheLibrary)
     OpenCase(kCase);
     const std::pair<const char*, HRESULT> cases[] = {{"S1", S_OK}, {"H1.S1", S_OK}, {"S0", E_FAIL}, {"S9", E_FAIL}};
     for (const auto& [id, hr] : cases) {
-        BSTR b = sys::ToBstr(id);
         double value = -1;
-        EXPECT_EQ(object->GetMoleVfrac(b, &value), hr) << id;
+        EXPECT_EQ(object->GetMoleVfrac(Bstr(id).Get(), &value), hr) << id;
         if (hr == S_OK) {
             EXPECT_EQ(value, std::string(id) == "S1" ? 0.35 : 0.6) << "looked up literally: " << id;
         }
-        SysFreeString(b);
     }
     EXPECT_EQ(fake->calls["CALLSETJMP"], 0);
     EXPECT_EQ(TakeRecordedCalls(SpySimulator::Get().TakeLastCreated().Get()).find("Export"), std::string::npos);

@@ -58,26 +58,25 @@ protected:
     {
         object = NewQueryVireo();
         if (!casePath.empty()) WriteTextFile(casePath, CaseText(ComponentLines()));
-        BSTR path = sys::ToBstr(casePath.empty() ? WriteCase("plant.vxw", ComponentLines()) : casePath);
-        ASSERT_EQ(object->InitQueryVireo(path, 0, &answers), S_OK);
-        SysFreeString(path);
+        const Bstr path(casePath.empty() ? WriteCase("plant.vxw", ComponentLines()) : casePath);
+        ASSERT_EQ(object->InitQueryVireo(path.Get(), 0, &answers), S_OK);
         NewLogLines();
     }
     CurveFile Write(const std::vector<std::string>& names, const std::string& blockType = "HEATER")
     {
-        std::vector<BSTR> texts;
-        for (const std::string& n : names) texts.push_back(sys::ToBstr(n));
-        BSTR block = sys::ToBstr("  E-101 "), type = sys::ToBstr(blockType), heater = sys::ToBstr("COND"),
-             pa = sys::ToBstr(""), strip = sys::ToBstr(""), file = nullptr;
+        std::vector<Bstr> owned;
+        std::vector<BSTR> texts;  // the BSTRs of `owned`, one after the other
+        for (const std::string& n : names) texts.push_back(owned.emplace_back(n).Get());
+        const Bstr block("  E-101 "), type(blockType), heater("COND"), pa(""), strip("");
+        Bstr file;
         double tempHiLow[2] = {1e35, 1e35}, pressure[4] = {1e5, 1e5, 1e5, 1e5}, tempInOut[4] = {300, 350, 360, 320},
                presInOut[4] = {1e5, 1e5, 1e5, 1e5};
         LONG nPres[2] = {1, 3}, nPoints[2] = {10, 12};
         CurveFile out;
-        out.hr = object->doCurve(block, type, heater, static_cast<LONG>(names.size() - 1), 0, pa, strip, 1, tempHiLow,
-                                 nPres, pressure, nPoints, tempInOut, presInOut, 0, 2.5e5, texts.data(), &file);
-        out.fileName = sys::FromBstr(file);
-        for (BSTR b : {block, type, heater, pa, strip, file}) SysFreeString(b);
-        for (BSTR b : texts) SysFreeString(b);
+        out.hr = object->doCurve(block.Get(), type.Get(), heater.Get(), static_cast<LONG>(names.size() - 1), 0,
+                                 pa.Get(), strip.Get(), 1, tempHiLow, nPres, pressure, nPoints, tempInOut, presInOut, 0,
+                                 2.5e5, texts.data(), file.Receive());
+        out.fileName = file.Text();
         return out;
     }
     AnsweringSink answers;
@@ -211,9 +210,7 @@ TEST_F(CurveFiles, ASessionWithoutCaseFolderWritesNoFile)
     ComPtr<ISimhost> simulator = SpySimulator::Get().Create();
     ASSERT_TRUE(LoadCase(simulator.Get(), CaseText(ComponentLines()), Path("plant.vxw")));
     object = NewQueryVireo();
-    BSTR bareName = sys::ToBstr("plant.vxw");
-    ASSERT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &answers, bareName, 0), S_OK);
-    SysFreeString(bareName);
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &answers, Bstr("plant.vxw").Get(), 0), S_OK);
     EXPECT_EQ(Write({"E-101", "S1"}).hr, E_FAIL);
     EXPECT_TRUE(Logged("No case folder to write the curve file E-101 into"));
     EXPECT_EQ(fake->calls["DOBLOCKPSF"], 0);

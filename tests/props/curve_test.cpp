@@ -1,6 +1,8 @@
 // Heating and cooling curves: what reaches the library, the buffers it may
 // fill, the property table turned from point by point into property by
 // property, and the failures of each kind of curve.
+#include <limits>
+
 #include "props_test_support.h"
 
 namespace qv::test {
@@ -124,12 +126,9 @@ protected:
     HRESULT Curve(const std::vector<double>& flows)
     {
         Array propCalc(std::vector<int>{0, 0, 0, 0, 0}), moleFlows(flows);
-        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-        HRESULT hr = object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, &t, &p,
-                                                     &v, &h, propCalc.in(), &props);
-        for (SAFEARRAY* a : {t, p, v, h, props})
-            if (a) SafeArrayDestroy(a);
-        return hr;
+        SafeArray t, p, v, h, props;
+        return object->ComputePropWithMoleFlow(moleFlows.in(), 300.0, 400.0, 1e5, 1e5, 0, 0.0, 0, 0.0, 10, t.Receive(),
+                                               p.Receive(), v.Receive(), h.Receive(), propCalc.in(), props.Receive());
     }
 };
 
@@ -149,7 +148,7 @@ TEST_F(MoleFlowCurve, FailuresOfTheMolecularWeightsAndTheCurve)
 {
     OpenCase(kStream);
     EXPECT_EQ(Curve({0.1, 0.2, 0.3}), E_INVALIDARG);
-    EXPECT_TRUE(Logged("Input array of 3 values is longer than the 2 components of the case"));
+    EXPECT_TRUE(Logged("Input array of 3 values does not match the 2 components of the case"));
     fake->parameterStatus = -1;
     EXPECT_EQ(Curve({0.1, 0.2}), E_FAIL);
     EXPECT_TRUE(Logged("Error while calculating molecular weight.Cannot perform flash calculations"));
@@ -157,6 +156,40 @@ TEST_F(MoleFlowCurve, FailuresOfTheMolecularWeightsAndTheCurve)
     fake->curveStatus = -2;
     EXPECT_EQ(Curve({0.1, 0.2}), HRESULT{-101});
     EXPECT_TRUE(Logged("Error while determining Bubble/Dew point in calculations with mole flows"));
+}
+
+// Far outside the physical ranges the library's integrations grow without bound
+// (1e10 K took most of a minute), an int overflows (above 2.1e11 K), or the
+// buffers of 2147483647 points overflow too: refused before any work.
+TEST_F(Curves, EndsAndPointCountsOutsideThePhysicalRangesAreRefusedBeforeAnyWork)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        CurveEnds ends;
+        LONG points;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {{1e9, 400.0, 1e5, 1e5}, 10, "ComputeStreamProp: dbTemp1 = 1e+09 is outside 1 K to 10000 K"},
+        {{300.0, 1e300, 1e5, 1e5}, 10, "dbTemp2 = 1e+300 is outside"},
+        {{nan, 400.0, 1e5, 1e5}, 10, "dbTemp1 = nan is outside"},
+        {{0.0, 400.0, 1e5, 1e5}, 10, "dbTemp1 = 0 is outside"},
+        {{300.0, 400.0, -inf, 1e5}, 10, "dbPres1 = -inf is outside 1 Pa to 1e9 Pa"},
+        {{300.0, 400.0, 1e5, 2e9}, 10, "dbPres2 = 2e+09 is outside"},
+        {{300.0, 400.0, 1e5, 1e5, 1, 1.5}, 10, "VFracLow = 1.5 is outside 0 to 1"},
+        {{300.0, 400.0, 1e5, 1e5}, 2147483647, "nPoints = 2.14748e+09 is outside 1 to 10000 points"},
+        {{300.0, 400.0, 1e5, 1e5}, 1000000000, "nPoints = 1e+09 is outside"},
+        {{300.0, 400.0, 1e5, 1e5}, 0, "nPoints = 0 is outside"},
+    };
+    OpenCase(kStream);
+    for (const Case& c : cases) {
+        EXPECT_EQ(StreamCurve("S1", {1, 0, 0, 0, 0}, c.points, nullptr, c.ends), E_INVALIDARG) << c.logged;
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+    }
+    EXPECT_EQ(fake->calls["FLCURVE"], 0);
+    EXPECT_EQ(fake->calls["CALLSETJMP"], 0) << "not even the library run was started";
+    // An end given by its vapour fraction takes no temperature.
+    EXPECT_EQ(StreamCurve("S1", {1, 0, 0, 0, 0}, 10, nullptr, {nan, 400.0, 1e5, 1e5, 1, 0.0}), S_OK);
 }
 
 }  // namespace

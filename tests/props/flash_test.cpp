@@ -1,6 +1,8 @@
 // Flashes: which state variables each flash code gives to the library and which
 // it overwrites, refused codes and failed flashes, and the check that switches
 // a stream end from a T-P to a P-V flash when a saturated state would be lost.
+#include <limits>
+
 #include "props_test_support.h"
 
 namespace qv::test {
@@ -66,12 +68,67 @@ TEST_F(Flash, AFailedFlashLeavesTheStateAndReportsTheCalculationFailure)
     EXPECT_EQ(state[2], 0.4);
 }
 
-TEST_F(Flash, MoreFractionsThanComponentsAreRefused)
+// Far outside the physical ranges the library's flash would run for minutes or
+// report nonsense as a success: the values a code gives are refused first.
+TEST_F(Flash, GivenValuesOutsideThePhysicalRangesAreRefusedBeforeAnyWork)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        LONG code;
+        double state[4];  // T, P, V, H
+        double q;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {2, {1e10, 1e5, 0, 0}, 0, "FlashWithMoleFrac: dbTemp = 1e+10 is outside 1 K to 10000 K"},
+        {2, {1e300, 1e5, 0, 0}, 0, "dbTemp = 1e+300 is outside"},
+        {2, {300, 0.0, 0, 0}, 0, "dbPres = 0 is outside 1 Pa to 1e9 Pa"},
+        {3, {0, 1e5, -0.5, 0}, 0, "dbVfrac = -0.5 is outside 0 to 1"},
+        {1, {0, 1e5, 0, 0}, nan, "dbQAdd = nan is outside the finite numbers"},
+        {4, {300, 0, 0, nan}, 0, "dbHCalc = nan is outside the finite numbers"},
+    };
+    OpenCase(kStream);
+    for (const Case& c : cases) {
+        double state[4] = {c.state[0], c.state[1], c.state[2], c.state[3]};
+        EXPECT_EQ(FlashFractions({0.5, 0.5}, state, c.code, c.q), E_INVALIDARG) << c.logged;
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        EXPECT_EQ(state[0], c.state[0]) << "the state is left as it was";
+    }
+    double fractions[4] = {300, 1e5, 0, 0};
+    EXPECT_EQ(FlashFractions({0.5, nan}, fractions), E_INVALIDARG);
+    EXPECT_EQ(fake->calls["HCALCULATE"], 0);
+    // The values a code returns are not read: 0 K on entry to a P-V flash is fine.
+    double pv[4] = {0, 1e5, 0.5, 0};
+    EXPECT_EQ(FlashFractions({0.5, 0.5}, pv, 3), S_OK);
+}
+
+// After an open that found no local server there is no library; the flash of
+// a composition still hands over the options and phases first, with their
+// warnings, as the method does whatever the library.
+TEST_F(Flash, WithoutALibraryTheCompositionFlashStillAppliesItsOptions)
+{
+    ASSERT_EQ(Open(WriteCase("remote.vxw", ComponentLines() + "Settings\\servertype = \"Remote\"\n")), HRESULT{-106});
+    NewLogLines();
+    double state[4] = {300, 1e5, 0, 0};
+    EXPECT_EQ(FlashFractions({0.5, 0.5}, state), HRESULT{-100});
+    const std::vector<std::string> expected = {
+        "WARNING  : Using global property options", "WARNING  : Could not call PROPOPTIONS ",
+        "WARNING  : Valid phases data for Block  could not be retrieved.  Using Vapor-Liquid as default",
+        "WARNING  : Thermyx routines not available for calculations"};
+    EXPECT_EQ(NewLogLines(), expected);
+}
+
+// A longer array would overrun the bridge's buffers; a shorter one would leave
+// the last components without a fraction and flash another fluid.
+TEST_F(Flash, FractionsNotOnePerComponentAreRefused)
 {
     OpenCase(kStream);
-    double state[4] = {350, 2e5, 0.4, -1000};
-    EXPECT_EQ(FlashFractions({0.2, 0.3, 0.5}, state), E_INVALIDARG);
-    EXPECT_TRUE(Logged("Input array of 3 values is longer than the 2 components of the case"));
+    for (const std::vector<double>& fractions : {std::vector<double>{0.2, 0.3, 0.5}, std::vector<double>{0.5}}) {
+        double state[4] = {350, 2e5, 0.4, -1000};
+        EXPECT_EQ(FlashFractions(fractions, state), E_INVALIDARG);
+        EXPECT_TRUE(Logged("Input array of " + std::to_string(fractions.size()) +
+                           " values does not match the 2 components of the case"));
+    }
     EXPECT_EQ(fake->calls["HCALCULATE"], 0);
 }
 
@@ -79,14 +136,11 @@ TEST_F(Flash, AStreamIsFlashedWithItsGatheredFlows)
 {
     OpenCase(kStream);
     double t = 350, p = 2e5, v = 0, h = 0;
-    BSTR s1 = sys::ToBstr("S1"), q1 = sys::ToBstr("Q1");
-    EXPECT_EQ(object->FlashStream(s1, &t, &p, &v, &h, 0.0, 2), S_OK);
+    EXPECT_EQ(object->FlashStream(Bstr("S1").Get(), &t, &p, &v, &h, 0.0, 2), S_OK);
     EXPECT_EQ(fake->flashCalls.back().fluid.moleFlows, (std::vector<double>{0.01, 0.03}));
     EXPECT_EQ(v, 11);
-    EXPECT_EQ(object->FlashStream(q1, &t, &p, &v, &h, 0.0, 2), E_FAIL);
+    EXPECT_EQ(object->FlashStream(Bstr("Q1").Get(), &t, &p, &v, &h, 0.0, 2), E_FAIL);
     EXPECT_TRUE(Logged("Q1 is not a material stream.  Cannot perform flash calculations"));
-    SysFreeString(s1);
-    SysFreeString(q1);
 }
 
 // ---- Supply and target flash codes ------------------------------------------
@@ -100,12 +154,9 @@ class FlashCodes : public PropsTest {
 protected:
     HRESULT Check(End& supply, End& target, LONG calcTarget, LONG& isChanged, const std::string& id = "S1")
     {
-        BSTR b = sys::ToBstr(id);
-        HRESULT hr =
-            object->CheckStreamFlashCodes(b, &supply.t, &supply.p, &supply.h, &supply.v, &supply.code, &target.t,
-                                          &target.p, &target.h, &target.v, &target.code, calcTarget, &isChanged);
-        SysFreeString(b);
-        return hr;
+        return object->CheckStreamFlashCodes(Bstr(id).Get(), &supply.t, &supply.p, &supply.h, &supply.v, &supply.code,
+                                             &target.t, &target.p, &target.h, &target.v, &target.code, calcTarget,
+                                             &isChanged);
     }
     // The T-P flash answers vapour fraction 0.3 (enthalpy -500); the P-V flash a
     // temperature `shift` away from the given one (enthalpy -700).

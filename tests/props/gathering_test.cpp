@@ -156,14 +156,11 @@ protected:
                        double* massFlow = nullptr)
     {
         Array propCalc(std::vector<int>{0, 0, 0, 0, 0});
-        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-        BSTR b = sys::ToBstr(block), phase = sys::ToBstr(vapOrLiq), paId = sys::ToBstr(pa);
+        SafeArray t, p, v, h, props;
         double mass = -1;
-        HRESULT hr = object->ComputeStagedUnitProp(b, 1, stage, phase, 0, paId, 300, 400, 1e5, 1e5, 0, 0, 0, 0, &mass,
-                                                   5, &t, &p, &v, &h, propCalc.in(), &props);
-        for (BSTR s : {b, phase, paId}) SysFreeString(s);
-        for (SAFEARRAY* a : {t, p, v, h, props})
-            if (a) SafeArrayDestroy(a);
+        HRESULT hr = object->ComputeStagedUnitProp(Bstr(block).Get(), 1, stage, Bstr(vapOrLiq).Get(), 0, Bstr(pa).Get(),
+                                                   300, 400, 1e5, 1e5, 0, 0, 0, 0, &mass, 5, t.Receive(), p.Receive(),
+                                                   v.Receive(), h.Receive(), propCalc.in(), props.Receive());
         if (massFlow) *massFlow = mass;
         return hr;
     }

@@ -38,13 +38,10 @@ protected:
     {
         Array idArray(ids), tArray(t), pArray(p), vArray(std::vector<double>(t.size(), 0.0)), flowArray(flows);
         MixOut out;
-        SAFEARRAY* fractions = nullptr;
+        SafeArray fractions;
         out.hr = object->MixStreams(0, idArray.in(), tArray.in(), pArray.in(), vArray.in(), flowArray.in(), &out.t,
-                                    &out.p, &out.v, &out.flow, &out.h, &fractions, byId);
-        if (fractions) {
-            out.fractions = Doubles(fractions);
-            SafeArrayDestroy(fractions);
-        }
+                                    &out.p, &out.v, &out.flow, &out.h, fractions.Receive(), byId);
+        if (fractions) out.fractions = Doubles(fractions.Get());
         return out;
     }
 };

@@ -72,49 +72,40 @@ protected:
     Options Read(Call call)
     {
         Options o;
-        BSTR opset = nullptr, henry = nullptr, chemistry = nullptr, water = nullptr, phases = nullptr;
-        o.hr = call(&opset, &henry, &chemistry, &water, &o.trueComp, &o.solubility, &phases);
-        for (auto [text, out] :
-             {std::pair{opset, &o.opset}, std::pair{henry, &o.henry}, std::pair{chemistry, &o.chemistry},
-              std::pair{water, &o.freeWater}, std::pair{phases, &o.validPhases}}) {
-            *out = sys::FromBstr(text);
-            SysFreeString(text);
-        }
+        Bstr opset, henry, chemistry, water, phases;
+        o.hr = call(opset.Receive(), henry.Receive(), chemistry.Receive(), water.Receive(), &o.trueComp, &o.solubility,
+                    phases.Receive());
+        o.opset = opset.Text();
+        o.henry = henry.Text();
+        o.chemistry = chemistry.Text();
+        o.freeWater = water.Text();
+        o.validPhases = phases.Text();
         return o;
     }
     Options Block(const std::string& name, const std::string& modifier = "")
     {
-        BSTR n = sys::ToBstr(name), m = sys::ToBstr(modifier);
-        Options o = Read([&](BSTR* a, BSTR* b, BSTR* c, BSTR* d, LONG* e, LONG* f, BSTR* g) {
-            return object->GetPropertyOptions(n, m, a, b, c, d, e, f, g);
+        const Bstr n(name), m(modifier);
+        return Read([&](BSTR* a, BSTR* b, BSTR* c, BSTR* d, LONG* e, LONG* f, BSTR* g) {
+            return object->GetPropertyOptions(n.Get(), m.Get(), a, b, c, d, e, f, g);
         });
-        SysFreeString(n);
-        SysFreeString(m);
-        return o;
     }
     Options Stream(const std::string& name)
     {
-        BSTR n = sys::ToBstr(name);
-        Options o = Read([&](BSTR* a, BSTR* b, BSTR* c, BSTR* d, LONG* e, LONG* f, BSTR* g) {
-            return object->GetStreamPropertyOptions(n, a, b, c, d, e, f, g);
+        const Bstr n(name);
+        return Read([&](BSTR* a, BSTR* b, BSTR* c, BSTR* d, LONG* e, LONG* f, BSTR* g) {
+            return object->GetStreamPropertyOptions(n.Get(), a, b, c, d, e, f, g);
         });
-        SysFreeString(n);
-        return o;
     }
     void Impose(const std::string& opset, const std::string& validPhases = "V-L")
     {
-        BSTR o = sys::ToBstr(opset), h = sys::ToBstr("HENRY"), c = sys::ToBstr(""), w = sys::ToBstr("W1"),
-             v = sys::ToBstr(validPhases);
-        EXPECT_EQ(object->SetPropertyOptions(o, h, c, w, 1, 3, v), S_OK);
-        for (BSTR b : {o, h, c, w, v}) SysFreeString(b);
+        EXPECT_EQ(object->SetPropertyOptions(Bstr(opset).Get(), Bstr("HENRY").Get(), Bstr("").Get(), Bstr("W1").Get(),
+                                             1, 3, Bstr(validPhases).Get()),
+                  S_OK);
     }
     HRESULT FlashStream(const std::string& id)
     {
         double t = 300, p = 1e5, v = 0, h = 0;
-        BSTR b = sys::ToBstr(id);
-        HRESULT hr = object->FlashStream(b, &t, &p, &v, &h, 0.0, 2);
-        SysFreeString(b);
-        return hr;
+        return object->FlashStream(Bstr(id).Get(), &t, &p, &v, &h, 0.0, 2);
     }
 };
 
@@ -337,10 +328,9 @@ class OptionList : public PropertyOptions {
 protected:
     HRESULT List(const std::string& name, std::string& list)
     {
-        BSTR n = sys::ToBstr(name), sep = sys::ToBstr(","), out = nullptr;
-        HRESULT hr = object->GetPropertyOptionList(n, sep, &out);
-        list = sys::FromBstr(out);
-        for (BSTR b : {n, sep, out}) SysFreeString(b);
+        Bstr out;
+        HRESULT hr = object->GetPropertyOptionList(Bstr(name).Get(), Bstr(",").Get(), out.Receive());
+        list = out.Text();
         return hr;
     }
     static std::string Lists()

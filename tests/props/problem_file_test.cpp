@@ -16,11 +16,9 @@ class ProblemFile : public PropsTest {
 protected:
     std::string ProblemFilePath()
     {
-        BSTR path = nullptr;
-        EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
-        std::string text = sys::FromBstr(path);
-        SysFreeString(path);
-        return text;
+        Bstr path;
+        EXPECT_EQ(object->GetVXPDFpath(path.Receive()), S_OK);
+        return path.Text();
     }
     // The simulator's export requests since the last look.
     int Exports()
@@ -133,6 +131,28 @@ TEST_F(ProblemFile, NothingInTheSimulatorsWorkingFolderIsReplaced)
     for (const auto& [path, text] : kept) EXPECT_EQ(ReadText(path), text) << path;
 }
 
+// A session attached without a case name claims a unique name in the
+// simulator's working folder; the empty file that claimed it goes again.
+TEST_F(ProblemFile, AnAttachedSessionWithoutACaseNameLeavesOnlyItsExport)
+{
+    const std::string work = Path("work");
+    fs::create_directories(work);
+    ComPtr<ISimhost> held = SpySimulator::Get().Create();
+    ASSERT_TRUE(
+        LoadCase(held.Get(), CaseText("% working-folder " + work + "\n" + ComponentLines()), work + "/held.vxw"));
+    object = NewQueryVireo();
+    BSTR empty = sys::ToBstr("");
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(held.Get(), &sink, empty, 0), S_OK);
+    SysFreeString(empty);
+    ASSERT_EQ(AnyCalculation(), S_OK);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(work)) files.push_back(entry.path().filename().string());
+    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0].rfind("_QV", 0), 0u);
+    EXPECT_EQ(fs::path(files[0]).extension(), ".vxpdf");
+    object.Reset();
+}
+
 // A NUL would cut "curves.vxw\0.x" to the case's own name, and the export
 // beside it would take the case's place.
 TEST_F(ProblemFile, ACaseNameHoldingANulIsRefusedAndTheCaseKept)
@@ -188,11 +208,9 @@ TEST_F(ProblemFile, WithoutASimulatorThereIsNoFileAndNoConnection)
     LONG isChanged = 7;
     double t = 300, p = 1e5, h = 0, v = 0, t2 = 300, p2 = 1e5, h2 = 0, v2 = 0;
     INT supplyCode = 2, targetCode = 2;
-    BSTR id = sys::ToBstr("S1");
-    EXPECT_EQ(
-        object->CheckStreamFlashCodes(id, &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2, &targetCode, 1, &isChanged),
-        E_FAIL);
-    SysFreeString(id);
+    EXPECT_EQ(object->CheckStreamFlashCodes(Bstr("S1").Get(), &t, &p, &h, &v, &supplyCode, &t2, &p2, &h2, &v2,
+                                            &targetCode, 1, &isChanged),
+              E_FAIL);
     const std::vector<std::string> expected = {
         "Failed to generate Varnex VXPDF file required for properties calculations.  No heating/cooling curve data "
         "calculated.",

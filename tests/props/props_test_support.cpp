@@ -4,20 +4,22 @@
 
 #include <filesystem>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/tree/error_log.h"
 
 namespace qv::test {
 namespace {
 
-template <class Element>
-SAFEARRAY* NewArray(VARTYPE type, const std::vector<Element>& values)
+// Element i of `values` at index i + 1; a BSTR element is stored as a copy.
+template <class Element, class Value, class Convert>
+SafeArray NewArray(VARTYPE type, const std::vector<Value>& values, Convert element)
 {
-    SAFEARRAY* array = SafeArrayCreateVector(type, 1, static_cast<ULONG>(values.size()));
+    SafeArray array = SafeArray::Adopt(SafeArrayCreateVector(type, 1, static_cast<ULONG>(values.size())));
     for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
         LONG index = i + 1;
-        Element value = values[static_cast<std::size_t>(i)];
-        SafeArrayPutElement(array, &index, &value);
+        Element value = element(values[static_cast<std::size_t>(i)]);
+        SafeArrayPutElement(array.Get(), &index, &value);
     }
     return array;
 }
@@ -46,25 +48,15 @@ FakeLibraryScript* ScriptOf(const char* stage)
 
 }  // namespace
 
-Array::Array(const std::vector<double>& values) : array(NewArray<double>(VT_R8, values)) {}
-Array::Array(const std::vector<int>& values)
-{
-    std::vector<LONG> longs(values.begin(), values.end());
-    array = NewArray<LONG>(VT_I4, longs);
-}
+Array::Array(const std::vector<double>& values) : array(NewArray<double>(VT_R8, values, [](double v) { return v; })) {}
+Array::Array(const std::vector<int>& values) : array(NewArray<LONG>(VT_I4, values, [](int v) { return LONG{v}; })) {}
 Array::Array(const std::vector<std::string>& values)
 {
-    array = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(values.size()));
+    array = SafeArray::Adopt(SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(values.size())));
     for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
         LONG index = i + 1;
-        BSTR text = sys::ToBstr(values[static_cast<std::size_t>(i)]);
-        SafeArrayPutElement(array, &index, text);  // copies the string
-        SysFreeString(text);
+        SafeArrayPutElement(array.Get(), &index, Bstr(values[static_cast<std::size_t>(i)]).Get());  // stores a copy
     }
-}
-Array::~Array()
-{
-    if (array) SafeArrayDestroy(array);
 }
 
 std::vector<double> Doubles(SAFEARRAY* array)
@@ -159,15 +151,12 @@ HRESULT PropsTest::StreamCurve(const std::string& streamId, const std::vector<in
                                std::vector<std::vector<double>>* arrays, const CurveEnds& e)
 {
     Array propCalc(selectors);
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-    BSTR id = sys::ToBstr(streamId);
-    HRESULT hr = object->ComputeStreamProp(id, e.t1, e.t2, e.p1, e.p2, e.lowFlag, e.lowFraction, e.highFlag,
-                                           e.highFraction, nPoints, &t, &p, &v, &h, propCalc.in(), &props);
-    SysFreeString(id);
-    for (SAFEARRAY* out : {t, p, v, h, props}) {
-        if (arrays && out) arrays->push_back(Doubles(out));
-        if (out) SafeArrayDestroy(out);
-    }
+    SafeArray t, p, v, h, props;
+    HRESULT hr = object->ComputeStreamProp(Bstr(streamId).Get(), e.t1, e.t2, e.p1, e.p2, e.lowFlag, e.lowFraction,
+                                           e.highFlag, e.highFraction, nPoints, t.Receive(), p.Receive(), v.Receive(),
+                                           h.Receive(), propCalc.in(), props.Receive());
+    for (const SafeArray* out : {&t, &p, &v, &h, &props})
+        if (arrays && *out) arrays->push_back(Doubles(out->Get()));
     return hr;
 }
 

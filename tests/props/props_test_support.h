@@ -8,21 +8,19 @@
 #include <vector>
 
 #include "fake_library.h"
+#include "qv/platform/bstr.h"
+#include "qv/platform/safe_array.h"
 #include "server_test_support.h"
 
 namespace qv::test {
 
-// One-dimensional arrays the tests hand in (lower bound 1) and read back.
+// One-dimensional arrays the tests hand in (lower bound 1).
 struct Array {
     explicit Array(const std::vector<double>& values);
     explicit Array(const std::vector<int>& values);
     explicit Array(const std::vector<std::string>& values);
-    Array() = default;
-    ~Array();
-    Array(const Array&) = delete;
-    Array& operator=(const Array&) = delete;
-    SAFEARRAY** in() { return &array; }
-    SAFEARRAY* array = nullptr;
+    SAFEARRAY** in() { return array.InOut(); }
+    SafeArray array;
 };
 // The elements of an output array; "lbound" must be 1.
 std::vector<double> Doubles(SAFEARRAY* array);

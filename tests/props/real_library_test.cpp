@@ -60,9 +60,7 @@ TEST_F(RealLibrary, TheReferenceFlashGivesThePublishedVapourFraction)
     EXPECT_NEAR(state[2], 0.4062845719, 1e-8);
 
     double t = 250.0, p = 2e6, v = 0, h = 0;
-    BSTR id = sys::ToBstr("F1");
-    ASSERT_EQ(object->FlashStream(id, &t, &p, &v, &h, 0.0, 2), S_OK);
-    SysFreeString(id);
+    ASSERT_EQ(object->FlashStream(Bstr("F1").Get(), &t, &p, &v, &h, 0.0, 2), S_OK);
     EXPECT_NEAR(v, 0.4062845719, 1e-8) << "the case's stream gathered and flashed alike";
     EXPECT_NEAR(h, state[3], 1e-9 * std::abs(h));
 }
@@ -110,13 +108,54 @@ TEST_F(ExampleCase, TheReferenceFluidExampleGivesItsCurveAndItsSimulatorCurve)
     ASSERT_EQ(StreamCurve("F1", {0, 0, 0, 0, 0}, 21, &out, {200.0, 300.0, 2e6, 2e6}), S_OK);
     EXPECT_NEAR(out[2][10], 0.4062845719, 1e-8) << "the middle point is 250 K";
     LONG curveNo = 0, points = 0;
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *m = nullptr;
-    BSTR block = sys::ToBstr("C1");
-    EXPECT_EQ(object->GetHCurve(block, 1, 1, 0, &curveNo, &points, &t, &p, &v, &m), S_OK);
+    SafeArray t, p, v, m;
+    EXPECT_EQ(object->GetHCurve(Bstr("C1").Get(), 1, 1, 0, &curveNo, &points, t.Receive(), p.Receive(), v.Receive(),
+                                m.Receive()),
+              S_OK);
     EXPECT_EQ(points, 3);
-    SysFreeString(block);
-    for (SAFEARRAY* a : {t, p, v, m})
-        if (a) SafeArrayDestroy(a);
+}
+
+// Two streams of methane and ethane, each declared component with its constants;
+// `first` is declared before them and no stream lists it.
+std::string TwoStreams(const std::string& first)
+{
+    const std::string in = "Data\\Components\\Specifications\\Input\\";
+    std::string text = "Data\\Properties\\Specifications\\Input\\OPSETNAME = \"PR\"\n";
+    if (!first.empty()) text += in + "TYPE\\" + first + " = \"CONV\"\n";
+    text += in + "TYPE\\CH4 = \"CONV\"\n" + in + "TYPE\\C2H6 = \"CONV\"\n";
+    for (const char* id : {"S1", "S2"}) {
+        const std::string s = std::string("Data\\Streams\\") + id;
+        text += s + " @type=MATERIAL\n" + s + "\\Input\\MAXIT\\MIXED = 30\n" + s +
+                "\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\CH4 = " + (id[1] == '1' ? "0.03" : "0.01") + "\n" + s +
+                "\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\C2H6 = " + (id[1] == '1' ? "0.01" : "0.03") + "\n";
+    }
+    return text;
+}
+
+// The session's components come from a stream's composition, the library's
+// from the case's declaration, which may hold more and in another order: the
+// library still gets each component's flow, and reads no further than it was given.
+TEST_F(ExampleCase, AComponentNoStreamListsChangesNoMix)
+{
+    std::vector<double> results[2];
+    for (int i = 0; i < 2; ++i) {
+        object.Reset();
+        ASSERT_EQ(Open(WriteCase("mix" + std::to_string(i) + ".vxw", TwoStreams(i == 0 ? "" : "NC5"))), S_OK);
+        Array ids(std::vector<std::string>{"S1", "S2"}), t(std::vector<double>{200.0, 300.0}),
+            p(std::vector<double>{2e6, 2e6}), v(std::vector<double>{0.0, 0.0}), flows(std::vector<double>{0.4, 0.6});
+        double tMix = 0, pMix = 0, vMix = 0, flow = 0, h = 0;
+        SAFEARRAY* fractions = nullptr;
+        ASSERT_EQ(object->MixStreams(2, ids.in(), t.in(), p.in(), v.in(), flows.in(), &tMix, &pMix, &vMix, &flow, &h,
+                                     &fractions, 0),
+                  S_OK)
+            << ::testing::PrintToString(LogLines());
+        results[i] = {tMix, vMix, h};
+        for (double x : Doubles(fractions)) results[i].push_back(x);
+        SafeArrayDestroy(fractions);
+    }
+    ASSERT_EQ(results[1].size(), results[0].size());
+    for (std::size_t k = 0; k < results[0].size(); ++k)
+        EXPECT_NEAR(results[1][k], results[0][k], 1e-9 * (1.0 + std::abs(results[0][k]))) << k;
 }
 
 }  // namespace

@@ -53,43 +53,30 @@ protected:
     Chosen Choose(LONG fromStage, LONG colNo = 1)
     {
         Chosen c;
-        BSTR block = sys::ToBstr("C1");
-        SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *m = nullptr;
-        c.hr = object->GetHCurve(block, colNo, fromStage, 0, &c.curveNo, &c.points, &t, &p, &v, &m);
-        SysFreeString(block);
-        if (t) c.temperature = Doubles(t);
-        if (m) c.massFlow = Doubles(m);
-        for (SAFEARRAY* a : {t, p, v, m})
-            if (a) SafeArrayDestroy(a);
+        SafeArray t, p, v, m;
+        c.hr = object->GetHCurve(Bstr("C1").Get(), colNo, fromStage, 0, &c.curveNo, &c.points, t.Receive(), p.Receive(),
+                                 v.Receive(), m.Receive());
+        if (t) c.temperature = Doubles(t.Get());
+        if (m) c.massFlow = Doubles(m.Get());
         return c;
     }
     HRESULT Enthalpy(LONG curveNo, std::vector<double> columns[3])
     {
-        BSTR block = sys::ToBstr("C1");
-        SAFEARRAY* out[3] = {};
+        SafeArray out[3];
         LONG points = 0;
-        HRESULT hr = object->GetHCurveEnthalpy(block, 1, 1, 0, curveNo, &points, &out[0], &out[1], &out[2]);
-        SysFreeString(block);
+        HRESULT hr = object->GetHCurveEnthalpy(Bstr("C1").Get(), 1, 1, 0, curveNo, &points, out[0].Receive(),
+                                               out[1].Receive(), out[2].Receive());
         for (int i = 0; i < 3; ++i)
-            if (out[i]) {
-                columns[i] = Doubles(out[i]);
-                SafeArrayDestroy(out[i]);
-            }
+            if (out[i]) columns[i] = Doubles(out[i].Get());
         return hr;
     }
     HRESULT Property(const std::string& name, std::vector<double>& values)
     {
-        BSTR block = sys::ToBstr("C1"), property = sys::ToBstr(name);
-        SAFEARRAY* out = nullptr;
+        SafeArray out;
         LONG points = 0;
-        HRESULT hr = object->GetHCurveProperty(block, 1, 2, 0, 2, property, &points, &out);
-        SysFreeString(block);
-        SysFreeString(property);
+        HRESULT hr = object->GetHCurveProperty(Bstr("C1").Get(), 1, 2, 0, 2, Bstr(name).Get(), &points, out.Receive());
         values.clear();
-        if (out) {
-            values = Doubles(out);
-            SafeArrayDestroy(out);
-        }
+        if (out) values = Doubles(out.Get());
         return hr;
     }
 };
@@ -167,14 +154,10 @@ protected:
     StageState Retrieve(LONG stage, LONG icStream)
     {
         StageState s;
-        BSTR block = sys::ToBstr("N1"), phase = sys::ToBstr("Vapor"), pa = sys::ToBstr("");
-        SAFEARRAY* flows = nullptr;
-        s.hr = object->RetrieveStageInfo(block, 2, stage, phase, icStream, pa, &s.massFlow, &s.t, &s.p, &s.h, &flows);
-        for (BSTR b : {block, phase, pa}) SysFreeString(b);
-        if (flows) {
-            s.flows = Doubles(flows);
-            SafeArrayDestroy(flows);
-        }
+        SafeArray flows;
+        s.hr = object->RetrieveStageInfo(Bstr("N1").Get(), 2, stage, Bstr("Vapor").Get(), icStream, Bstr("").Get(),
+                                         &s.massFlow, &s.t, &s.p, &s.h, flows.Receive());
+        if (flows) s.flows = Doubles(flows.Get());
         return s;
     }
 };

@@ -2,6 +2,9 @@
 // arrays in and out, in-out state variables, texts out, and refused arguments,
 // over a property library with fixed answers (fake_property_library.cpp).
 #include "qv/contracts/proplib_api.h"
+#include "qv/platform/bstr.h"
+#include "qv/platform/safe_array.h"
+#include "qv/platform/variant.h"
 #include "server_test_support.h"
 #include "support/variants.h"
 
@@ -45,12 +48,12 @@ protected:
     ComPtr<ISimhost> simulator;
 };
 
-SAFEARRAY* Integers(std::initializer_list<LONG> values)
+SafeArray Integers(std::initializer_list<LONG> values)
 {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size()));
+    SafeArray array = SafeArray::Adopt(SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size())));
     LONG i = 0;
     for (LONG v : values) {
-        SafeArrayPutElement(array, &i, &v);
+        SafeArrayPutElement(array.Get(), &i, &v);
         ++i;
     }
     return array;
@@ -73,19 +76,20 @@ Doubles Read(SAFEARRAY* array)
         SafeArrayGetElement(array, &i, &v);
         read.values.push_back(v);
     }
-    SafeArrayDestroy(array);
     return read;
 }
 
 TEST_F(CalculationMethods, CurveArraysStartAtOneAndHoldEveryPoint)
 {
-    SAFEARRAY* selectors = Integers({3, 0, 1, 0, 1});
-    SAFEARRAY *t = nullptr, *p = nullptr, *v = nullptr, *h = nullptr, *props = nullptr;
-    BSTR stream = sys::ToBstr("S1");
-    ASSERT_EQ(object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, &h, &selectors, &props),
+    SafeArray selectors = Integers({3, 0, 1, 0, 1});
+    SafeArray t, p, v, h, props;
+    const Bstr stream("S1");
+    ASSERT_EQ(object->ComputeStreamProp(stream.Get(), 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, t.Receive(), p.Receive(),
+                                        v.Receive(), h.Receive(), selectors.InOut(), props.Receive()),
               S_OK);
-    const Doubles temperatures = Read(t), pressures = Read(p), fractions = Read(v), enthalpies = Read(h);
-    const Doubles properties = Read(props);
+    const Doubles temperatures = Read(t.Get()), pressures = Read(p.Get()), fractions = Read(v.Get()),
+                  enthalpies = Read(h.Get());
+    const Doubles properties = Read(props.Get());
     const std::size_t points = temperatures.values.size();
     ASSERT_GT(points, 1u);
     for (const Doubles* d : {&temperatures, &pressures, &fractions, &enthalpies, &properties})
@@ -103,72 +107,71 @@ TEST_F(CalculationMethods, CurveArraysStartAtOneAndHoldEveryPoint)
     }
 
     // Refused before anything is calculated: a missing out-pointer, a wrong array.
-    EXPECT_EQ(
-        object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, nullptr, &selectors, &props),
-        E_POINTER);
-    SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, 5);
-    EXPECT_EQ(object->ComputeStreamProp(stream, 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, &t, &p, &v, &h, &texts, &props),
+    EXPECT_EQ(object->ComputeStreamProp(stream.Get(), 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, t.Receive(), p.Receive(),
+                                        v.Receive(), nullptr, selectors.InOut(), props.Receive()),
+              E_POINTER);
+    SafeArray texts = SafeArray::Adopt(SafeArrayCreateVector(VT_BSTR, 0, 5));
+    EXPECT_EQ(object->ComputeStreamProp(stream.Get(), 300, 400, 2e5, 2e5, 0, 0, 0, 0, 10, t.Receive(), p.Receive(),
+                                        v.Receive(), h.Receive(), texts.InOut(), props.Receive()),
               E_INVALIDARG);
-    SafeArrayDestroy(texts);
-    SafeArrayDestroy(selectors);
-    SysFreeString(stream);
 }
 
 TEST_F(CalculationMethods, FlashStateGoesBothWaysThroughIDispatch)
 {
     double temperature = 350, pressure = 2e5, fraction = -1, enthalpy = -1;
+    const Variant stream = Variant::FromText("S1");
     // Arguments last to first: nFlashCode, dbQAdd, dbHCalc, dbVfrac, dbPres, dbTemp, bStreamId.
-    VARIANT args[] = {
-        I4(2),     R8(0), Ref(VT_R8, &enthalpy), Ref(VT_R8, &fraction), Ref(VT_R8, &pressure), Ref(VT_R8, &temperature),
-        Text("S1")};
+    VARIANT args[] = {I4(2),
+                      R8(0),
+                      Ref(VT_R8, &enthalpy),
+                      Ref(VT_R8, &fraction),
+                      Ref(VT_R8, &pressure),
+                      Ref(VT_R8, &temperature),
+                      stream.Get()};
     DISPPARAMS params{args, nullptr, 7, 0};
     EXPECT_EQ(object->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(temperature, 350);
     EXPECT_EQ(pressure, 2e5);
     EXPECT_EQ(fraction, 0.5);
     EXPECT_EQ(enthalpy, 1234);
-    VariantClear(&args[6]);
 }
 
 TEST_F(CalculationMethods, CompositionAndOptionsComeBackAsArrayAndTexts)
 {
-    BSTR stream = sys::ToBstr("S1");
+    const Bstr stream("S1");
     LONG count = -1;
-    SAFEARRAY* fractions = nullptr;
-    ASSERT_EQ(object->GetStreamMolefrac(stream, &count, &fractions), S_OK);
-    const Doubles read = Read(fractions);
+    SafeArray fractions;
+    ASSERT_EQ(object->GetStreamMolefrac(stream.Get(), &count, fractions.Receive()), S_OK);
+    const Doubles read = Read(fractions.Get());
     EXPECT_EQ(count, 2);
     ASSERT_EQ(read.values.size(), 2u);
     EXPECT_EQ(read.lowerBound, 1);
     EXPECT_NEAR(read.values[0], 0.25, 1e-12);
     EXPECT_NEAR(read.values[1], 0.75, 1e-12);
-    EXPECT_EQ(object->GetStreamMolefrac(stream, nullptr, &fractions), E_POINTER);
+    EXPECT_EQ(object->GetStreamMolefrac(stream.Get(), nullptr, fractions.Receive()), E_POINTER);
 
-    BSTR opset = nullptr, henry = nullptr, chemistry = nullptr, freeWater = nullptr, phases = nullptr;
+    Bstr opset, henry, chemistry, freeWater, phases;
     LONG trueComp = -1, solubility = -1;
-    HRESULT hr = object->GetStreamPropertyOptions(stream, &opset, &henry, &chemistry, &freeWater, &trueComp,
-                                                  &solubility, &phases);
+    HRESULT hr = object->GetStreamPropertyOptions(stream.Get(), opset.Receive(), henry.Receive(), chemistry.Receive(),
+                                                  freeWater.Receive(), &trueComp, &solubility, phases.Receive());
     EXPECT_TRUE(hr == S_OK || hr == E_FAIL);
-    EXPECT_NE(phases, nullptr) << "the valid phases are always reported";
-    for (BSTR text : {opset, henry, chemistry, freeWater, phases}) SysFreeString(text);
-    SysFreeString(stream);
+    EXPECT_NE(phases.Get(), nullptr) << "the valid phases are always reported";
 }
 
 TEST_F(CalculationMethods, ArraysReachLateBoundClientsThroughVariantReferences)
 {
     LONG count = 0;
-    VARIANT holder;
-    VariantInit(&holder);
+    Variant holder;
+    const Variant stream = Variant::FromText("S1");
     // Arguments last to first: samoleFrac, nComp, bStreamId.
-    VARIANT args[] = {Ref(VT_VARIANT, &holder), Ref(VT_I4, &count), Text("S1")};
+    VARIANT args[] = {Ref(VT_VARIANT, holder.InOut()), Ref(VT_I4, &count), stream.Get()};
     DISPPARAMS params{args, nullptr, 3, 0};
     ASSERT_EQ(object->Invoke(29, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(count, 2);
-    ASSERT_EQ(holder.vt, VT_ARRAY | VT_R8);
-    const Doubles read = Read(holder.parray);
+    ASSERT_EQ(holder.Type(), VT_ARRAY | VT_R8);
+    const Doubles read = Read(holder.Get().parray);
     EXPECT_EQ(read.lowerBound, 1);
     EXPECT_EQ(read.values.size(), 2u);
-    VariantClear(&args[2]);
 }
 
 TEST_F(CalculationMethods, LibraryRunEndsOnCallVXCloseAndWithTheSession)

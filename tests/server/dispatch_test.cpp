@@ -2,6 +2,8 @@
 // results and the errors of a late-bound call.
 #include <vector>
 
+#include "qv/platform/bstr.h"
+#include "qv/platform/variant.h"
 #include "server_test_support.h"
 #include "support/variants.h"
 
@@ -26,11 +28,11 @@ Call InvokeByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> a
     DISPPARAMS params{reversed.data(), namedReversed.empty() ? nullptr : namedReversed.data(),
                       static_cast<UINT>(reversed.size()), static_cast<UINT>(namedReversed.size())};
     UINT argErr = ~0u;
-    VARIANT result;
-    VariantInit(&result);
-    HRESULT hr = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr);
-    for (VARIANT& v : args)
-        if (!(v.vt & VT_BYREF)) VariantClear(&v);
+    Variant result;
+    HRESULT hr = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result.Receive(), nullptr, &argErr);
+    // The arguments' own values end with the call; references point at the test's variables.
+    for (const VARIANT& v : args)
+        if (!(v.vt & VT_BYREF)) Variant::Adopt(v).Reset();
     return {hr, argErr};
 }
 
@@ -86,10 +88,9 @@ TEST_F(Dispatch, ConvertsArgumentsAndHandsBackResults)
     EXPECT_EQ(InvokeByName(object.Get(), L"IsFlowSheetChanged", {Ref(VT_VARIANT, &holder)}).hr, S_OK);
     EXPECT_EQ(holder.vt, VT_I4);
     EXPECT_EQ(holder.lVal, 0);
-    BSTR pdf = nullptr;
-    EXPECT_EQ(InvokeByName(object.Get(), L"GetVXPDFpath", {Ref(VT_BSTR, &pdf)}).hr, S_OK);
-    EXPECT_EQ(sys::FromBstr(pdf), "");
-    SysFreeString(pdf);
+    Bstr pdf;
+    EXPECT_EQ(InvokeByName(object.Get(), L"GetVXPDFpath", {Ref(VT_BSTR, pdf.InOut())}).hr, S_OK);
+    EXPECT_EQ(pdf.Text(), "");
     object.Reset();
 }
 
@@ -132,6 +133,29 @@ TEST_F(Dispatch, RefusesWhatItCannotConvert)
     EXPECT_EQ(object->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), E_FAIL);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Connection to QueryVireo is not available.!");
+}
+
+// The method gets a pointer to the first element of a C array and writes as
+// many flags as `stages` says: an array shorter than that is refused first.
+// A narrow text ends at its first NUL: one inside is refused, not cut.
+TEST_F(Dispatch, ArraysShorterThanTheirCountAndTextsHoldingANulAreRefused)
+{
+    object = NewQueryVireo();
+    VARIANT flags;
+    VariantInit(&flags);
+    flags.vt = VT_ARRAY | VT_I4;
+    flags.parray = SafeArrayCreateVector(VT_I4, 0, 1);
+    Call call = InvokeByName(object.Get(), L"getStageEfficience",
+                             {Text("C1"), Text("TRAYCOL"), Text(""), I4(100), I4(0), flags});
+    EXPECT_EQ(call.hr, E_INVALIDARG);
+    EXPECT_EQ(call.argErr, 0u) << "isDefined, the last argument, is rgvarg[0]";
+    call = InvokeByName(object.Get(), L"HighLightObject", {Text(std::string("B1\0B2", 5)), Text(","), Text("Block")});
+    EXPECT_EQ(call.hr, E_INVALIDARG);
+    EXPECT_EQ(call.argErr, 2u);
+    const std::vector<std::string> expected = {
+        "WARNING  : getStageEfficience: isDefined holds 1 values where 100 are needed",
+        "WARNING  : HighLightObject: the text of bObjectList holds a NUL character"};
+    EXPECT_EQ(LogLines(), expected);
 }
 
 }  // namespace

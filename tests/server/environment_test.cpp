@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "qv/platform/bstr.h"
 #include "qv/server/environment.h"
 #include "qv/simulator/standin.h"
 #include "server_test_support.h"
@@ -116,9 +117,7 @@ TEST_F(Environment, RunningSessionMustHoldTheCaseInTheSameRelease)
 
     ComPtr<IUnknown> control;
     ASSERT_EQ(simulator->QueryInterface(sim::IID_IVxwnStandIn, control.ReceiveVoid()), S_OK);
-    BSTR older = sys::ToBstr("37.0");
-    static_cast<sim::IVxwnStandIn*>(control.Get())->SetVersion(older);
-    SysFreeString(older);
+    static_cast<sim::IVxwnStandIn*>(control.Get())->SetVersion(Bstr("37.0").Get());
     EXPECT_FALSE(FindRunningSession(path, "38.0", found));
     EXPECT_FALSE(found);
     EXPECT_FALSE(SessionWorkingFolder(nullptr, workingFolder));

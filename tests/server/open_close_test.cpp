@@ -2,6 +2,7 @@
 // messages and results, and ending, showing and inspecting the connection.
 #include <filesystem>
 
+#include "qv/platform/bstr.h"
 #include "qv/server/environment.h"
 #include "server_test_support.h"
 
@@ -254,8 +255,8 @@ TEST_F(OpenClose, AttachesToTheClientsSimulator)
     const std::string path = Path("held.vxw");
     ComPtr<ISimhost> simulator = HeldSimulator(path);
     object = NewQueryVireo();
-    BSTR name = sys::ToBstr(path);
-    EXPECT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &sink, name, 0), S_OK);
+    const Bstr name(path);
+    EXPECT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &sink, name.Get(), 0), S_OK);
     EXPECT_EQ(sink.calls.size(), 3u) << "no SourceCasePath on this route";
     char list[] = "B1, B2,,B3, NOPE", comma[] = ",", kind[] = "BLOCKS";
     TakeRecordedCalls(simulator.Get());
@@ -269,9 +270,8 @@ TEST_F(OpenClose, AttachesToTheClientsSimulator)
     char blanks[] = "  ,  ";
     EXPECT_EQ(object->HighLightObject(blanks, comma, kind), E_FAIL);
 
-    EXPECT_EQ(object->InitQueryVireoSimhostContext(nullptr, &sink, name, 0), E_POINTER);
+    EXPECT_EQ(object->InitQueryVireoSimhostContext(nullptr, &sink, name.Get(), 0), E_POINTER);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to retrieve ISimhost interface to Varnex !!"});
-    SysFreeString(name);
     TakeRecordedCalls(simulator.Get());
     object.Reset();
     EXPECT_EQ(TakeRecordedCalls(simulator.Get()), "") << "the client's simulator is neither hidden nor closed";

@@ -1,5 +1,6 @@
 // Registration of the class, its ProgIDs and the type library, and the module's
 // four entry points used through ordinary class activation.
+#include "qv/platform/bstr.h"
 #include "qv/server/com_server.h"
 #include "server_test_support.h"
 #include "support/text_files.h"
@@ -68,10 +69,9 @@ TEST_F(Registration, TheModuleServesTheClassThroughActivation)
             CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo, created.ReceiveVoid()),
             S_OK);
         EXPECT_EQ(canUnload(), S_FALSE);
-        BSTR path = nullptr;
-        EXPECT_EQ(created->GetVXPDFpath(&path), S_OK);
-        EXPECT_EQ(sys::FromBstr(path), "");
-        SysFreeString(path);
+        Bstr path;
+        EXPECT_EQ(created->GetVXPDFpath(path.Receive()), S_OK);
+        EXPECT_EQ(path.Text(), "");
     }
     EXPECT_EQ(canUnload(), S_OK);
 }

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/registry.h"
 #include "qv/server/com_server.h"
 #include "qv/simulator/standin.h"
@@ -176,10 +177,9 @@ bool LoadCase(ISimhost* simulator, const std::string& text, const std::string& s
 std::string TakeRecordedCalls(ISimhost* simulator)
 {
     ComPtr<sim::IVxwnStandIn> control = ControlOf(simulator);
-    BSTR lines = nullptr;
-    if (!control || FAILED(control->TakeRecordedCalls(&lines))) return {};
-    std::string text = sys::FromBstr(lines);
-    SysFreeString(lines);
+    Bstr lines;
+    if (!control || FAILED(control->TakeRecordedCalls(lines.Receive()))) return {};
+    std::string text = lines.Text();
     return text;
 }
 
@@ -248,9 +248,7 @@ std::string ServerTest::WriteCase(const std::string& name, const std::string& ex
 HRESULT ServerTest::Open(const std::string& path, LONG isFromTubewise)
 {
     if (!object) object = NewQueryVireo();
-    BSTR name = sys::ToBstr(path);
-    HRESULT hr = object->InitQueryVireo(name, isFromTubewise, &sink);
-    SysFreeString(name);
+    HRESULT hr = object->InitQueryVireo(Bstr(path).Get(), isFromTubewise, &sink);
     return hr;
 }
 

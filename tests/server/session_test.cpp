@@ -2,6 +2,9 @@
 // guard, aggregation and the release of an object that never opened a case.
 #include <functional>
 
+#include "qv/platform/bstr.h"
+#include "qv/platform/safe_array.h"
+#include "qv/platform/variant.h"
 #include "qv/server/com_server.h"
 #include "server_test_support.h"
 #include "session/settings.h"
@@ -11,14 +14,12 @@ namespace {
 
 using Session = ServerTest;
 
-SAFEARRAY* TextArray(std::initializer_list<const char*> texts)
+SafeArray TextArray(std::initializer_list<const char*> texts)
 {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(texts.size()));
+    SafeArray array = SafeArray::Adopt(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(texts.size())));
     LONG i = 0;
     for (const char* text : texts) {
-        BSTR value = sys::ToBstr(text);
-        SafeArrayPutElement(array, &i, value);
-        SysFreeString(value);
+        SafeArrayPutElement(array.Get(), &i, Bstr(text).Get());  // stores a copy
         ++i;
     }
     return array;
@@ -34,50 +35,38 @@ std::vector<std::string> Keys(const NameMap& map)
 TEST_F(Session, IdListsTakeTextsOnlyAndKeepOneEntryPerId)
 {
     NameMap list;
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = 3;
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), E_INVALIDARG);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &Variant::FromI4(3).Get(), "setExtractedBlock", "vBlkID"), E_INVALIDARG);
     EXPECT_EQ(server::AddIdsFromVariant(list, nullptr, "setExtractedBlock", "vBlkID"), E_INVALIDARG);
     EXPECT_TRUE(list.Empty());
 
-    value.vt = VT_ARRAY | VT_BSTR;
-    value.parray = TextArray({"B1", "H1.B2", "B1"});
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), S_OK);
-    VariantClear(&value);
+    const Variant ids = Variant::FromArray(TextArray({"B1", "H1.B2", "B1"}), VT_BSTR);
+    EXPECT_EQ(server::AddIdsFromVariant(list, &ids.Get(), "setExtractedBlock", "vBlkID"), S_OK);
     // A text by reference, as script clients pass a variable.
-    BSTR text = sys::ToBstr("B3");
-    value.vt = VT_BYREF | VT_BSTR;
-    value.pbstrVal = &text;
-    EXPECT_EQ(server::AddIdsFromVariant(list, &value, "setExtractedBlock", "vBlkID"), S_OK);
-    SysFreeString(text);
+    Bstr text("B3");
+    VARIANT reference;
+    VariantInit(&reference);
+    reference.vt = VT_BYREF | VT_BSTR;
+    reference.pbstrVal = text.InOut();
+    EXPECT_EQ(server::AddIdsFromVariant(list, &reference, "setExtractedBlock", "vBlkID"), S_OK);
     EXPECT_EQ(Keys(list), (std::vector<std::string>{"B1", "H1.B2", "B3"}));
 }
 
 TEST_F(Session, SettersNeedNoConnection)
 {
     object = NewQueryVireo();
-    VARIANT ids;
-    VariantInit(&ids);
-    ids.vt = VT_ARRAY | VT_BSTR;
-    ids.parray = TextArray({"B1", "B2", "B3"});
-    EXPECT_EQ(object->setExtractedBlock(&ids), S_OK);
-    EXPECT_EQ(object->setHierList(&ids), S_OK);
-    VariantClear(&ids);
-    ids.vt = VT_I4;
-    EXPECT_EQ(object->setExtractedBlock(&ids), E_INVALIDARG);
-    EXPECT_EQ(object->setHierList(&ids), E_INVALIDARG);
-    BSTR id = sys::ToBstr("B4");
-    EXPECT_EQ(object->setExtractedBlockWithBstr(id), S_OK);
-    SysFreeString(id);
+    Variant ids = Variant::FromArray(TextArray({"B1", "B2", "B3"}), VT_BSTR);
+    EXPECT_EQ(object->setExtractedBlock(ids.InOut()), S_OK);
+    EXPECT_EQ(object->setHierList(ids.InOut()), S_OK);
+    ids = Variant::FromI4(0);
+    EXPECT_EQ(object->setExtractedBlock(ids.InOut()), E_INVALIDARG);
+    EXPECT_EQ(object->setHierList(ids.InOut()), E_INVALIDARG);
+    EXPECT_EQ(object->setExtractedBlockWithBstr(Bstr("B4").Get()), S_OK);
     for (HRESULT hr : {object->setBypassHier(1), object->setRefreshPass(1), object->setFromTarsel(1),
                        object->SetAlwaysGenerateVXPDF(1)})
         EXPECT_EQ(hr, S_OK);
-    BSTR path = nullptr;
-    EXPECT_EQ(object->GetVXPDFpath(&path), S_OK);
-    EXPECT_EQ(sys::FromBstr(path), "");
-    SysFreeString(path);
+    Bstr path;
+    EXPECT_EQ(object->GetVXPDFpath(path.Receive()), S_OK);
+    EXPECT_EQ(path.Text(), "");
     EXPECT_EQ(object->GetVXPDFpath(nullptr), E_POINTER);
     EXPECT_TRUE(dialogs.shown.empty());
 }

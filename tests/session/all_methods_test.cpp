@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvarnex/type_library.h"
+#include "support/native_path.h"
 #include "support/staged_program.h"
 
 namespace qv::test {
@@ -81,7 +82,7 @@ class AllMethods : public StagedProgramTest {};
 TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
 {
     // A copy: the calculations write their files beside the case.
-    const std::string plant = folder + "/plant.vxw";
+    const std::string plant = NativePath(folder + "/plant.vxw");
     std::filesystem::copy_file(QV_PLANT_CASE, plant);
     std::string script = json{{"call", "$simulator.start"}, {"args", {{"path", plant}}}}.dump() + "\n";
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods)
@@ -90,7 +91,7 @@ TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m, plant) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n" + json{{"call", "$state"}}.dump() + "\n";
 
-    ASSERT_EQ(Run("session --registry " + registry, script), 0) << errors;
+    ASSERT_EQ(Run("session " + registryOption, script), 0) << errors;
     const std::vector<json> responses = Responses(output);
     ASSERT_EQ(responses.size(), 2 * std::size(qvarnex::kMethods) + 2) << output;
 
@@ -113,7 +114,7 @@ TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods) {
         const json r = expectAnswer(m);
         if (m.name == "InitQueryVireo" || m.name == "GetFlowSheetData" || m.name == "InitQueryVireoSimhostContext") {
-            EXPECT_EQ(r["hr"], 0) << m.name << " on the example case";
+            EXPECT_EQ(r["hr"], 0) << m.name << " on the example case: " << r.dump();
         }
     }
     ++at;  // $release

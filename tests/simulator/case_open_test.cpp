@@ -46,7 +46,7 @@ TEST(CaseOpen, OpenRequestForDocumentsAndBackups)
         const std::string path = dir.Write(name, kPlant);
         sim.host->CloseCase(Empty());
         const std::string element = std::string(name).find("bkp") != std::string::npos ? "Archive" : "File";
-        EXPECT_EQ(sim.host->OpenCaseSpec(Bstr(OpenRequest(element, path))), S_OK) << name;
+        EXPECT_EQ(sim.host->OpenCaseSpec(BstrArg(OpenRequest(element, path))), S_OK) << name;
         EXPECT_TRUE(HasBlock(sim)) << name;
     }
     BSTR folder = nullptr;
@@ -64,7 +64,7 @@ TEST(CaseOpen, PathsWithXmlEscapesAndBareAmpersands)
     for (const std::string& written : {escaped, bare}) {
         Simulator sim;
         const std::string xml = " <Specifications>\n  <File>" + written + "</File>\n</Specifications> ";
-        EXPECT_EQ(sim.host->OpenCaseSpec(Bstr(xml)), S_OK) << LastError(sim);
+        EXPECT_EQ(sim.host->OpenCaseSpec(BstrArg(xml)), S_OK) << LastError(sim);
         EXPECT_TRUE(HasBlock(sim));
         EXPECT_EQ(sim.Calls(), "{\"call\":\"OpenCaseSpec\",\"xml\":" + JsonString(xml) + "}\n");
     }
@@ -89,7 +89,7 @@ TEST(CaseOpen, MalformedRequestsAndMissingFilesFailAndKeepTheCase)
         {OpenRequest("File", broken), broken + ":2: malformed value '12x'"},
     };
     for (const Attempt& a : attempts) {
-        EXPECT_NE(sim.host->OpenCaseSpec(Bstr(a.xml)), S_OK) << a.xml;
+        EXPECT_NE(sim.host->OpenCaseSpec(BstrArg(a.xml)), S_OK) << a.xml;
         EXPECT_EQ(LastError(sim), a.error);
         EXPECT_TRUE(HasBlock(sim)) << "the loaded case stays after " << a.xml;
     }
@@ -101,7 +101,7 @@ TEST(CaseOpen, ControlLoadCaseReportsEveryMalformedLine)
     const std::string path = dir.Write("bad.vxw", "% qvcase 1\nA = 1\nB = x\nC @nope\n");
     Simulator sim;
     BSTR error = nullptr;
-    EXPECT_EQ(sim.control->LoadCase(Bstr(path), &error), E_FAIL);
+    EXPECT_EQ(sim.control->LoadCase(BstrArg(path), &error), E_FAIL);
     EXPECT_EQ(Take(error), path + ":3: malformed value 'x'\n" + path + ":4: unknown attribute '@nope'");
     EXPECT_FALSE(sim.Find("A"));  // nothing of the refused document
 }
@@ -114,7 +114,7 @@ TEST(CaseOpen, CompoundCaseUnpacksIntoAFreshWorkingFolder)
     std::string folder;
     {
         Simulator sim;
-        ASSERT_EQ(sim.host->OpenCaseSpec(Bstr(OpenRequest("File", archive))), S_OK) << LastError(sim);
+        ASSERT_EQ(sim.host->OpenCaseSpec(BstrArg(OpenRequest("File", archive))), S_OK) << LastError(sim);
         EXPECT_TRUE(HasBlock(sim));
         BSTR reported = nullptr;
         EXPECT_EQ(sim.control->WorkingFolder(&reported), S_OK);
@@ -133,9 +133,8 @@ TEST(CaseOpen, CompoundCaseWorkingFolderDirectiveWins)
     const std::string archive = dir.path() + "/plant.vxwz";
     WriteZip(archive, {{"plant.vxw", std::string(kPlant) + "% working-folder /srv/cases\n"}});
     Simulator sim;
-    BSTR error = nullptr;
-    ASSERT_EQ(sim.control->LoadCase(Bstr(archive), &error), S_OK) << Take(error);
-    SysFreeString(error);
+    qv::Bstr error;
+    ASSERT_EQ(sim.control->LoadCase(BstrArg(archive), error.Receive()), S_OK) << error.Text();
     BSTR reported = nullptr;
     sim.control->WorkingFolder(&reported);
     EXPECT_EQ(Take(reported), "/srv/cases");
@@ -164,14 +163,14 @@ TEST(CaseOpen, ArchivesThatWouldEscapeOrHoldNoCaseAreRefused)
         WriteZip(archive, b.entries);
         Simulator sim;
         BSTR error = nullptr;
-        EXPECT_EQ(sim.control->LoadCase(Bstr(archive), &error), E_FAIL);
+        EXPECT_EQ(sim.control->LoadCase(BstrArg(archive), &error), E_FAIL);
         EXPECT_EQ(Take(error), archive + ":0: " + b.reason);
         EXPECT_FALSE(std::filesystem::exists(outside));
     }
     const std::string notZip = dir.Write("text.vxwz", kPlant);
     Simulator sim;
     BSTR error = nullptr;
-    EXPECT_EQ(sim.control->LoadCase(Bstr(notZip), &error), E_FAIL);
+    EXPECT_EQ(sim.control->LoadCase(BstrArg(notZip), &error), E_FAIL);
     EXPECT_EQ(Take(error), notZip + ":0: not a readable zip archive");
 }
 

@@ -88,7 +88,7 @@ TEST_F(ModuleRegistration, FileMonikerBindsACaseFile)
     ASSERT_EQ(moniker->BindToObject(context.Get(), nullptr, IID_ISimhost, host.ReceiveVoid()), S_OK);
     ComPtr<ISimNode> root, server;
     host->GetRootNode(root.Receive());
-    EXPECT_EQ(root->LookupPath(Bstr("Settings\\servertype"), server.Receive()), S_OK);
+    EXPECT_EQ(root->LookupPath(BstrArg("Settings\\servertype"), server.Receive()), S_OK);
 }
 
 TEST_F(ModuleRegistration, ExtensionsOfAnotherProgramSurviveUnregistration)

@@ -45,13 +45,13 @@ TEST(NodeOperations, ValuesArriveAsTheirAutomationTypes)
     for (const Expect& e : table) {
         ComPtr<ISimNode> node = sim.Find(e.path);
         ASSERT_TRUE(node) << e.path;
-        Var v;
-        EXPECT_EQ(node->GetNodeValue(Empty(), &v.v), e.hr) << e.path;
-        EXPECT_EQ(v.v.vt, e.vt) << e.path;
+        qv::Variant v;
+        EXPECT_EQ(node->GetNodeValue(Empty(), v.Receive()), e.hr) << e.path;
+        EXPECT_EQ(v.Get().vt, e.vt) << e.path;
     }
-    Var text;
-    sim.Find("Data\\Streams\\S1\\Output\\NOTE")->GetNodeValue(Empty(), &text.v);
-    EXPECT_EQ(qv::sys::FromBstr(text.v.bstrVal), "warm");
+    qv::Variant text;
+    sim.Find("Data\\Streams\\S1\\Output\\NOTE")->GetNodeValue(Empty(), text.Receive());
+    EXPECT_EQ(qv::sys::FromBstr(text.Get().bstrVal), "warm");
     EXPECT_EQ(NameOf(sim.Find("Data\\Streams\\S1").Get()), "S1");
 }
 
@@ -60,29 +60,30 @@ TEST(NodeOperations, AttributesReadAsWrittenAndUnsetReadsEmpty)
     Simulator sim;
     ASSERT_EQ(sim.Load(kCase), "");
     ComPtr<ISimNode> s1 = sim.Find("Data\\Streams\\S1");
-    Var type, full, unset, broken;
-    EXPECT_EQ(s1->GetNodeAttribute(kAttrRecordType, Empty(), &type.v), S_OK);
-    EXPECT_EQ(qv::sys::FromBstr(type.v.bstrVal), "MATERIAL");
-    EXPECT_EQ(s1->GetNodeAttribute(kAttrFullName, Empty(), &full.v), S_OK);
-    EXPECT_EQ(qv::sys::FromBstr(full.v.bstrVal), "H1.S1");
-    EXPECT_EQ(s1->GetNodeAttribute(kAttrUnitCategory, Empty(), &unset.v), S_OK);
-    EXPECT_EQ(unset.v.vt, VT_EMPTY);
-    EXPECT_TRUE(FAILED(s1->GetNodeAttribute(kAttrStatus, Empty(), &broken.v)));
+    qv::Variant type, full, unset, broken;
+    EXPECT_EQ(s1->GetNodeAttribute(kAttrRecordType, Empty(), type.Receive()), S_OK);
+    EXPECT_EQ(qv::sys::FromBstr(type.Get().bstrVal), "MATERIAL");
+    EXPECT_EQ(s1->GetNodeAttribute(kAttrFullName, Empty(), full.Receive()), S_OK);
+    EXPECT_EQ(qv::sys::FromBstr(full.Get().bstrVal), "H1.S1");
+    EXPECT_EQ(s1->GetNodeAttribute(kAttrUnitCategory, Empty(), unset.Receive()), S_OK);
+    EXPECT_EQ(unset.Get().vt, VT_EMPTY);
+    EXPECT_TRUE(FAILED(s1->GetNodeAttribute(kAttrStatus, Empty(), broken.Receive())));
 
     ComPtr<ISimNode> temp = sim.Find("Data\\Streams\\S1\\Output\\STR_MAIN\\TEMP\\MIXED");
-    Var cat, unit;
-    temp->GetNodeAttribute(kAttrUnitCategory, Empty(), &cat.v);
-    temp->GetNodeAttribute(kAttrHasUnit, Empty(), &unit.v);
-    EXPECT_EQ(cat.v.vt, VT_I4);
-    EXPECT_EQ(cat.v.lVal, 22);
-    EXPECT_EQ(unit.v.lVal, 1);
+    qv::Variant cat, unit;
+    temp->GetNodeAttribute(kAttrUnitCategory, Empty(), cat.Receive());
+    temp->GetNodeAttribute(kAttrHasUnit, Empty(), unit.Receive());
+    EXPECT_EQ(cat.Get().vt, VT_I4);
+    EXPECT_EQ(cat.Get().lVal, 22);
+    EXPECT_EQ(unit.Get().lVal, 1);
 
     // Attribute 5 is an object: the node listing the allowed values.
-    Var allowed;
-    ASSERT_EQ(sim.Find("Data\\Streams\\S1\\Output\\OPT")->GetNodeAttribute(kAttrAllowedValues, Empty(), &allowed.v),
-              S_OK);
-    ASSERT_EQ(allowed.v.vt, VT_DISPATCH);
-    ComPtr<ISimNode> list = ComPtr<IDispatch>::Share(allowed.v.pdispVal).As<ISimNode>(IID_ISimNode);
+    qv::Variant allowed;
+    ASSERT_EQ(
+        sim.Find("Data\\Streams\\S1\\Output\\OPT")->GetNodeAttribute(kAttrAllowedValues, Empty(), allowed.Receive()),
+        S_OK);
+    ASSERT_EQ(allowed.Get().vt, VT_DISPATCH);
+    ComPtr<ISimNode> list = ComPtr<IDispatch>::Share(allowed.Get().pdispVal).As<ISimNode>(IID_ISimNode);
     ASSERT_TRUE(list);
     EXPECT_EQ(NameOf(list.Get()), "OPT");
 }
@@ -92,14 +93,14 @@ TEST(NodeOperations, UnitReadsGiveTheStoredValueInUnitOneOnly)
     Simulator sim;
     ASSERT_EQ(sim.Load(kCase), "");
     ComPtr<ISimNode> temp = sim.Find("Data\\Streams\\S1\\Output\\STR_MAIN\\TEMP\\MIXED");
-    Var k, other;
-    EXPECT_EQ(temp->GetValueInUnits(22, 1, &k.v), S_OK);
-    EXPECT_EQ(k.v.vt, VT_R8);
-    EXPECT_EQ(k.v.dblVal, 350.15);
-    EXPECT_TRUE(FAILED(temp->GetValueInUnits(22, 2, &other.v)));
-    EXPECT_EQ(other.v.vt, VT_EMPTY);
-    Var broken;
-    EXPECT_TRUE(FAILED(sim.Find("Data\\Streams\\S1\\Output\\BROKEN")->GetValueInUnits(0, 1, &broken.v)));
+    qv::Variant k, other;
+    EXPECT_EQ(temp->GetValueInUnits(22, 1, k.Receive()), S_OK);
+    EXPECT_EQ(k.Get().vt, VT_R8);
+    EXPECT_EQ(k.Get().dblVal, 350.15);
+    EXPECT_TRUE(FAILED(temp->GetValueInUnits(22, 2, other.Receive())));
+    EXPECT_EQ(other.Get().vt, VT_EMPTY);
+    qv::Variant broken;
+    EXPECT_TRUE(FAILED(sim.Find("Data\\Streams\\S1\\Output\\BROKEN")->GetValueInUnits(0, 1, broken.Receive())));
 }
 
 TEST(NodeOperations, LookupsAreRelativeAndFailForMissingNodes)
@@ -108,16 +109,16 @@ TEST(NodeOperations, LookupsAreRelativeAndFailForMissingNodes)
     ASSERT_EQ(sim.Load(kCase), "");
     ComPtr<ISimNode> s1 = sim.Find("Data\\Streams\\S1");
     ComPtr<ISimNode> mw;
-    EXPECT_EQ(s1->LookupPath(Bstr("Output\\STR_MAIN\\MWMX\\MIXED"), mw.Receive()), S_OK);
+    EXPECT_EQ(s1->LookupPath(BstrArg("Output\\STR_MAIN\\MWMX\\MIXED"), mw.Receive()), S_OK);
     EXPECT_TRUE(mw);
     for (const char* missing : {"Output\\NOPE", "", "Output\\\\NOTE", "OUTPUT\\NOTE"}) {
         ComPtr<ISimNode> none;
-        EXPECT_TRUE(FAILED(s1->LookupPath(Bstr(missing), none.Receive()))) << missing;
+        EXPECT_TRUE(FAILED(s1->LookupPath(BstrArg(missing), none.Receive()))) << missing;
         EXPECT_FALSE(none) << missing;
     }
     ComPtr<ISimNode> none;
     EXPECT_EQ(s1->LookupPath(nullptr, none.Receive()), E_INVALIDARG);
-    EXPECT_EQ(s1->LookupPath(Bstr("Output"), nullptr), E_POINTER);
+    EXPECT_EQ(s1->LookupPath(BstrArg("Output"), nullptr), E_POINTER);
 }
 
 TEST(NodeOperations, OneDimensionalListsByNameAndPosition)
@@ -134,7 +135,7 @@ TEST(NodeOperations, OneDimensionalListsByNameAndPosition)
     EXPECT_TRUE(FAILED(out->ListDimensionSize(1, &bad)));
 
     VARIANT name = Empty(), index = Empty(), wrong = Empty();
-    Bstr note("NOTE");
+    BstrArg note("NOTE");
     name.vt = VT_BSTR;
     name.bstrVal = note;
     index.vt = VT_I4;
@@ -183,7 +184,7 @@ TEST(NodeOperations, TwoDimensionalListsByLabelsAndLabelPositions)
     curve->ListLabel(1, 1, Empty(), &label);
     EXPECT_EQ(Take(label), "2");
 
-    Bstr temp("TEMP"), two("2"), pres("PRES");
+    BstrArg temp("TEMP"), two("2"), pres("PRES");
     VARIANT a = Empty(), b = Empty();
     a.vt = VT_BSTR;
     a.bstrVal = temp;
@@ -191,18 +192,18 @@ TEST(NodeOperations, TwoDimensionalListsByLabelsAndLabelPositions)
     b.bstrVal = two;
     ComPtr<ISimNode> byLabels, byPositions, absent;
     ASSERT_EQ(curve->ListItem(a, b, Empty(), Empty(), Empty(), byLabels.Receive()), S_OK);
-    Var v;
-    byLabels->GetNodeValue(Empty(), &v.v);
-    EXPECT_EQ(v.v.dblVal, 360.5);
+    qv::Variant v;
+    byLabels->GetNodeValue(Empty(), v.Receive());
+    EXPECT_EQ(v.Get().dblVal, 360.5);
     EXPECT_EQ(NameOf(byLabels.Get()), "[TEMP,2]");
     VARIANT i = Empty(), j = Empty();
     i.vt = j.vt = VT_I4;
     i.lVal = 1;
     j.lVal = 0;
     ASSERT_EQ(curve->ListItem(i, j, Empty(), Empty(), Empty(), byPositions.Receive()), S_OK);
-    Var p;
-    byPositions->GetNodeValue(Empty(), &p.v);
-    EXPECT_EQ(p.v.dblVal, 101325.0);
+    qv::Variant p;
+    byPositions->GetNodeValue(Empty(), p.Receive());
+    EXPECT_EQ(p.Get().dblVal, 101325.0);
     a.bstrVal = pres;  // PRES at point 2 was never written
     EXPECT_TRUE(FAILED(curve->ListItem(a, b, Empty(), Empty(), Empty(), absent.Receive())));
     EXPECT_FALSE(absent);
@@ -236,8 +237,8 @@ TEST(NodeOperations, LiveReferencesCountNodesAndListsBackToZero)
         ComPtr<ISimNodeList> children;
         root->GetChildren(children.Receive());
         EXPECT_EQ(Live(), 2);
-        Var allowed;
-        sim.Find("Data\\Streams\\S1\\Output\\OPT")->GetNodeAttribute(kAttrAllowedValues, Empty(), &allowed.v);
+        qv::Variant allowed;
+        sim.Find("Data\\Streams\\S1\\Output\\OPT")->GetNodeAttribute(kAttrAllowedValues, Empty(), allowed.Receive());
         EXPECT_EQ(Live(), 3);
         LONG reported = 0;
         sim.control->LiveReferences(&reported);
@@ -246,9 +247,9 @@ TEST(NodeOperations, LiveReferencesCountNodesAndListsBackToZero)
     }
     // A node may outlive its simulator and still be read.
     EXPECT_EQ(Live(), 1);
-    Var v;
-    EXPECT_EQ(survivor->GetNodeValue(Empty(), &v.v), S_OK);
-    EXPECT_EQ(qv::sys::FromBstr(v.v.bstrVal), "warm");
+    qv::Variant v;
+    EXPECT_EQ(survivor->GetNodeValue(Empty(), v.Receive()), S_OK);
+    EXPECT_EQ(qv::sys::FromBstr(v.Get().bstrVal), "warm");
     survivor.Reset();
     EXPECT_EQ(Live(), 0);
 }

@@ -178,23 +178,22 @@ TEST_F(ProcessView, CountsEveryCallOnTheSimulatorInterfacesOnce)
     EXPECT_EQ(counted(), 1u);
 
     ComPtr<ISimNode> temp;
-    root->LookupPath(Bstr("Data\\Streams\\S1\\TEMP"), temp.Receive());
-    Var value, unitValue;
-    temp->GetNodeValue(Empty(), &value.v);
-    temp->GetValueInUnits(22, 1, &unitValue.v);
-    temp->GetValueInUnits(22, 2, &unitValue.v);  // refused, still a call
+    root->LookupPath(BstrArg("Data\\Streams\\S1\\TEMP"), temp.Receive());
+    qv::Variant value, unitValue;
+    temp->GetNodeValue(Empty(), value.Receive());
+    temp->GetValueInUnits(22, 1, unitValue.Receive());
+    temp->GetValueInUnits(22, 2, unitValue.Receive());  // refused, still a call
     EXPECT_EQ(counted(), 4u) << "GetValueInUnits counts once, not also as the value read it makes";
 
     ComPtr<ISimNode> missing;
-    root->LookupPath(Bstr("Data\\Nothing"), missing.Receive());
+    root->LookupPath(BstrArg("Data\\Nothing"), missing.Receive());
     ComPtr<ISimNodeList> children;
     root->GetChildren(children.Receive());
     int count = 0;
     children->ListCount(&count);
     children->ListDimensionSize(0, &count);
-    BSTR label = nullptr;
-    children->ListLabel(0, 0, Empty(), &label);
-    SysFreeString(label);
+    qv::Bstr label;
+    children->ListLabel(0, 0, Empty(), label.Receive());
     EXPECT_EQ(counted(), 5u) << "a failed lookup counts as well";
 
     auto engine = sim.host.As<ISimEngine>(IID_ISimEngine);

@@ -8,32 +8,22 @@
 
 #include "com/recorded_call.h"
 #include "qv/contracts/sim_api.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/simulator/standin.h"
 
 namespace qv::sim::testing {
 
-// Owns a BSTR for the length of a call.
-class Bstr {
-public:
-    explicit Bstr(const std::string& text) : b_(qv::sys::ToBstr(text)) {}
-    ~Bstr() { SysFreeString(b_); }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    operator BSTR() const { return b_; }
-
-private:
-    BSTR b_;
+// A BSTR argument for the length of a call.
+struct BstrArg : qv::Bstr {
+    using qv::Bstr::Bstr;
+    operator BSTR() const { return Get(); }
 };
 
 // Takes over a BSTR result and returns its text.
-inline std::string Take(BSTR b)
-{
-    std::string text = qv::sys::FromBstr(b);
-    SysFreeString(b);
-    return text;
-}
+inline std::string Take(BSTR b) { return qv::Bstr::Adopt(b).Text(); }
 
 inline VARIANT Empty()
 {
@@ -41,15 +31,6 @@ inline VARIANT Empty()
     VariantInit(&v);
     return v;
 }
-
-// Owns a VARIANT result.
-struct Var {
-    VARIANT v = Empty();
-    ~Var() { VariantClear(&v); }
-    Var() = default;
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-};
 
 struct Simulator {
     ComPtr<ISimhost> host;
@@ -64,7 +45,7 @@ struct Simulator {
     std::string Load(const std::string& lines, const std::string& source = "case.vxw")
     {
         BSTR error = nullptr;
-        control->LoadCaseText(Bstr("% qvcase 1\n" + lines), Bstr(source), &error);
+        control->LoadCaseText(BstrArg("% qvcase 1\n" + lines), BstrArg(source), &error);
         return Take(error);
     }
     ComPtr<ISimNode> Root()
@@ -76,7 +57,7 @@ struct Simulator {
     ComPtr<ISimNode> Find(const std::string& path)
     {
         ComPtr<ISimNode> node;
-        Root()->LookupPath(Bstr(path), node.Receive());
+        Root()->LookupPath(BstrArg(path), node.Receive());
         return node;
     }
     std::string Calls()

@@ -15,18 +15,18 @@ constexpr const char* kRunnable = "Data @status=0x200004\n"
 
 std::int32_t StatusOf(Simulator& sim, const std::string& path)
 {
-    Var v;
-    sim.Find(path)->GetNodeAttribute(kAttrStatus, Empty(), &v.v);
-    return v.v.vt == VT_I4 ? v.v.lVal : -1;
+    qv::Variant v;
+    sim.Find(path)->GetNodeAttribute(kAttrStatus, Empty(), v.Receive());
+    return v.Get().vt == VT_I4 ? v.Get().lVal : -1;
 }
 
 std::string StampOf(Simulator& sim)
 {
     ComPtr<ISimNode> stamp = sim.Find("Data\\Results Summary\\Run-Status\\Output\\ITDATE");
     if (!stamp) return "(none)";
-    Var v;
-    stamp->GetNodeValue(Empty(), &v.v);
-    return qv::sys::FromBstr(v.v.bstrVal);
+    qv::Variant v;
+    stamp->GetNodeValue(Empty(), v.Receive());
+    return qv::sys::FromBstr(v.Get().bstrVal);
 }
 
 TEST(SimulatorApp, SetVisibleIsRecordedAndReported)
@@ -99,7 +99,7 @@ TEST(SimulatorApp, ProblemDefinitionExportFollowsTheExportDirective)
     const std::string target = dir.path() + "/plant.VXPDF";
     Simulator sim;
     ASSERT_EQ(sim.Load(kRunnable), "");
-    EXPECT_EQ(sim.host->ExportCaseFile(kExportProblemDefinition, Bstr(target)), S_OK);
+    EXPECT_EQ(sim.host->ExportCaseFile(kExportProblemDefinition, BstrArg(target)), S_OK);
     const std::string definition = ReadFile(target);
     EXPECT_EQ(definition.rfind("% qvpdf 1\n", 0), 0u);
     EXPECT_NE(definition.find("component WATER H2O\n"), std::string::npos) << definition;
@@ -109,21 +109,21 @@ TEST(SimulatorApp, ProblemDefinitionExportFollowsTheExportDirective)
     ComPtr<ISimEngine> engine = sim.host.As<ISimEngine>(IID_ISimEngine);
     ASSERT_TRUE(engine);
     std::filesystem::remove(target);
-    EXPECT_EQ(engine->ExportProblemFile(Bstr(target), 0), S_OK);
+    EXPECT_EQ(engine->ExportProblemFile(BstrArg(target), 0), S_OK);
     EXPECT_GT(std::filesystem::file_size(target), 0u);
 
-    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(3, Bstr(dir.path() + "/other"))));
+    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(3, BstrArg(dir.path() + "/other"))));
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/other"));
-    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(15, Bstr(dir.path() + "/missing/folder/x.VXPDF"))));
+    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(15, BstrArg(dir.path() + "/missing/folder/x.VXPDF"))));
 
     ASSERT_EQ(sim.Load(std::string("% export empty\n") + kRunnable), "");
-    EXPECT_EQ(sim.host->ExportCaseFile(15, Bstr(target)), S_OK);
+    EXPECT_EQ(sim.host->ExportCaseFile(15, BstrArg(target)), S_OK);
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
 
     std::filesystem::remove(target);
     ASSERT_EQ(sim.Load(std::string("% export fail\n") + kRunnable), "");
-    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(15, Bstr(target))));
-    EXPECT_TRUE(FAILED(engine->ExportProblemFile(Bstr(target), 0)));
+    EXPECT_TRUE(FAILED(sim.host->ExportCaseFile(15, BstrArg(target))));
+    EXPECT_TRUE(FAILED(engine->ExportProblemFile(BstrArg(target), 0)));
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
@@ -137,7 +137,7 @@ ConnectInfoReads ReadConnectInfo(Simulator& sim)
     ConnectInfoReads r;
     ComPtr<ISimSessionDirectory> dir = sim.host.As<ISimSessionDirectory>(IID_ISimSessionDirectory);
     ComPtr<IUnknown> named;
-    EXPECT_EQ(dir->GetNamedObject(Bstr("SimhostConnectInfo"), named.Receive()), S_OK);
+    EXPECT_EQ(dir->GetNamedObject(BstrArg("SimhostConnectInfo"), named.Receive()), S_OK);
     ComPtr<ISimConnectInfo> info = named.As<ISimConnectInfo>(IID_ISimConnectInfo);
     EXPECT_TRUE(info);
     if (!info) return r;
@@ -164,7 +164,7 @@ TEST(SimulatorApp, ConnectInfoReportsVersionAndWorkingFolder)
     r = ReadConnectInfo(sim);
     EXPECT_EQ(r.version, "37.2");
     EXPECT_EQ(r.folder, "/work/elsewhere");
-    sim.control->SetVersion(Bstr("36.0"));
+    sim.control->SetVersion(BstrArg("36.0"));
     EXPECT_EQ(ReadConnectInfo(sim).version, "36.0");
 
     ASSERT_EQ(sim.Load("% working-folder none\n", "/cases/plant.vxw"), "");
@@ -176,7 +176,7 @@ TEST(SimulatorApp, ConnectInfoReportsVersionAndWorkingFolder)
 
     ComPtr<ISimSessionDirectory> dir = sim.host.As<ISimSessionDirectory>(IID_ISimSessionDirectory);
     ComPtr<IUnknown> other;
-    EXPECT_TRUE(FAILED(dir->GetNamedObject(Bstr("Other"), other.Receive())));
+    EXPECT_TRUE(FAILED(dir->GetNamedObject(BstrArg("Other"), other.Receive())));
     EXPECT_FALSE(other);
 }
 

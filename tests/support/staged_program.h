@@ -1,7 +1,8 @@
 // The staged qvarnex program run as a user runs it: installed with
-// `qvarnex register --registry` into a registry file of the test's own folder,
-// which is also the program's working folder and temporary folder (and so
-// holds its own error log). The tests skip while the program is not built.
+// `qvarnex register --registry` into a registry file of the test's own folder
+// (on Windows `qvarnex register` into the system registry), a folder which is
+// also the program's working folder and temporary folder (and so holds its
+// own error log). The tests skip while the program is not built.
 #pragma once
 
 #include <string>
@@ -19,9 +20,11 @@ protected:
     // status, -1 when the program did not exit by itself.
     int Run(const std::string& arguments, const std::string& input = {});
 
-    std::string registry, output, errors;
+    // `registryOption` is "--registry <registry>", empty on Windows (no
+    // registry file there).
+    std::string registry, registryOption, output, errors;
     // Words run before the program, such as a command that runs it as
-    // another user; empty by default.
+    // another user; empty by default (POSIX only).
     std::string launcher;
 };
 

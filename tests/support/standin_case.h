@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qv/platform/system.h"
+#include "qv/platform/bstr.h"
 #include "qv/simulator/standin.h"
 
 namespace qv::test {
@@ -18,15 +18,10 @@ inline HRESULT LoadCaseText(sim::IVxwnStandIn* standIn, const std::string& text,
         errors = "no stand-in";
         return E_POINTER;
     }
-    BSTR caseText = sys::ToBstr(text);
-    BSTR source = sys::ToBstr(sourceName);
-    BSTR message = nullptr;
-    const HRESULT loaded = standIn->LoadCaseText(caseText, source, &message);
-    errors = SUCCEEDED(loaded) ? std::string() : sys::FromBstr(message);
+    Bstr message;
+    const HRESULT loaded = standIn->LoadCaseText(Bstr(text).Get(), Bstr(sourceName).Get(), message.Receive());
+    errors = SUCCEEDED(loaded) ? std::string() : message.Text();
     if (FAILED(loaded) && errors.empty()) errors = "the case did not load";
-    SysFreeString(caseText);
-    SysFreeString(source);
-    SysFreeString(message);
     return loaded;
 }
 

@@ -9,7 +9,7 @@ namespace qv {
 std::string CQueryVireo::FullName(ISimNode* node, const std::string& defaultName) const
 {
     if (!node) return defaultName;
-    tree_detail::ScopedVariant name;
+    Variant name;
     if (!tree_detail::ReadAttribute(node, kAttrFullName, name)) {
         WriteErrorLog(this, kLogWarning, "Could not get the full name for %s.", defaultName.c_str());
         return defaultName;

@@ -7,7 +7,6 @@
 namespace qv {
 
 using tree_detail::ChildOf;
-using tree_detail::ScopedVariant;
 
 namespace {
 
@@ -82,7 +81,7 @@ ComPtr<ISimNode> CQueryVireo::NodeItem(ISimNode* node, int index) const
 ComPtr<ISimNode> CQueryVireo::NodeItem(ISimNode* node, const std::string& name1, const std::string& name2) const
 {
     if (NothingGiven(this, node)) return nullptr;
-    const ScopedVariant label1(name1), label2(name2);
+    const Variant label1 = Variant::FromText(name1), label2 = Variant::FromText(name2);
     return tree_detail::ListItemAt(Children(node).Get(), label1.Get(), label2.Get());
 }
 

@@ -10,7 +10,6 @@ namespace qv {
 
 using tree_detail::ChildOf;
 using tree_detail::IntAttribute;
-using tree_detail::ScopedVariant;
 
 namespace {
 
@@ -39,7 +38,7 @@ std::int32_t UnitCategoryOf(ISimNode* node)
 double CQueryVireo::NodeNumber(ISimNode* node) const
 {
     if (!node) return kMissing;
-    ScopedVariant value;
+    Variant value;
     bool read = false;
     if (IntAttribute(node, kAttrHasUnit, 0) != 0) {
         // A missing category (-1) is passed on as 65535, as the simulator expects.
@@ -48,7 +47,7 @@ double CQueryVireo::NodeNumber(ISimNode* node) const
     } else {
         read = tree_detail::ReadValue(node, value);
     }
-    return read && value.IsReal() ? value.Real() : kMissing;
+    return read && value.IsR8() ? value.R8() : kMissing;
 }
 
 double CQueryVireo::NodeNumberAt(const std::string& path, ISimNode* start) const
@@ -59,8 +58,8 @@ double CQueryVireo::NodeNumberAt(const std::string& path, ISimNode* start) const
 
 std::int32_t CQueryVireo::NodeInteger(ISimNode* node) const
 {
-    ScopedVariant value;
-    return node && tree_detail::ReadValue(node, value) && value.IsInt() ? value.Int() : 0;
+    Variant value;
+    return node && tree_detail::ReadValue(node, value) && value.IsI4() ? value.I4() : 0;
 }
 
 std::int32_t CQueryVireo::ChildCount(ISimNode* node) const { return ChildCount(Children(node).Get()); }

@@ -9,8 +9,6 @@
 namespace qv {
 
 using tree_detail::ChildOf;
-using tree_detail::ScopedBstr;
-using tree_detail::ScopedVariant;
 
 namespace {
 
@@ -20,7 +18,7 @@ constexpr int kOwnRecord = -1;
 // or the read fails.
 std::optional<std::string> ReadRecordType(ISimNode* node)
 {
-    ScopedVariant type;
+    Variant type;
     if (!node || !tree_detail::ReadAttribute(node, kAttrRecordType, type)) return std::nullopt;
     return type.Text();
 }
@@ -40,7 +38,7 @@ std::string OwnRecordType(const CQueryVireo* session, ISimNode* node)
 
 std::string NameOf(ISimNode* node)
 {
-    ScopedBstr name;
+    Bstr name;
     if (!node || FAILED(node->GetNodeName(tree_detail::NoArgument(), name.Receive()))) return {};
     return name.Text();
 }
@@ -48,7 +46,7 @@ std::string NameOf(ISimNode* node)
 // GetNodeValue when it is text; empty otherwise.
 std::string TextValueOf(ISimNode* node)
 {
-    ScopedVariant value;
+    Variant value;
     if (!node || !tree_detail::ReadValue(node, value)) return {};
     return value.Text();
 }

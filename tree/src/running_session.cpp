@@ -19,7 +19,7 @@ ComPtr<ISimConnectInfo> ConnectInfoOf(IUnknown* object)
     if (!object) return {};
     auto directory = ComPtr<IUnknown>::Share(object).As<ISimSessionDirectory>(IID_ISimSessionDirectory);
     if (!directory) return {};
-    tree_detail::ScopedBstr name("SimhostConnectInfo");
+    Bstr name("SimhostConnectInfo");
     ComPtr<IUnknown> named;
     if (FAILED(directory->GetNamedObject(name.Get(), named.Receive())) || !named) return {};
     return named.As<ISimConnectInfo>(IID_ISimConnectInfo);
@@ -28,7 +28,7 @@ ComPtr<ISimConnectInfo> ConnectInfoOf(IUnknown* object)
 bool ReadVersion(IUnknown* object, std::string& version)
 {
     ComPtr<ISimConnectInfo> info = ConnectInfoOf(object);
-    tree_detail::ScopedBstr text;
+    Bstr text;
     if (!info || FAILED(info->GetVersion(text.Receive()))) return false;
     version = text.Text();
     return true;
@@ -71,7 +71,7 @@ bool FindRunningSession(const std::string& path, const std::string& version, Com
 bool SessionWorkingFolder(IUnknown* object, std::string& folder)
 {
     ComPtr<ISimConnectInfo> info = ConnectInfoOf(object);
-    tree_detail::ScopedBstr text;
+    Bstr text;
     if (!info || FAILED(info->GetWorkingFolder(text.Receive()))) return false;
     std::string reported = text.Text();
     if (reported.empty()) return false;

@@ -4,6 +4,8 @@
 // and late-bound clients both read this one table.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -43,10 +45,22 @@ enum class ParamKind {
     BstrArrayIn,   // BSTR* array whose strings pass to the method (vPsfName)
 };
 
+// How many elements a C array must hold, from another argument of the call:
+// `perCount` times the value of the long parameter `countedBy` (0 when that is
+// negative) plus `extra`; with `sumOf`, the sum of the elements of the array
+// parameter `countedBy` (negative elements count 0).
+struct ArrayLength {
+    std::string_view countedBy;
+    int perCount = 1;
+    int extra = 0;
+    bool sumOf = false;
+};
+
 struct ParamInfo {
     std::string_view name;
     ParamKind kind;
     VARTYPE elementType = VT_EMPTY;
+    ArrayLength length = {};  // C arrays only
 };
 
 struct MethodInfo {
@@ -181,20 +195,20 @@ inline constexpr ParamInfo pDoCurve[] = {{"blockName", K::BstrIn},
                                          {"PAName", K::BstrIn},
                                          {"StripName", K::BstrIn},
                                          {"columnNo", K::LongIn},
-                                         {"TempHiLow", K::CArrayIn, VT_R8},
-                                         {"NPres", K::CArrayIn, VT_I4},
-                                         {"Pressure", K::CArrayIn, VT_R8},
-                                         {"nPoints", K::CArrayIn, VT_I4},
-                                         {"TempInOut", K::CArrayIn, VT_R8},
-                                         {"PresInOut", K::CArrayIn, VT_R8},
+                                         {"TempHiLow", K::CArrayIn, VT_R8, {"", 0, 2}},
+                                         {"NPres", K::CArrayIn, VT_I4, {"side"}},
+                                         {"Pressure", K::CArrayIn, VT_R8, {"NPres", 1, 0, true}},
+                                         {"nPoints", K::CArrayIn, VT_I4, {"side"}},
+                                         {"TempInOut", K::CArrayIn, VT_R8, {"side", 2}},
+                                         {"PresInOut", K::CArrayIn, VT_R8, {"side", 2}},
                                          {"utilSide", K::LongIn},
                                          {"duty", K::DoubleIn},
-                                         {"vPsfName", K::BstrArrayIn},
+                                         {"vPsfName", K::BstrArrayIn, VT_EMPTY, {"side", 1, 1}},
                                          {"fileName", K::BstrOut}};
 inline constexpr ParamInfo pEndVXCase[] = {{"isStartedByVarnex", K::LongIn}};
-inline constexpr ParamInfo pGetStageEfficience[] = {{"blockName", K::BstrIn},  {"blockType", K::BstrIn},
-                                                    {"column", K::BstrIn},     {"stages", K::LongIn},
-                                                    {"isStripper", K::LongIn}, {"isDefined", K::CArrayInOut, VT_I4}};
+inline constexpr ParamInfo pGetStageEfficience[] = {
+    {"blockName", K::BstrIn}, {"blockType", K::BstrIn},  {"column", K::BstrIn},
+    {"stages", K::LongIn},    {"isStripper", K::LongIn}, {"isDefined", K::CArrayInOut, VT_I4, {"stages"}}};
 inline constexpr ParamInfo pSetExtractedBlock[] = {{"vBlkID", K::VariantIn}};
 inline constexpr ParamInfo pSetExtractedBlockWithBstr[] = {{"BlkID", K::BstrIn}};
 inline constexpr ParamInfo pSetBypassHier[] = {{"Value", K::LongIn}};
@@ -247,5 +261,25 @@ inline constexpr MethodInfo kMethods[] = {
 };
 
 static_assert(std::size(kMethods) == 40);
+
+// The elements `param` (a C array) must hold by its length rule: `longOf(i)`
+// gives the value of the long parameter at position i of the method,
+// `elementOf(i, k)` element k of the integer array parameter at position i.
+// The count parameters come before the arrays they count.
+template <class LongOf, class ElementOf>
+std::int64_t RequiredLength(const MethodInfo& method, const ParamInfo& param, LongOf longOf, ElementOf elementOf)
+{
+    const ArrayLength& rule = param.length;
+    std::size_t k = 0;
+    while (k < method.params.size() && method.params[k].name != rule.countedBy) ++k;
+    std::int64_t base = 0;
+    if (k < method.params.size() && rule.sumOf) {
+        const std::int64_t counted = RequiredLength(method, method.params[k], longOf, elementOf);
+        for (std::int64_t i = 0; i < counted; ++i) base += std::max<std::int64_t>(elementOf(k, i), 0);
+    } else if (k < method.params.size()) {
+        base = std::max<std::int64_t>(longOf(k), 0);
+    }
+    return base * rule.perCount + rule.extra;
+}
 
 }  // namespace qvarnex

@@ -7,7 +7,8 @@
 #include "columns/decimal.h"
 #include "columns/tree_reading.h"
 #include "qv/platform/ascii.h"
-#include "qv/platform/system.h"
+#include "qv/platform/bstr.h"
+#include "qv/platform/variant.h"
 #include "qv/tree/session.h"
 
 namespace qv {
@@ -133,13 +134,10 @@ private:
 
     static std::string Label(ISimNodeList* list, int dimension, int index)
     {
-        BSTR label = nullptr;
-        VARIANT reserved;
-        VariantInit(&reserved);
-        if (FAILED(list->ListLabel(dimension, index, reserved, &label))) return {};
-        std::string text = sys::FromBstr(label);
-        SysFreeString(label);
-        return text;
+        Bstr label;
+        const Variant reserved;
+        if (FAILED(list->ListLabel(dimension, index, reserved.Get(), label.Receive()))) return {};
+        return label.Text();
     }
 
     // Each section writes its flag over its stages, so an ideal section clears

@@ -39,7 +39,7 @@ public:
     {
         SendSizing(mode);
         const std::string hotSide = HotSide();
-        if (EqualsNoCase(reader_.Text(input_, "EXCH_TYPE"), "THERMOSIPHON")) {
+        if (reader_.Text(input_, "EXCH_TYPE") == "THERMOSIPHON") {
             const double pressure = reader_.NumberLogged(input_, "COLD_COL_PRS");
             if (pressure < kMissing && pressure != 0) sink::ColdColumnPressure(session_, fullName_, pressure);
         }
@@ -59,8 +59,8 @@ private:
         double heatValue = -kMissing;
         if (EqualsNoCase(mode, "SHORTCUT") || EqualsNoCase(mode, "DETAILED")) {
             uOption = reader_.Text(input_, "U_OPTION");
-            if (EqualsNoCase(uOption, "CONSTANT")) heatValue = reader_.NumberLogged(input_, "U");
-            if (EqualsNoCase(uOption, "PHASE")) {
+            if (uOption == "CONSTANT") heatValue = reader_.NumberLogged(input_, "U");
+            if (uOption == "PHASE") {
                 std::vector<double> values;
                 for (const char* pair : kPhasePairs) values.push_back(reader_.NumberLogged(input_, pair));
                 sink::SetPhaseUValues(session_, fullName_, values);

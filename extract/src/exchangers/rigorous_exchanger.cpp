@@ -52,11 +52,13 @@ public:
     }
 
 private:
-    bool IsNo(const char* variable) const { return EqualsNoCase(reader_.Text(input_, variable), "NO"); }
+    // The save options are compared exactly, the file option ignoring case.
+    bool IsNo(const char* variable) const { return reader_.Text(input_, variable) == "NO"; }
 
     void SendOptions(const std::string& blockId)
     {
-        sink::SetRigorousInputFile(session_, fullName_, reader_.Text(input_, "INPUT_FILE"), !IsNo("CREATE_FILE"),
+        sink::SetRigorousInputFile(session_, fullName_, reader_.Text(input_, "INPUT_FILE"),
+                                   !EqualsNoCase(reader_.Text(input_, "CREATE_FILE"), "NO"),
                                    reader_.Text(input_, "XR_UNITS"));
         sink::SetBlockId(session_, fullName_, blockId);
         std::int32_t maxIterations = kDefaultMaxIterations;
@@ -75,12 +77,12 @@ private:
 
     void SendDesignMode()
     {
-        isDesign_ = EqualsNoCase(reader_.Text(input_, "PROGRAM_MODE"), "DESIGN");
+        isDesign_ = reader_.Text(input_, "PROGRAM_MODE") == "DESIGN";
         sink::SetRigorousDesignMode(session_, fullName_, isDesign_ ? 1 : 0);
         if (!isDesign_) return;
         const std::string spec = reader_.Text(input_, "SPEC");
         for (const DesignSpec& candidate : kDesignSpecs)
-            if (EqualsNoCase(spec, candidate.text)) spec_ = &candidate;
+            if (spec == candidate.text) spec_ = &candidate;
     }
 
     void SendResults()

@@ -2,6 +2,7 @@
 // case folder under a free name.
 #include <algorithm>
 
+#include "argument_checks.h"
 #include "packing.h"
 #include "props_text.h"
 #include "qv/platform/system.h"
@@ -153,6 +154,7 @@ int WriteCurveFile(CPropertyComputation& b, const BlockCurveRequest& r, const st
 HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::string& fileName)
 {
     fileName.clear();
+    if (!calc::ArgumentCheck("doCurve").CurveFile(request).ok()) return E_INVALIDARG;
     if (session.vxpdfReady == 0) {
         const bool generated = session.simhost && GenerateProblemDefinitionFile(session, session.caseFilePath);
         session.vxpdfReady = generated ? 1 : 0;

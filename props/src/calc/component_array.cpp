@@ -4,10 +4,10 @@
 
 namespace qv {
 
-bool ComponentArrayFits(const CQueryVireo& session, std::size_t length)
+bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length)
 {
-    if (length <= static_cast<std::size_t>(session.componentCount > 0 ? session.componentCount : 0)) return true;
-    WriteErrorLog(&session, kLogWarning, "Input array of %d values is longer than the %d components of the case",
+    if (length == static_cast<std::size_t>(session.componentCount > 0 ? session.componentCount : 0)) return true;
+    WriteErrorLog(&session, kLogWarning, "Input array of %d values does not match the %d components of the case",
                   static_cast<int>(length), static_cast<int>(session.componentCount));
     return false;
 }

@@ -1,9 +1,12 @@
 // Mixture critical constants and mean molecular weight (mole-fraction averages
 // of the component constants), mole fractions, and a stream's reported vapour
 // fraction.
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string_view>
 
+#include "argument_checks.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -26,6 +29,10 @@ constexpr CriticalConstant kCriticalConstants[] = {
     {"VOL", 439},
     {"AVEMW", 306},
 };
+
+// How far a fluid's total mole flow may differ from the sum of its component
+// flows, relative to the larger, for the average to mean anything.
+constexpr double kTotalTolerance = 1e-3;
 
 // The divisor of the average: the fluid's total mole flow, or the sum of its
 // component flows when no total was reported; 0 when it has no flow at all.
@@ -67,7 +74,18 @@ HRESULT AverageConstant(CPropertyComputation& b, const std::string& propName, do
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < constants.size() && i < b.moleFlows.size(); ++i) sum += b.moleFlows[i] * constants[i];
-    value = sum / flow;
+    const double average = sum / flow;
+    // A total that the component flows do not add up to (a stream reporting
+    // 1e-300 kmol/s beside flows of 0.01) weighs the constants wrongly by as
+    // much; such an average, or one that is not finite, is no result.
+    const double flows = std::accumulate(b.moleFlows.begin(), b.moleFlows.end(), 0.0);
+    if (!std::isfinite(average) || std::fabs(flows - flow) > kTotalTolerance * std::max(flows, flow)) {
+        WriteErrorLog(b.session, kLogWarning,
+                      "Critical property %s: the total mole flow %g does not match the component flows %g",
+                      propName.c_str(), flow, flows);
+        return E_FAIL;
+    }
+    value = average;
     return S_OK;
 }
 
@@ -121,9 +139,11 @@ HRESULT StagedUnitCriticalProp(CQueryVireo& session, const StageStreamRef& stage
 HRESULT CriticalPropWithMoleFlow(CQueryVireo& session, const std::vector<double>& moleFlows,
                                  const std::string& propName, double& value)
 {
+    if (!calc::ArgumentCheck("CriticalPropWithMoleFlow").FiniteValues("saMoleFlow", moleFlows).ok())
+        return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation b(session);
-    if (!ComponentArrayFits(session, moleFlows.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session, moleFlows.size())) return E_INVALIDARG;
     b.moleFlows = moleFlows;
     b.nComponents = static_cast<QvInt>(moleFlows.size());
     b.totalMoleFlow = std::accumulate(moleFlows.begin(), moleFlows.end(), 0.0);

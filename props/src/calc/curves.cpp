@@ -1,5 +1,6 @@
 // Heating and cooling curves of a stream, of given mole flows and of a stage
 // stream, through the library's curve entry point.
+#include "argument_checks.h"
 #include "curve_buffers.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
@@ -133,6 +134,7 @@ HRESULT CurveMethodResult(int core)
 HRESULT ComputeStreamCurve(CQueryVireo& session, const std::string& streamId, const CurveRequest& request,
                            CurveResult& result)
 {
+    if (!calc::ArgumentCheck("ComputeStreamProp").CurveEnds(request).ok()) return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
     if (request.selectors.size() < 5) return E_INVALIDARG;
@@ -142,9 +144,11 @@ HRESULT ComputeStreamCurve(CQueryVireo& session, const std::string& streamId, co
 HRESULT ComputeMoleFlowCurve(CQueryVireo& session, const std::vector<double>& moleFlows, const CurveRequest& request,
                              CurveResult& result)
 {
+    if (!calc::ArgumentCheck("ComputePropWithMoleFlow").CurveEnds(request).FiniteValues("saMoleFlow", moleFlows).ok())
+        return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    if (!ComponentArrayFits(session, moleFlows.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session, moleFlows.size())) return E_INVALIDARG;
     bridge.moleFlows = moleFlows;
     bridge.nComponents = static_cast<QvInt>(moleFlows.size());
     if (request.selectors.size() < 5) return E_INVALIDARG;
@@ -154,6 +158,7 @@ HRESULT ComputeMoleFlowCurve(CQueryVireo& session, const std::vector<double>& mo
 HRESULT ComputeStageCurve(CQueryVireo& session, const StageStreamRef& stage, const CurveRequest& request,
                           double& massFlow, CurveResult& result)
 {
+    if (!calc::ArgumentCheck("ComputeStagedUnitProp").CurveEnds(request).ok()) return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
     if (request.selectors.size() < 5) return E_INVALIDARG;

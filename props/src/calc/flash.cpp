@@ -2,6 +2,7 @@
 // a stream's supply and target flash specifications keep a saturated state.
 #include <cmath>
 
+#include "argument_checks.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -132,6 +133,7 @@ void CheckEnd(CPropertyComputation& b, FlashState& state, int& code, int& isChan
 HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashState& state, double heatAdded,
                     int flashCode)
 {
+    if (!calc::ArgumentCheck("FlashStream").FlashGiven(flashCode, state, heatAdded).ok()) return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
     if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
@@ -144,22 +146,42 @@ HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashStat
 HRESULT FlashWithMoleFrac(CQueryVireo& session, const std::vector<double>& moleFractions, FlashState& state,
                           double heatAdded, int flashCode)
 {
+    if (!calc::ArgumentCheck("FlashWithMoleFrac")
+             .FlashGiven(flashCode, state, heatAdded)
+             .FiniteValues("samoleFrac", moleFractions)
+             .ok())
+        return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    if (!ComponentArrayFits(session, moleFractions.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session, moleFractions.size())) return E_INVALIDARG;
     bridge.moleFlows = moleFractions;
     bridge.nComponents = static_cast<QvInt>(moleFractions.size());
-    // The run must be active before the options are handed over: starting it
-    // resets the library to the global options.
-    if (int ready = bridge.EnsureLibraryReady(); ready != kLibraryReady) return ready;
+    // Starting the run resets the library to the global options, so a run is
+    // started before the options are handed over. The options are applied (with
+    // their warnings) whatever the start gave; then a failed start ends the
+    // call, and a library without runs is reported by the flash.
+    const int ready = bridge.library().CALLSETJMP ? bridge.EnsureLibraryReady() : kLibraryReady;
     bridge.ApplyPropertyOptions("", kBlock);
     bridge.ApplyValidPhases("", kBlock);
+    if (ready != kLibraryReady) return ready;
     return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
+}
+
+// The ends the check flashes at their temperature and pressure.
+bool FlashCodeArgumentsValid(const FlashCodeCheck& check)
+{
+    calc::ArgumentCheck valid("CheckStreamFlashCodes");
+    if (check.supplyFlashCode == kTemperaturePressure)
+        valid.Temperature("Tsupp", check.supply.temperature).Pressure("Psupp", check.supply.pressure);
+    if (check.calcTargetVfrac && check.targetFlashCode == kTemperaturePressure)
+        valid.Temperature("Ttarg", check.target.temperature).Pressure("Ptarg", check.target.pressure);
+    return valid.ok();
 }
 
 HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStreamId, FlashCodeCheck& check)
 {
     check.isChanged = 0;
+    if (!FlashCodeArgumentsValid(check)) return E_INVALIDARG;
     if (supplyStreamId.empty()) return E_FAIL;
     if (check.supplyFlashCode == kPressureVapourFraction && check.targetFlashCode == kPressureVapourFraction)
         return S_OK;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "argument_checks.h"
 #include "packing.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
@@ -54,10 +55,12 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
     }
 }
 
-// The library writes one mole fraction per component of its problem file, which
-// holds every component the case specifies; the session's list (read from a
-// stream's composition) may name fewer, so the buffer has room for both.
-std::size_t MixtureBufferSize(const CQueryVireo& session)
+// FILLSTRINFO and MIXSTREAMS take and give one value per component of the
+// library's problem file, without a count. The file holds every component the
+// case specifies, those the session's list names first (the list is read from
+// a stream's composition and may name fewer), so buffers of this size with the
+// session's components at their start serve both.
+std::size_t LibraryComponentCount(const CQueryVireo& session)
 {
     ComPtr<ISimNode> specified = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
     return static_cast<std::size_t>(std::max(session.componentCount, session.ChildCount(specified.Get())));
@@ -76,6 +79,8 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     b.NormalizeFlashLimits();
     b.ApplyPropertyOptions("", kBlock);
     if (!b.library().HCALCULATE || !b.library().FILLSTRINFO) return Unavailable(b);
+    std::vector<double> flows = b.moleFlows;
+    flows.resize(std::max(flows.size(), LibraryComponentCount(*b.session)), 0.0);
     const QvInt code = 2, one = 1;
     const double zero = 0.0;
     double vapourFraction = 0.0;
@@ -89,7 +94,7 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
         return kNotAvailable;
     }
     const QvInt words = b.idWords;
-    b.library().FILLSTRINFO(s.packedId.data(), &words, b.moleFlows.data(), &s.t, &s.p, &s.h, &b.fixedArg1, &b.fixedArg2,
+    b.library().FILLSTRINFO(s.packedId.data(), &words, flows.data(), &s.t, &s.p, &s.h, &b.fixedArg1, &b.fixedArg2,
                             &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations, &b.tolerance,
                             &status);
     if (status < 0) {
@@ -98,6 +103,24 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
         return kNotAvailable;
     }
     return 0;
+}
+
+// A stream of the flow mode takes part when its three values are given and
+// its flow is not negligible.
+bool ValidStream(double t, double p, double flow)
+{
+    return !IsMissing(t) && !IsMissing(p) && !IsMissing(flow) && flow > kSmallestFlow;
+}
+
+// The temperatures and pressures of the streams that take part.
+bool ValidStreamsInRange(const MixInput& input)
+{
+    calc::ArgumentCheck check("MixStreams");
+    const std::size_t n = std::min({input.temperatures.size(), input.pressures.size(), input.flows.size()});
+    for (std::size_t i = 0; i < n && check.ok(); ++i)
+        if (ValidStream(input.temperatures[i], input.pressures[i], input.flows[i]))
+            check.Temperature("saStreamTemp", input.temperatures[i]).Pressure("saStreamPres", input.pressures[i]);
+    return check.ok();
 }
 
 std::string JoinedIds(const std::vector<MixStream>& streams)
@@ -177,6 +200,7 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
 
 HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
 {
+    if (!input.byId && !ValidStreamsInRange(input)) return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session, session.isFromTubewise != 0); hr != S_OK) return hr;
     CPropertyComputation b(session);
     if (session.componentCount <= 0) return E_FAIL;
@@ -191,7 +215,7 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
             s.t = input.temperatures[i];
             s.p = input.pressures[i];
             s.flow = input.flows[i];
-            const bool valid = !IsMissing(s.t) && !IsMissing(s.p) && !IsMissing(s.flow) && s.flow > kSmallestFlow;
+            const bool valid = ValidStream(s.t, s.p, s.flow);
             if (!valid) continue;
         }
         streams.push_back(std::move(s));
@@ -205,7 +229,7 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
     if (!PackIds(b, streams)) return E_FAIL;
     b.phaseCode = 2;
     b.singlePhase = 1;
-    result.moleFractions.assign(MixtureBufferSize(session), 0.0);
+    result.moleFractions.assign(LibraryComponentCount(session), 0.0);
     const int core = input.byId ? MixById(b, streams, result) : MixByFlow(b, streams, result);
     result.moleFractions.resize(static_cast<std::size_t>(session.componentCount));
     if (core == 0) return S_OK;

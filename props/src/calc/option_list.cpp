@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "props_text.h"
+#include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
@@ -30,14 +31,12 @@ constexpr OptionList kOptionLists[] = {
 ComPtr<ISimNode> AllowedValuesNode(ISimNode* node)
 {
     if (!node) return {};
-    VARIANT reserved, value;
-    VariantInit(&reserved);
-    VariantInit(&value);
+    const Variant reserved;
+    Variant value;
     ComPtr<ISimNode> list;
-    if (SUCCEEDED(node->GetNodeAttribute(kAttrAllowedValues, reserved, &value)) && value.vt == VT_DISPATCH &&
-        value.pdispVal)
-        value.pdispVal->QueryInterface(IID_ISimNode, list.ReceiveVoid());
-    VariantClear(&value);
+    if (SUCCEEDED(node->GetNodeAttribute(kAttrAllowedValues, reserved.Get(), value.Receive())) &&
+        value.Type() == VT_DISPATCH && value.Get().pdispVal)
+        value.Get().pdispVal->QueryInterface(IID_ISimNode, list.ReceiveVoid());
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "props_text.h"
+#include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
@@ -59,14 +60,11 @@ bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
 
 std::int32_t UnitCategoryOf(ISimNode* node)
 {
-    VARIANT reserved, value;
-    VariantInit(&reserved);
-    VariantInit(&value);
-    std::int32_t category = -1;
-    if (node && SUCCEEDED(node->GetNodeAttribute(kAttrUnitCategory, reserved, &value)) && value.vt == VT_I4)
-        category = value.lVal;
-    VariantClear(&value);
-    return category;
+    const Variant reserved;
+    Variant value;
+    if (node && SUCCEEDED(node->GetNodeAttribute(kAttrUnitCategory, reserved.Get(), value.Receive())) && value.IsI4())
+        return value.I4();
+    return -1;
 }
 
 ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* property, int point)

@@ -6,6 +6,7 @@
 
 #include "problem_file_names.h"
 #include "qv/extract/flowsheet.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/props/problem_file.h"
 #include "qv/tree/file_tests.h"
@@ -111,16 +112,15 @@ void ChooseFreeBase(Placement& p, const std::string& casePath)
 // The side files were absent before (see BaseFree): the export made them.
 bool Export(const CQueryVireo& session, const std::string& base)
 {
-    BSTR exportPath = sys::ToBstr(problem_file::ExportPath(base));
+    const Bstr exportPath(problem_file::ExportPath(base));
     HRESULT hr = E_FAIL;
     if (session.simhost) {
-        hr = session.simhost->ExportCaseFile(kExportProblemDefinition, exportPath);
+        hr = session.simhost->ExportCaseFile(kExportProblemDefinition, exportPath.Get());
         sys::RemoveFile(problem_file::FortranSideFile(base));
         sys::RemoveFile(problem_file::HistorySideFile(base));
     } else if (session.simEngine) {
-        hr = session.simEngine->ExportProblemFile(exportPath, 0);
+        hr = session.simEngine->ExportProblemFile(exportPath.Get(), 0);
     }
-    SysFreeString(exportPath);
     return hr == S_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "qv/platform/safe_array.h"
 #include "qv/platform/system.h"
 
 namespace qv::server {
@@ -51,18 +52,15 @@ bool ReadArray(SAFEARRAY* const* array, std::vector<std::string>& values)
 
 HRESULT PutArray(SAFEARRAY** array, const std::vector<double>& values)
 {
-    SAFEARRAY* created = SafeArrayCreateVector(VT_R8, 1, static_cast<ULONG>(values.size()));
+    SafeArray created = SafeArray::Adopt(SafeArrayCreateVector(VT_R8, 1, static_cast<ULONG>(values.size())));
     if (!created) return E_OUTOFMEMORY;
     void* data = nullptr;
     if (!values.empty()) {
-        if (FAILED(SafeArrayAccessData(created, &data))) {
-            SafeArrayDestroy(created);
-            return E_FAIL;
-        }
+        if (FAILED(SafeArrayAccessData(created.Get(), &data))) return E_FAIL;
         std::copy(values.begin(), values.end(), static_cast<double*>(data));
-        SafeArrayUnaccessData(created);
+        SafeArrayUnaccessData(created.Get());
     }
-    *array = created;
+    *array = created.Detach();
     return S_OK;
 }
 

@@ -22,24 +22,19 @@ bool SameElements(VARTYPE actual, VARTYPE wanted)
 
 }  // namespace
 
-ArgSlot::ArgSlot() { VariantInit(&value); }
-
 ArgSlot::~ArgSlot()
 {
     WriteBack();  // an array taken from the caller goes back even when the call never ran
     if (accessed_) SafeArrayUnaccessData(accessed_);
-    VariantClear(&value);
 }
 
 HRESULT ArgSlot::ConvertValue(const VARIANT& arg, VARTYPE type)
 {
     if ((arg.vt & VT_BYREF) && !arg.byref) return DISP_E_TYPEMISMATCH;
-    VARIANT plain;
-    VariantInit(&plain);
+    Variant plain;
     // The source is only read; Windows declares it without const.
-    HRESULT hr = VariantCopyInd(&plain, const_cast<VARIANT*>(&arg));
-    if (SUCCEEDED(hr)) hr = VariantChangeType(&value, &plain, 0, type);
-    VariantClear(&plain);
+    HRESULT hr = VariantCopyInd(plain.Receive(), const_cast<VARIANT*>(&arg));
+    if (SUCCEEDED(hr)) hr = VariantChangeType(value_.InOut(), plain.InOut(), 0, type);
     return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
@@ -62,8 +57,8 @@ HRESULT ArgSlot::Prepare(const char* method, const qvarnex::ParamInfo& param, VA
             HRESULT hr = ConvertValue(arg, VT_BSTR);
             if (FAILED(hr)) return hr;
             // A narrow text ends at its first NUL: one inside would cut it unseen.
-            narrow = sys::FromBstr(value.bstrVal);
-            return RefuseNulTexts(method, {{param.name.data(), value.bstrVal}});
+            narrow = sys::FromBstr(value_.Get().bstrVal);
+            return RefuseNulTexts(method, {{param.name.data(), value_.Get().bstrVal}});
         }
         case ParamKind::VariantIn:
             pointer = &Referenced(arg);
@@ -107,11 +102,11 @@ HRESULT ArgSlot::PrepareScalarRef(VARIANT& arg, VARTYPE type, bool readIn)
     if (readIn) {
         if (FAILED(ConvertValue(*arg.pvarVal, type))) return DISP_E_TYPEMISMATCH;
     } else {
-        value.vt = type;
-        value.llVal = 0;
+        value_.InOut()->vt = type;
+        value_.InOut()->llVal = 0;
     }
     writeBack_ = arg.pvarVal;
-    pointer = &value.llVal;
+    pointer = &value_.InOut()->llVal;
     return S_OK;
 }
 
@@ -122,6 +117,7 @@ HRESULT ArgSlot::PrepareElements(VARIANT& arg, VARTYPE elementType)
     VARIANT& given = Referenced(arg);
     if (given.vt == (VT_BYREF | elementType) && given.byref) {
         pointer = given.byref;
+        count = kUnknownCount;  // the first of the caller's elements, however many follow
         return S_OK;
     }
     SAFEARRAY* array = nullptr;
@@ -129,6 +125,8 @@ HRESULT ArgSlot::PrepareElements(VARIANT& arg, VARTYPE elementType)
     if (type == (VT_ARRAY | elementType)) array = (given.vt & VT_BYREF) ? *given.pparray : given.parray;
     if (!array || FAILED(SafeArrayAccessData(array, &pointer))) return DISP_E_TYPEMISMATCH;
     accessed_ = array;
+    count = 1;
+    for (USHORT d = 0; d < array->cDims; ++d) count *= array->rgsabound[d].cElements;
     return S_OK;
 }
 
@@ -138,8 +136,8 @@ HRESULT ArgSlot::PrepareArrayIn(VARIANT& arg, VARTYPE elementType)
 {
     VARIANT& given = Referenced(arg);
     if (given.vt == VT_EMPTY || given.vt == VT_NULL) {
-        value.parray = nullptr;
-        pointer = &value.parray;
+        value_.InOut()->parray = nullptr;
+        pointer = &value_.InOut()->parray;
         return S_OK;
     }
     if (!(given.vt & VT_ARRAY) || !SameElements(given.vt & VT_TYPEMASK, elementType)) return DISP_E_TYPEMISMATCH;
@@ -157,26 +155,25 @@ HRESULT ArgSlot::PrepareArrayOut(VARIANT& arg)
     }
     if (arg.vt != (VT_BYREF | VT_VARIANT) || !arg.pvarVal) return DISP_E_TYPEMISMATCH;
     VARIANT& target = *arg.pvarVal;
+    VARIANT& held = *value_.InOut();
     if (target.vt == (VT_ARRAY | VT_R8)) {
-        value.parray = target.parray;  // handed to the call, which may replace it
+        held.parray = target.parray;  // handed to the call, which may replace it
         target.vt = VT_EMPTY;
     } else {
-        VariantClear(&target);
-        value.parray = nullptr;
+        Variant::Store(target, Variant());
+        held.parray = nullptr;
     }
-    value.vt = VT_ARRAY | VT_R8;
+    held.vt = VT_ARRAY | VT_R8;
     writeBack_ = &target;
-    pointer = &value.parray;
+    pointer = &held.parray;
     return S_OK;
 }
 
 void ArgSlot::WriteBack()
 {
     if (!writeBack_) return;
-    if (value.vt == (VT_ARRAY | VT_R8) && !value.parray) value.vt = VT_EMPTY;
-    VariantClear(writeBack_);
-    *writeBack_ = value;
-    VariantInit(&value);
+    if (value_.Type() == (VT_ARRAY | VT_R8) && !value_.Get().parray) value_.InOut()->vt = VT_EMPTY;
+    Variant::Store(*writeBack_, std::move(value_));
     writeBack_ = nullptr;
 }
 

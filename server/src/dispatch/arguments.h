@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "qv/platform/variant.h"
 #include "qvarnex/type_library.h"
 
 namespace qv::server {
 
 class ArgSlot {
 public:
-    ArgSlot();
+    ArgSlot() = default;
     ~ArgSlot();
     ArgSlot(const ArgSlot&) = delete;
     ArgSlot& operator=(const ArgSlot&) = delete;
@@ -24,9 +25,13 @@ public:
     // Hands the results of the call back to a VT_BYREF|VT_VARIANT argument.
     void WriteBack();
 
-    VARIANT value;            // converted value, or the storage behind `pointer`
+    // The converted value, or the storage behind `pointer`.
+    const VARIANT& value() const { return value_.Get(); }
+
     std::string narrow;       // text of an LPSTR parameter
     void* pointer = nullptr;  // what a pointer parameter receives
+    static constexpr std::size_t kUnknownCount = ~std::size_t{0};
+    std::size_t count = 0;  // elements behind `pointer` for a C array parameter
 
 private:
     HRESULT ConvertValue(const VARIANT& arg, VARTYPE type);
@@ -35,6 +40,7 @@ private:
     HRESULT PrepareArrayIn(VARIANT& arg, VARTYPE elementType);
     HRESULT PrepareArrayOut(VARIANT& arg);
 
+    Variant value_;
     VARIANT* writeBack_ = nullptr;   // VT_BYREF|VT_VARIANT argument receiving `value`
     SAFEARRAY* accessed_ = nullptr;  // array whose data is lent to the call
 };

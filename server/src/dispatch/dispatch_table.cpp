@@ -1,11 +1,14 @@
 #include "dispatch/dispatch_table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "dispatch/arguments.h"
+#include "qv/tree/error_log.h"
 #include "qvarnex/type_library.h"
 #include "text.h"
 
@@ -43,11 +46,11 @@ constexpr bool Carries(const ParamInfo& p)
 template <class T>
 T ArgumentOf(ArgSlot& slot)
 {
-    if constexpr (std::is_same_v<T, BSTR>) return slot.value.bstrVal;
-    else if constexpr (std::is_same_v<T, LONG>) return slot.value.lVal;
-    else if constexpr (std::is_same_v<T, double>) return slot.value.dblVal;
+    if constexpr (std::is_same_v<T, BSTR>) return slot.value().bstrVal;
+    else if constexpr (std::is_same_v<T, LONG>) return slot.value().lVal;
+    else if constexpr (std::is_same_v<T, double>) return slot.value().dblVal;
     else if constexpr (std::is_same_v<T, IDispatch*>)
-        return slot.value.vt == VT_DISPATCH ? slot.value.pdispVal : nullptr;
+        return slot.value().vt == VT_DISPATCH ? slot.value().pdispVal : nullptr;
     else if constexpr (std::is_same_v<T, LPSTR>) return slot.narrow.data();
     else return static_cast<T>(slot.pointer);
 }
@@ -170,6 +173,31 @@ HRESULT ArgumentOrder(const DISPPARAMS& params, std::size_t count, std::vector<U
     return S_OK;
 }
 
+// A C array given as a SAFEARRAY holds as many elements as the method reads
+// from it: a shorter one is refused before the call (the method itself only
+// gets a pointer). A reference to the first element tells no length: the
+// caller answers for it, as for an early-bound call.
+HRESULT CheckArrayLengths(const qvarnex::MethodInfo& method, const std::vector<ArgSlot>& slots, UINT* argErr,
+                          const std::vector<UINT>& order)
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ParamInfo& p = method.params[i];
+        if (p.kind != ParamKind::CArrayIn && p.kind != ParamKind::CArrayInOut && p.kind != ParamKind::BstrArrayIn)
+            continue;
+        if (slots[i].count == ArgSlot::kUnknownCount) continue;  // a reference to the caller's first element
+        const std::int64_t needed = qvarnex::RequiredLength(
+            method, p, [&](std::size_t k) { return std::int64_t{slots[k].value().lVal}; },
+            [&](std::size_t k, std::int64_t e) { return std::int64_t{static_cast<const LONG*>(slots[k].pointer)[e]}; });
+        if (static_cast<std::int64_t>(slots[i].count) >= needed) continue;
+        WriteErrorLog(nullptr, kLogWarning, "%s: %s holds %lld values where %lld are needed",
+                      std::string(method.name).c_str(), std::string(p.name).c_str(),
+                      static_cast<long long>(slots[i].count), static_cast<long long>(needed));
+        if (argErr) *argErr = order[i];
+        return E_INVALIDARG;
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT IdsOfNames(LPOLESTR* names, UINT count, DISPID* ids)
@@ -205,6 +233,8 @@ HRESULT InvokeMethod(IQueryVireo* object, DISPID dispid, WORD flags, DISPPARAMS*
             return hr;
         }
     }
+    hr = CheckArrayLengths(method, slots, argErr, order);
+    if (FAILED(hr)) return hr;
     if (result) VariantInit(result);
     hr = kInvokers[dispid - 1](object, slots.data());
     for (ArgSlot& slot : slots) slot.WriteBack();

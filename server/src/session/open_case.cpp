@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/system.h"
 #include "qv/server/environment.h"
 #include "qv/tree/error_log.h"
@@ -130,7 +131,7 @@ bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLS
     if (!session.simhost) return false;
     const std::string request = OpenRequest(path);
     if (!request.empty()) {
-        OwnedBstr xml(request);
+        Bstr xml(request);
         if (session.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
             session.simhost.Reset();
             return false;

@@ -5,6 +5,7 @@
 #include "com/automation_values.h"
 #include "com/text_arguments.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "session/messages.h"
 
 namespace qv::server {
@@ -27,11 +28,10 @@ HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method,
 {
     if (!ids || ((ids->vt & VT_BYREF) && !ids->byref)) return E_INVALIDARG;
     // A by-reference argument is read through its reference.
-    VARIANT value;
-    VariantInit(&value);
+    Variant value;
     std::vector<std::string> found;
-    const bool read = SUCCEEDED(VariantCopyInd(&value, const_cast<VARIANT*>(ids))) && IdsOf(value, found);
-    VariantClear(&value);
+    const bool read =
+        SUCCEEDED(VariantCopyInd(value.Receive(), const_cast<VARIANT*>(ids))) && IdsOf(value.Get(), found);
     if (!read) return E_INVALIDARG;
     if (RefuseNulTexts(method, argument, found) != S_OK) return E_INVALIDARG;
     for (const std::string& id : found) list.Add(id);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/problem_file/problem_builder.h"
 
@@ -72,12 +73,52 @@ private:
     const CaseDocument& d_;
 };
 
+// The composition bases of a stream, in the order a reader of the case tries them.
+constexpr const char* kCompositionBases[] = {"MOLEFLOW\\MIXED", "MOLEFRAC\\MIXED", "MASSFLOW\\MIXED",
+                                             "MASSFRAC\\MIXED", "VLSTD\\MIXED",    "VLSTDFR\\MIXED"};
+
+// The component ids of the first material stream that reports a composition,
+// in its order: the server takes the case's component list from there.
+std::vector<std::string> StreamComponentOrder(const CaseReader& r)
+{
+    const CaseDocument& doc = r.document();
+    for (NodeId s : r.children(r.find(r.root(), "Data\\Streams"))) {
+        const Value type = doc.Attribute(s, 6);
+        if (type.kind != ValueKind::Text || !EqualsNoCase(type.text, "MATERIAL")) continue;
+        const NodeId main = r.find(s, "Output\\STR_MAIN");
+        for (const char* basis : kCompositionBases) {
+            const NodeId node = r.find(main, basis);
+            if (node == kNoNode) continue;
+            std::vector<std::string> ids;
+            for (NodeId c : r.children(node)) ids.push_back(r.name(c));
+            return ids;
+        }
+    }
+    return {};
+}
+
+// The declared components, ordered as the server's component list (the first
+// material stream's composition) and then the others in declaration order, so
+// that flows handed over by position mean the same components on both sides.
+std::vector<NodeId> DeclaredInServerOrder(const CaseReader& r, NodeId types)
+{
+    std::vector<NodeId> declared = r.children(types), ordered;
+    for (const std::string& id : StreamComponentOrder(r)) {
+        const auto at = std::find_if(declared.begin(), declared.end(), [&](NodeId t) { return r.name(t) == id; });
+        if (at == declared.end()) continue;
+        ordered.push_back(*at);
+        declared.erase(at);
+    }
+    ordered.insert(ordered.end(), declared.begin(), declared.end());
+    return ordered;
+}
+
 std::vector<pdf::CaseComponent> Components(const CaseReader& r)
 {
     const NodeId input = r.find(r.root(), kComponentInput);
     const NodeId dbNames = r.find(input, "DBNAME"), constants = r.find(input, "CONST");
     std::vector<pdf::CaseComponent> out;
-    for (NodeId type : r.children(r.find(input, "TYPE"))) {
+    for (NodeId type : DeclaredInServerOrder(r, r.find(input, "TYPE"))) {
         pdf::CaseComponent c{r.name(type), r.text(r.find(dbNames, r.name(type))), {}};
         for (NodeId k : r.children(r.find(constants, c.id))) {
             double value;

@@ -7,16 +7,17 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 #include "qv/pinch/problem_table.h"
 
 namespace qv::pinch {
 
-// An existing unit by the streams of the problem it serves.
+// An existing unit by the streams of the problem it serves (indices into
+// the problem's streams): an exchanger has hot and cold sides, a heater only
+// a cold one, a cooler only a hot one.
 struct ExistingUnit {
-    std::optional<std::size_t> hot, cold;  // indices into the problem's streams
+    std::vector<std::size_t> hot, cold;
 };
 
 // The heat a stream gives (hot) or takes (cold) above `pinch`.

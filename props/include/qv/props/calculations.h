@@ -82,9 +82,10 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result);
 HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName, const std::string& parseCode,
                               std::string& list);
 
-// An input array longer than the case's component list is refused (E_INVALIDARG
-// and a log line) rather than overrun the bridge's buffers.
-bool ComponentArrayFits(const CQueryVireo& session, std::size_t length);
+// An input array of another length than the case's component list is refused
+// (E_INVALIDARG and a log line): a longer one would overrun the bridge's
+// buffers, a shorter one would leave the library's components without flows.
+bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length);
 
 }  // namespace qv
 

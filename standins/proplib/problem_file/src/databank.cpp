@@ -79,9 +79,7 @@ bool Databank::Load(const std::string& folder, std::string& error)
         const std::vector<std::string>& row = correlations[r];
         if (row.size() != ch.size() || cid < 0 || cA < 0) continue;
         CorrelationRecord k{row[cprop]};
-        double eqno = 0.0;
-        ParseNumber(row[ceq], eqno);
-        k.eqno = static_cast<int>(eqno);
+        if (!ParseEquationNumber(row[ceq], k.eqno)) k.eqno = 0;  // none
         double* coefficients[] = {&k.a, &k.b, &k.c, &k.d, &k.e};
         for (int i = 0; i < 5; ++i) ParseNumber(row[cA + i], *coefficients[i]);
         ParseNumber(row[cMin], k.tMin);

@@ -92,6 +92,10 @@ public:
                 error = "component " + c.id + " has a molecular weight or critical constant <= 0";
                 return false;
             }
+            if (HasConstant(c, "cpig_eq") && !IsEquationNumber(c.Constant("cpig_eq"))) {
+                error = "component " + c.id + ": cpig_eq is not an equation number";
+                return false;
+            }
         }
         return true;
     }
@@ -132,11 +136,10 @@ private:
         }
         if (f[0] == "corr" && f.size() == 11) {
             CorrelationRecord k{f[1]};
-            double eqno;
-            double* values[] = {&eqno, &k.a, &k.b, &k.c, &k.d, &k.e, &k.tMin, &k.tMax, &k.tc};
-            for (int i = 0; i < 9; ++i)
-                if (!ParseNumber(f[2 + i], *values[i])) return Bad(f[2 + i], error);
-            k.eqno = static_cast<int>(eqno);
+            if (!ParseEquationNumber(f[2], k.eqno)) return Bad(f[2] + " (an equation number)", error);
+            double* values[] = {&k.a, &k.b, &k.c, &k.d, &k.e, &k.tMin, &k.tMax, &k.tc};
+            for (int i = 0; i < 8; ++i)
+                if (!ParseNumber(f[3 + i], *values[i])) return Bad(f[3 + i], error);
             c.correlations.push_back(k);
             return true;
         }

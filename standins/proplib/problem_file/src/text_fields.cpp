@@ -66,6 +66,16 @@ bool ParseNumber(const std::string& field, double& value)
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
+bool IsEquationNumber(double value) { return value >= 0.0 && value <= 100000.0 && std::floor(value) == value; }
+
+bool ParseEquationNumber(const std::string& field, int& value)
+{
+    double number = 0.0;
+    if (!ParseNumber(field, number) || !IsEquationNumber(number)) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
 std::vector<std::string> SplitCsv(const std::string& line)
 {
     std::vector<std::string> out(1);

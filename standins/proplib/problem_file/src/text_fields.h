@@ -15,6 +15,10 @@ std::string QuoteField(const std::string& name);
 std::string NumberField(double value);
 // Parses a whole field as a finite double.
 bool ParseNumber(const std::string& field, double& value);
+// An equation number: a whole number from 0 to 100000 (written with or without
+// a decimal point). A value outside would not convert to an int.
+bool IsEquationNumber(double value);
+bool ParseEquationNumber(const std::string& field, int& value);
 // Comma-separated values of one CSV line, with "..." quoting.
 std::vector<std::string> SplitCsv(const std::string& line);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);

@@ -1,6 +1,7 @@
 // Ideal-gas enthalpy and vapour pressure of a pure component.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qv/proplib/component.h"
 
@@ -10,11 +11,16 @@ namespace {
 // Gauss-Legendre nodes and weights on [-1, 1], 8 points.
 constexpr double kNodes[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
 constexpr double kWeights[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
-constexpr double kMaxPanel = 100.0;  // K per quadrature panel
+constexpr double kMaxPanel = 100.0;   // K per quadrature panel
+constexpr double kMaxPanels = 1.0e6;  // panels of one integral (1e8 K)
 
 double CpIntegral(const Component& c, double t0, double t1)
 {
-    const int panels = std::max(1, static_cast<int>(std::ceil(std::abs(t1 - t0) / kMaxPanel)));
+    // Far beyond any process temperature (or NaN) the panel count would not fit
+    // an int and the time would grow without bound: no integral.
+    const double span = std::abs(t1 - t0) / kMaxPanel;
+    if (!(span <= kMaxPanels)) return std::numeric_limits<double>::quiet_NaN();
+    const int panels = std::max(1, static_cast<int>(std::ceil(span)));
     const double width = (t1 - t0) / panels;
     double sum = 0.0;
     for (int p = 0; p < panels; ++p) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "point_properties.h"
+#include "qv/contracts/physical_ranges.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/transport.h"
 
@@ -56,7 +57,8 @@ bool WriteStream(std::ostream& out, const Problem& problem, const BlockSide& sid
         return false;
     const bool heated = s.tOut > s.tIn;
     double from = s.tIn, to = s.tOut;
-    if (Given(side.tHigh) && Given(side.tLow)) {  // widen to the range the file must cover
+    if (qv::ranges::TemperatureInRange(side.tHigh) &&
+        qv::ranges::TemperatureInRange(side.tLow)) {  // widen to the range
         from = heated ? std::min(from, side.tLow) : std::max(from, side.tHigh);
         to = heated ? std::max(to, side.tHigh) : std::min(to, side.tLow);
     }
@@ -98,7 +100,9 @@ QvInt WriteBlockCurveFile(const Problem& problem, const BlockSide& side, const s
             for (double f : record->moleFlows) total += f;
         if (!record || !(total > 0.0)) return s.utility ? kPsfUtilityError : kPsfUnknownStream;
         for (std::size_t i = 0; i < z.size(); ++i) z[i] = record->moleFlows[i] / total;
-        if (!Given(s.tIn) || !Given(s.tOut) || !Given(s.pIn) || !Given(s.pOut) || s.pIn <= 0.0 || s.pOut <= 0.0)
+        if (!qv::ranges::TemperatureInRange(s.tIn) || !qv::ranges::TemperatureInRange(s.tOut) ||
+            !qv::ranges::PressureInRange(s.pIn) || !qv::ranges::PressureInRange(s.pOut) ||
+            !std::all_of(s.pressureLevels.begin(), s.pressureLevels.end(), qv::ranges::PressureInRange))
             return s.utility ? kPsfUtilityError : kPsfFlashFailed;
         compositions.push_back(std::move(z));
     }

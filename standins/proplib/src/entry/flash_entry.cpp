@@ -3,6 +3,7 @@
 
 #include "arguments.h"
 #include "point_properties.h"
+#include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
 #include "qv/proplib/curve.h"
 #include "qv/proplib/transport.h"
@@ -49,12 +50,31 @@ struct CodeEntry {
     FlashStatus (*run)(const FlashRequest&, FlashState&);
     bool givenQ;
     enum Result { T, P, V, H } first, second;
+    Result given1, given2;  // H stands for the heat added
 };
 constexpr CodeEntry kFlashCodes[] = {
-    {1, RunPQ, true, CodeEntry::T, CodeEntry::V},  {2, RunTP, false, CodeEntry::V, CodeEntry::H},
-    {3, RunPV, false, CodeEntry::T, CodeEntry::H}, {4, RunTQ, true, CodeEntry::V, CodeEntry::P},
-    {5, RunTV, false, CodeEntry::P, CodeEntry::H},
+    {1, RunPQ, true, CodeEntry::T, CodeEntry::V, CodeEntry::P, CodeEntry::H},
+    {2, RunTP, false, CodeEntry::V, CodeEntry::H, CodeEntry::T, CodeEntry::P},
+    {3, RunPV, false, CodeEntry::T, CodeEntry::H, CodeEntry::P, CodeEntry::V},
+    {4, RunTQ, true, CodeEntry::V, CodeEntry::P, CodeEntry::T, CodeEntry::H},
+    {5, RunTV, false, CodeEntry::P, CodeEntry::H, CodeEntry::T, CodeEntry::V},
 };
+
+// A given value within the physical ranges (a heat only finite).
+bool GivenInRange(CodeEntry::Result kind, double value)
+{
+    switch (kind) {
+        case CodeEntry::T:
+            return qv::ranges::TemperatureInRange(value);
+        case CodeEntry::P:
+            return qv::ranges::PressureInRange(value);
+        case CodeEntry::V:
+            return qv::ranges::VapourFractionInRange(value);
+        case CodeEntry::H:
+            return std::isfinite(value);
+    }
+    return false;
+}
 
 double ResultValue(CodeEntry::Result r, const FlashState& s, double mw)
 {
@@ -109,6 +129,10 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(const QvInt* nComponents, const doubl
             *status = kQvUnknownCode;
             return;
         }
+        if (!GivenInRange(entry->given1, *spec1) || !GivenInRange(entry->given2, *spec2)) {
+            *status = kQvBadArgument;
+            return;
+        }
         const Fluid fluid = run->problem->FluidOf(OptionSetOf(optionIndices));
         const double mw = MolecularWeight(fluid, z);
         double targetH = 0.0;
@@ -153,9 +177,12 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* 
         std::vector<double> z;
         const std::vector<PropertyColumn> columns = SelectedColumns(selectors);
         const bool flags = lowEndFlag && highEndFlag;
-        if (!phaseCode || !singlePhase || !pointCount || *pointCount < 1 || !t || !p || !v || !h || !flags ||
-            !Finite({p1, p2}) || (!*lowEndFlag && !Finite({t1})) || (!*highEndFlag && !Finite({t2})) ||
-            (*lowEndFlag && !Finite({lowVapourFraction})) || (*highEndFlag && !Finite({highVapourFraction})) ||
+        if (!phaseCode || !singlePhase || !pointCount || !qv::ranges::PointCountInRange(*pointCount) || !t || !p ||
+            !v || !h || !flags || !p1 || !p2 || !qv::ranges::PressureInRange(*p1) ||
+            !qv::ranges::PressureInRange(*p2) || (!*lowEndFlag && !(t1 && qv::ranges::TemperatureInRange(*t1))) ||
+            (!*highEndFlag && !(t2 && qv::ranges::TemperatureInRange(*t2))) ||
+            (*lowEndFlag && !(lowVapourFraction && qv::ranges::VapourFractionInRange(*lowVapourFraction))) ||
+            (*highEndFlag && !(highVapourFraction && qv::ranges::VapourFractionInRange(*highVapourFraction))) ||
             (!columns.empty() &&
              (!properties || !propertyCount || *propertyCount < static_cast<QvInt>(columns.size()))) ||
             !Composition(*run->problem, nComponents, moleFlows, z)) {

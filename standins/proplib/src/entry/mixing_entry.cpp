@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "arguments.h"
+#include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
 #include "qv/proplib/transport.h"
 #include "run_state.h"
@@ -69,8 +70,8 @@ void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, c
         }
         const QvInt n = static_cast<QvInt>(run->problem->Size());
         std::vector<double> z;
-        if (!idWords || !wordCount || *wordCount < 1 || !Finite({t, p, h}) || *t <= 0.0 || *p <= 0.0 ||
-            !Composition(*run->problem, &n, moleFlows, z)) {
+        if (!idWords || !wordCount || *wordCount < 1 || !Finite({t, p, h}) || !qv::ranges::TemperatureInRange(*t) ||
+            !qv::ranges::PressureInRange(*p) || !Composition(*run->problem, &n, moleFlows, z)) {
             *status = kQvBadArgument;
             return;
         }
@@ -95,8 +96,8 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
             *status = kQvNoRun;
             return;
         }
-        if (!TableArguments(streamCount, idTable, wordCount) || !Finite({h, p}) || *p <= 0.0 || !v || !t ||
-            !moleFractions || !phaseCode || !singlePhase) {
+        if (!TableArguments(streamCount, idTable, wordCount) || !Finite({h, p}) || !qv::ranges::PressureInRange(*p) ||
+            !v || !t || !moleFractions || !phaseCode || !singlePhase) {
             *status = kQvBadArgument;
             return;
         }

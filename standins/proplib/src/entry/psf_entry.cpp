@@ -2,6 +2,7 @@
 // curve file.
 #include "arguments.h"
 #include "block_curve_file.h"
+#include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
@@ -57,6 +58,10 @@ extern "C" void QV_PROPLIB_CALL DOBLOCKPSF(const QvInt* blockWords, const QvInt*
             s.tOut = tempInOut[2 * i + 1];
             s.pIn = presInOut[2 * i];
             s.pOut = presInOut[2 * i + 1];
+            if (nPres[i] > qv::ranges::kMaxPressureLevels || nPoints[i] > qv::ranges::kMaxCurvePoints) {
+                *status = kQvBadArgument;
+                return;
+            }
             for (QvInt k = 0; k < nPres[i] && pressure; ++k) s.pressureLevels.push_back(pressure[level++]);
             s.points = static_cast<int>(nPoints[i]);
             s.utility = side.utilitySide == i + 1;
