@@ -74,6 +74,9 @@ public:
 protected:
     // Keeps what a command wants of a response; nothing by default.
     virtual void Keep(const std::string& call, const Json& response);
+    // Whether a call that did not return S_OK is told on stderr; a command
+    // that reports such failures its own way answers false for that call.
+    virtual bool ReportsFailureOf(const std::string&) const { return true; }
 
 private:
     void Report(const std::string& call, const Json& response) const;
