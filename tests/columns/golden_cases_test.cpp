@@ -38,7 +38,7 @@ TEST_P(GoldenCase, SendsTheExpectedCalls)
     {
         CaseHarness harness(caseText);
         ASSERT_EQ(harness.loadErrors(), "");
-        harness.session().isFromTubewise = OptionValue(caseText, "tubewise").empty() ? 0 : 1;
+        harness.session().mode.isFromTubewise = !OptionValue(caseText, "tubewise").empty();
         actual = harness.Extract(OptionValue(caseText, "named"));
         for (const std::string& line : harness.LogLines()) actual.push_back("{\"log\": " + JsonString(line) + "}");
     }

@@ -100,14 +100,14 @@ HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& 
 
 void SetPropertyOptions(CQueryVireo& session, const PropertyOptionRecord& record)
 {
-    session.optOpsetName = record.opsetName;
-    session.optHenryId = record.henryId;
-    session.optChemistryId = record.chemistryId;
-    session.optFreeWaterId = record.freeWaterId;
-    session.optTrueComp = record.trueComp;
-    session.optSoluOption = record.soluOption;
-    session.optValidPhases = record.validPhases;
-    session.propOptionsSet = 1;
+    session.options.optOpsetName = record.opsetName;
+    session.options.optHenryId = record.henryId;
+    session.options.optChemistryId = record.chemistryId;
+    session.options.optFreeWaterId = record.freeWaterId;
+    session.options.optTrueComp = record.trueComp;
+    session.options.optSoluOption = record.soluOption;
+    session.options.optValidPhases = record.validPhases;
+    session.options.propOptionsSet = true;
 }
 
 }  // namespace qv

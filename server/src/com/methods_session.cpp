@@ -11,7 +11,7 @@ HRESULT QueryVireoObject::GetVXPDFpath(BSTR* bVXPDFloc)
 
 HRESULT QueryVireoObject::SetAlwaysGenerateVXPDF(LONG alwaysGenerateVXPDF)
 {
-    session_.alwaysGenerateVXPDF = alwaysGenerateVXPDF;
+    session_.mode.alwaysGenerateVXPDF = alwaysGenerateVXPDF != 0;
     return S_OK;
 }
 
@@ -28,7 +28,7 @@ HRESULT QueryVireoObject::setExtractedBlockWithBstr(BSTR BlkID)
 
 HRESULT QueryVireoObject::setBypassHier(LONG Value)
 {
-    session_.bypassHier = Value;
+    session_.mode.bypassHier = Value != 0;
     return S_OK;
 }
 
@@ -39,13 +39,13 @@ HRESULT QueryVireoObject::setHierList(VARIANT* vHierList)
 
 HRESULT QueryVireoObject::setRefreshPass(LONG Value)
 {
-    session_.refreshPass = Value;
+    session_.mode.refreshPass = Value != 0;
     return S_OK;
 }
 
 HRESULT QueryVireoObject::setFromTarsel(LONG Value)
 {
-    session_.fromTarsel = Value;
+    session_.mode.fromTarsel = Value != 0;
     return S_OK;
 }
 

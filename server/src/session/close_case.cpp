@@ -12,36 +12,36 @@ namespace qv::server {
 
 HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex)
 {
-    session.rootNode.Reset();
-    session.simEngine.Reset();
-    if (!session.simhost) return S_OK;
+    session.connection.rootNode.Reset();
+    session.connection.simEngine.Reset();
+    if (!session.connection.simhost) return S_OK;
     if (isStartedByVarnex != 0) {
-        session.simhost.Reset();
+        session.connection.simhost.Reset();
         return S_OK;
     }
-    if (session.hideOnClose == 1) session.simhost->SetVisible(VARIANT_FALSE);
+    if (session.connection.hideOnClose) session.connection.simhost->SetVisible(VARIANT_FALSE);
     // The case was opened for reading: the simulator closes it without saving.
     VARIANT save;
     VariantInit(&save);
     save.vt = VT_BOOL;
     save.boolVal = VARIANT_FALSE;
-    HRESULT closed = session.simhost->CloseCase(save);
-    session.simhost.Reset();
+    HRESULT closed = session.connection.simhost->CloseCase(save);
+    session.connection.simhost.Reset();
     return closed;
 }
 
 HRESULT CallVXClose(CQueryVireo& session)
 {
-    if (!session.simhost) return S_OK;
+    if (!session.connection.simhost) return S_OK;
     CPropertyComputation(session).ClosePropertyLibrary();
     return S_OK;
 }
 
 HRESULT PutVisible(CQueryVireo& session, LONG bVisFlag)
 {
-    if (!session.simhost) return E_FAIL;
-    session.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
-    if (bVisFlag != 0) session.hideOnClose = 0;
+    if (!session.connection.simhost) return E_FAIL;
+    session.connection.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
+    if (bVisFlag != 0) session.connection.hideOnClose = false;
     return S_OK;
 }
 
@@ -53,7 +53,7 @@ HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange)
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoNewTimeStamp);
         return E_FAIL;
     }
-    *bChange = stamp != session.runTimeStamp ? 1 : 0;
+    *bChange = stamp != session.paths.runTimeStamp ? 1 : 0;
     return S_OK;
 }
 

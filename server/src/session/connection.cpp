@@ -4,7 +4,7 @@ namespace qv::server {
 
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
-    if (!session.rootNode) return false;
+    if (!session.connection.rootNode) return false;
     ComPtr<ISimNode> node = session.FindNode(kRunTimeStampPath);
     if (!node) return false;
     stamp = session.SimNodeRecordValue(node.Get());
@@ -13,9 +13,9 @@ bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 
 void DropConnection(CQueryVireo& session)
 {
-    session.rootNode.Reset();
-    session.simEngine.Reset();
-    session.simhost.Reset();
+    session.connection.rootNode.Reset();
+    session.connection.simEngine.Reset();
+    session.connection.simhost.Reset();
 }
 
 }  // namespace qv::server

@@ -34,7 +34,7 @@ HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char
 HRESULT ClearHighLight(CQueryVireo& session)
 {
     if (!ConnectionGuard(session)) return E_FAIL;
-    if (session.rootNode) session.rootNode->ClearHighlights();
+    if (session.connection.rootNode) session.connection.rootNode->ClearHighlights();
     return S_OK;
 }
 

@@ -11,11 +11,11 @@ namespace {
 
 void ReleaseSimulator(CQueryVireo& session)
 {
-    session.simEngine.Reset();
-    session.rootNode.Reset();
-    if (!session.simhost) return;
-    if (session.hideOnClose == 1) session.simhost->SetVisible(VARIANT_FALSE);
-    session.simhost.Reset();
+    session.connection.simEngine.Reset();
+    session.connection.rootNode.Reset();
+    if (!session.connection.simhost) return;
+    if (session.connection.hideOnClose) session.connection.simhost->SetVisible(VARIANT_FALSE);
+    session.connection.simhost.Reset();
 }
 
 // The state every session of the process shares starts afresh.
@@ -28,10 +28,12 @@ void ResetProcessState()
 
 void EmptyMaps(CQueryVireo& session)
 {
-    session.connectionMap.Clear();
-    session.connectionCount = 0;
-    for (NameMap* map : {&session.extractBlockList, &session.pendingStreams, &session.usedUtilities, &session.hierList,
-                         &session.extractedBlocks, &session.extractedStreams, &session.sentUtilities})
+    session.extraction.connectionMap.Clear();
+    session.extraction.connectionCount = 0;
+    for (NameMap* map :
+         {&session.extraction.extractBlockList, &session.extraction.pendingStreams, &session.extraction.usedUtilities,
+          &session.extraction.hierList, &session.extraction.extractedBlocks, &session.extraction.extractedStreams,
+          &session.extraction.sentUtilities})
         map->Clear();
 }
 
@@ -40,8 +42,8 @@ void EmptyMaps(CQueryVireo& session)
 void EndSession(CQueryVireo& session)
 {
     ReleaseSimulator(session);
-    session.componentIds.clear();
-    session.componentCount = 0;
+    session.extraction.componentIds.clear();
+    session.extraction.componentCount = 0;
     UnloadPropertyLibrary(session);
     ResetProcessState();
     EmptyMaps(session);

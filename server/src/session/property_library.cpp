@@ -14,21 +14,21 @@ constexpr const char* kClosePdfName = "CLOSEPDF";
 
 bool LoadPropertyLibrary(CQueryVireo& session)
 {
-    if (session.propLibrary) return true;
+    if (session.library.propLibrary) return true;
     const std::string remembered = sys::CurrentDirectory();
-    sys::ChangeDirectory(session.engineDir);
-    session.propLibrary = sys::LoadModule(kPropertyLibraryFile);
+    sys::ChangeDirectory(session.library.engineDir);
+    session.library.propLibrary = sys::LoadModule(kPropertyLibraryFile);
     sys::ChangeDirectory(remembered);
-    return session.propLibrary != nullptr;
+    return session.library.propLibrary != nullptr;
 }
 
 void UnloadPropertyLibrary(CQueryVireo& session)
 {
-    if (!session.propLibrary) return;
-    auto* closePdf = reinterpret_cast<QvClosePdfProc*>(sys::ModuleSymbol(session.propLibrary, kClosePdfName));
+    if (!session.library.propLibrary) return;
+    auto* closePdf = reinterpret_cast<QvClosePdfProc*>(sys::ModuleSymbol(session.library.propLibrary, kClosePdfName));
     if (closePdf) closePdf();
-    sys::UnloadModule(session.propLibrary);
-    session.propLibrary = nullptr;
+    sys::UnloadModule(session.library.propLibrary);
+    session.library.propLibrary = nullptr;
 }
 
 }  // namespace qv::server

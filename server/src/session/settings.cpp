@@ -40,30 +40,30 @@ HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method,
 
 HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID)
 {
-    return AddIdsFromVariant(session.extractBlockList, vBlkID, "setExtractedBlock", "vBlkID");
+    return AddIdsFromVariant(session.extraction.extractBlockList, vBlkID, "setExtractedBlock", "vBlkID");
 }
 
 HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID)
 {
-    session.extractBlockList.Add(sys::FromBstr(BlkID));
+    session.extraction.extractBlockList.Add(sys::FromBstr(BlkID));
     return S_OK;
 }
 
 HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList)
 {
-    return AddIdsFromVariant(session.hierList, vHierList, "setHierList", "vHierList");
+    return AddIdsFromVariant(session.extraction.hierList, vHierList, "setHierList", "vHierList");
 }
 
 HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc)
 {
     if (!bVXPDFloc) return E_POINTER;
-    *bVXPDFloc = sys::ToBstr(session.vxpdfPath);
+    *bVXPDFloc = sys::ToBstr(session.paths.vxpdfPath);
     return S_OK;
 }
 
 bool ConnectionGuard(const CQueryVireo& session)
 {
-    if (session.simhost) return true;
+    if (session.connection.simhost) return true;
     ShowMessage(kMsgNoConnection);
     return false;
 }
