@@ -6,7 +6,7 @@ namespace qv::server {
 
 HRESULT QueryVireoObject::GetVXPDFpath(BSTR* bVXPDFloc)
 {
-    return Shell("GetVXPDFpath", [&] { return server::GetVXPDFpath(session_, bVXPDFloc); });
+    return Shell("GetVXPDFpath", [&] { return server::GetVXPDFpath(session_.paths, bVXPDFloc); });
 }
 
 HRESULT QueryVireoObject::SetAlwaysGenerateVXPDF(LONG alwaysGenerateVXPDF)
@@ -17,13 +17,13 @@ HRESULT QueryVireoObject::SetAlwaysGenerateVXPDF(LONG alwaysGenerateVXPDF)
 
 HRESULT QueryVireoObject::setExtractedBlock(VARIANT* vBlkID)
 {
-    return Shell("setExtractedBlock", [&] { return server::setExtractedBlock(session_, vBlkID); });
+    return Shell("setExtractedBlock", [&] { return server::setExtractedBlock(session_.extraction, vBlkID); });
 }
 
 HRESULT QueryVireoObject::setExtractedBlockWithBstr(BSTR BlkID)
 {
     return Shell("setExtractedBlockWithBstr", {{"BlkID", BlkID}},
-                 [&] { return server::setExtractedBlockWithBstr(session_, BlkID); });
+                 [&] { return server::setExtractedBlockWithBstr(session_.extraction, BlkID); });
 }
 
 HRESULT QueryVireoObject::setBypassHier(LONG Value)
@@ -34,7 +34,7 @@ HRESULT QueryVireoObject::setBypassHier(LONG Value)
 
 HRESULT QueryVireoObject::setHierList(VARIANT* vHierList)
 {
-    return Shell("setHierList", [&] { return server::setHierList(session_, vHierList); });
+    return Shell("setHierList", [&] { return server::setHierList(session_.extraction, vHierList); });
 }
 
 HRESULT QueryVireoObject::setRefreshPass(LONG Value)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "qv/platform/variant.h"
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
 #include "session/connection.h"
@@ -10,23 +11,19 @@
 
 namespace qv::server {
 
-HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex)
+HRESULT EndVXCase(SimConnection& connection, LONG isStartedByVarnex)
 {
-    session.connection.rootNode.Reset();
-    session.connection.simEngine.Reset();
-    if (!session.connection.simhost) return S_OK;
+    connection.rootNode.Reset();
+    connection.simEngine.Reset();
+    if (!connection.simhost) return S_OK;
     if (isStartedByVarnex != 0) {
-        session.connection.simhost.Reset();
+        connection.simhost.Reset();
         return S_OK;
     }
-    if (session.connection.hideOnClose) session.connection.simhost->SetVisible(VARIANT_FALSE);
+    if (connection.hideOnClose) connection.simhost->SetVisible(VARIANT_FALSE);
     // The case was opened for reading: the simulator closes it without saving.
-    VARIANT save;
-    VariantInit(&save);
-    save.vt = VT_BOOL;
-    save.boolVal = VARIANT_FALSE;
-    HRESULT closed = session.connection.simhost->CloseCase(save);
-    session.connection.simhost.Reset();
+    HRESULT closed = connection.simhost->CloseCase(Variant::FromBool(false).Get());
+    connection.simhost.Reset();
     return closed;
 }
 
@@ -37,11 +34,11 @@ HRESULT CallVXClose(CQueryVireo& session)
     return S_OK;
 }
 
-HRESULT PutVisible(CQueryVireo& session, LONG bVisFlag)
+HRESULT PutVisible(SimConnection& connection, LONG bVisFlag)
 {
-    if (!session.connection.simhost) return E_FAIL;
-    session.connection.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
-    if (bVisFlag != 0) session.connection.hideOnClose = false;
+    if (!connection.simhost) return E_FAIL;
+    connection.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
+    if (bVisFlag != 0) connection.hideOnClose = false;
     return S_OK;
 }
 

@@ -5,17 +5,17 @@ namespace qv::server {
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
     if (!session.connection.rootNode) return false;
-    ComPtr<ISimNode> node = session.FindNode(kRunTimeStampPath);
+    ComPtr<ISimNode> node = session.connection.tree.FindNode(kRunTimeStampPath);
     if (!node) return false;
-    stamp = session.SimNodeRecordValue(node.Get());
+    stamp = session.connection.tree.SimNodeRecordValue(node.Get());
     return true;
 }
 
-void DropConnection(CQueryVireo& session)
+void DropConnection(SimConnection& connection)
 {
-    session.connection.rootNode.Reset();
-    session.connection.simEngine.Reset();
-    session.connection.simhost.Reset();
+    connection.rootNode.Reset();
+    connection.simEngine.Reset();
+    connection.simhost.Reset();
 }
 
 }  // namespace qv::server

@@ -9,13 +9,13 @@ namespace qv::server {
 
 namespace {
 
-void ReleaseSimulator(CQueryVireo& session)
+void ReleaseSimulator(SimConnection& connection)
 {
-    session.connection.simEngine.Reset();
-    session.connection.rootNode.Reset();
-    if (!session.connection.simhost) return;
-    if (session.connection.hideOnClose) session.connection.simhost->SetVisible(VARIANT_FALSE);
-    session.connection.simhost.Reset();
+    connection.simEngine.Reset();
+    connection.rootNode.Reset();
+    if (!connection.simhost) return;
+    if (connection.hideOnClose) connection.simhost->SetVisible(VARIANT_FALSE);
+    connection.simhost.Reset();
 }
 
 // The state every session of the process shares starts afresh.
@@ -26,14 +26,13 @@ void ResetProcessState()
     ResetRunStatusChecked();
 }
 
-void EmptyMaps(CQueryVireo& session)
+void EmptyMaps(ExtractionState& extraction)
 {
-    session.extraction.connectionMap.Clear();
-    session.extraction.connectionCount = 0;
+    extraction.connectionMap.Clear();
+    extraction.connectionCount = 0;
     for (NameMap* map :
-         {&session.extraction.extractBlockList, &session.extraction.pendingStreams, &session.extraction.usedUtilities,
-          &session.extraction.hierList, &session.extraction.extractedBlocks, &session.extraction.extractedStreams,
-          &session.extraction.sentUtilities})
+         {&extraction.extractBlockList, &extraction.pendingStreams, &extraction.usedUtilities, &extraction.hierList,
+          &extraction.extractedBlocks, &extraction.extractedStreams, &extraction.sentUtilities})
         map->Clear();
 }
 
@@ -41,12 +40,12 @@ void EmptyMaps(CQueryVireo& session)
 
 void EndSession(CQueryVireo& session)
 {
-    ReleaseSimulator(session);
+    ReleaseSimulator(session.connection);
     session.extraction.componentIds.clear();
     session.extraction.componentCount = 0;
-    UnloadPropertyLibrary(session);
+    UnloadPropertyLibrary(session.library);
     ResetProcessState();
-    EmptyMaps(session);
+    EmptyMaps(session.extraction);
 }
 
 }  // namespace qv::server

@@ -27,7 +27,7 @@ constexpr HRESULT kNotOpened = 0;  // the user has seen a message
 constexpr const wchar_t* kSimulatorProgId = L"Vxwn.Document";
 constexpr const char* kLocalServerType = "Local PC";
 
-int IsCompoundFileName(const std::string& path) { return EqualsNoCase(Extension(path), "vxwz") ? 1 : 0; }
+bool IsCompoundFileName(const std::string& path) { return EqualsNoCase(Extension(path), "vxwz"); }
 
 // How the simulator is asked to open a file, by its extension.
 struct OpenRequestForm {
@@ -60,11 +60,11 @@ bool SimulatorClass(CLSID& clsid)
 
 // caseFilePath becomes the simulator's working copy of `path` when it reports
 // a working folder.
-void UseWorkingCopy(CQueryVireo& session, IUnknown* simulator, const std::string& path)
+void UseWorkingCopy(CasePaths& paths, IUnknown* simulator, const std::string& path)
 {
     std::string workingFolder;
     if (SessionWorkingFolder(simulator, workingFolder))
-        session.paths.caseFilePath = JoinPath(workingFolder, SplitPath(path).fileName);
+        paths.caseFilePath = JoinPath(workingFolder, SplitPath(path).fileName);
 }
 
 // Root node, run time stamp, server type, engine folder and property library:
@@ -74,8 +74,9 @@ HRESULT ConnectToCase(CQueryVireo& session)
     session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
     if (!ReadRunTimeStamp(session, session.paths.runTimeStamp))
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
-    ComPtr<ISimNode> settings = session.FindNode("Settings");
-    const std::string serverType = settings ? session.SimNodeRecordValue(settings.Get(), "servertype") : "";
+    ComPtr<ISimNode> settings = session.connection.tree.FindNode("Settings");
+    const std::string serverType =
+        settings ? session.connection.tree.SimNodeRecordValue(settings.Get(), "servertype") : "";
     if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
     session.connection.simVersionCode = 0;
     session.library.engineDir = EngineFolder();
@@ -83,7 +84,7 @@ HRESULT ConnectToCase(CQueryVireo& session)
         WriteErrorLog(&session, kLogWarning, "%s", kLogNotInstalled);
         return qvarnex::kEngineFolderUnknown;
     }
-    if (!LoadPropertyLibrary(session)) {
+    if (!LoadPropertyLibrary(session.library)) {
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoLibrary);
         return qvarnex::kEngineFolderUnknown;
     }
@@ -111,7 +112,7 @@ HRESULT OpenInRunningSession(CQueryVireo& session, const std::string& path, ComP
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
-    if (session.paths.isCompoundFile) UseWorkingCopy(session, simulator.Get(), path);
+    if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, simulator.Get(), path);
     return FinishOpen(session, std::move(simulator));
 }
 
@@ -139,7 +140,7 @@ bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLS
         }
     }
     session.connection.hideOnClose = true;
-    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session, simulator.Get(), path);
+    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session.paths, simulator.Get(), path);
     result = FinishOpen(session, std::move(simulator));
     return true;
 }
@@ -183,21 +184,21 @@ HRESULT OpenCase(CQueryVireo& session, const std::string& path, IDispatch* sink)
 
 // A failed open leaves no simulator behind; -105 and -106 keep the connection
 // so that the case can still be read.
-HRESULT ToInterfaceResult(CQueryVireo& session, HRESULT opened)
+HRESULT ToInterfaceResult(SimConnection& connection, HRESULT opened)
 {
     if (opened == kOpened) return S_OK;
     if (opened == qvarnex::kEngineFolderUnknown || opened == qvarnex::kNotLocalServer) return opened;
-    DropConnection(session);
+    DropConnection(connection);
     return E_FAIL;
 }
 
 // The exchanger design client works in a writable folder outside the
 // installation; false when the user gave up choosing one.
-bool ConfirmWorkingFolder(CQueryVireo& session, LONG isFromTubewise, std::string& folder)
+bool ConfirmWorkingFolder(ClientMode& mode, const CasePaths& paths, LONG isFromTubewise, std::string& folder)
 {
     if (isFromTubewise == 0) return true;
-    session.mode.isFromTubewise = true;
-    return ChooseWorkingFolder(folder, session.paths.isCompoundFile);
+    mode.isFromTubewise = true;
+    return ChooseWorkingFolder(folder, paths.isCompoundFile);
 }
 
 // Copies the case into the working folder unless it is already there; false
@@ -212,11 +213,11 @@ bool CopyIntoWorkingFolder(const std::string& source, const std::string& target)
 
 // A session that opens a second case first lets go of the first simulator, as
 // EndVXCase(1) does; the new simulator decides hideOnClose afresh.
-void ReleasePreviousCase(CQueryVireo& session)
+void ReleasePreviousCase(SimConnection& connection)
 {
-    if (!session.connection.simhost) return;
-    DropConnection(session);
-    session.connection.hideOnClose = false;
+    if (!connection.simhost) return;
+    DropConnection(connection);
+    connection.hideOnClose = false;
 }
 
 // The start both opening methods share: the case name taken apart, and the
@@ -224,11 +225,11 @@ void ReleasePreviousCase(CQueryVireo& session)
 // gave up choosing one.
 bool TakeCaseName(CQueryVireo& session, const std::string& name, LONG isFromTubewise, PathParts& parts)
 {
-    ReleasePreviousCase(session);
+    ReleasePreviousCase(session.connection);
     parts = SplitPath(name);
     session.paths.isCompoundFile = IsCompoundFileName(name);
     session.paths.caseFilePath = name;
-    return ConfirmWorkingFolder(session, isFromTubewise, parts.folder);
+    return ConfirmWorkingFolder(session.mode, session.paths, isFromTubewise, parts.folder);
 }
 
 }  // namespace
@@ -243,7 +244,7 @@ HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise
         if (!CopyIntoWorkingFolder(fileName, session.paths.caseFilePath)) return E_FAIL;
     }
     session.paths.caseFolder = parts.folder;
-    return ToInterfaceResult(session, OpenCase(session, session.paths.caseFilePath, lpDataExtractDisp));
+    return ToInterfaceResult(session.connection, OpenCase(session, session.paths.caseFilePath, lpDataExtractDisp));
 }
 
 HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
@@ -267,11 +268,11 @@ HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostC
         session.connection.simEngine = session.connection.simhost.As<ISimEngine>(IID_ISimEngine);
         if (!session.connection.simEngine) {
             ShowMessage(kMsgNoSimhost);
-            return ToInterfaceResult(session, E_FAIL);
+            return ToInterfaceResult(session.connection, E_FAIL);
         }
     }
-    if (session.paths.isCompoundFile) UseWorkingCopy(session, session.connection.simhost.Get(), caseName);
-    return ToInterfaceResult(session, ConnectToCase(session));
+    if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, session.connection.simhost.Get(), caseName);
+    return ToInterfaceResult(session.connection, ConnectToCase(session));
 }
 
 }  // namespace qv::server
