@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "support/file_safety.h"
 #include "support/text_files.h"
 
 namespace qv::test {
@@ -30,12 +31,15 @@ int StagedProgramTest::Run(const std::string& arguments, const std::string& inpu
                                 kProgram + " " + arguments + " < " + folder + "/input.jsonl 2>" + folder +
                                 "/stderr.txt";
     output.clear();
+    const FileSafety files(folder, arguments, input);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     const int status = pclose(pipe);
     errors = ReadText(folder + "/stderr.txt");
+    for (const std::string& violation : files.Violations())
+        ADD_FAILURE() << "qvarnex " << arguments << ": a file the documents do not let it touch: " << violation;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

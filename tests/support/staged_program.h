@@ -2,6 +2,8 @@
 // `qvarnex register --registry` into a registry file of the test's own folder,
 // which is also the program's working folder and temporary folder (and so
 // holds its own error log). The tests skip while the program is not built.
+// Every run is checked for file safety (support/file_safety.h): a file the run
+// may not touch that appears, changes or vanishes fails the test.
 #pragma once
 
 #include <string>
