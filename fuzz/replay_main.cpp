@@ -2,9 +2,9 @@
 // corpus and the crash fixtures), so that the ordinary and the sanitizer
 // builds replay them without libFuzzer. A folder that does not exist holds
 // no input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

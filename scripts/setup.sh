@@ -9,4 +9,4 @@ bash "$(dirname "$0")/install-debian-packages.sh" \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libzip-dev nlohmann-json3-dev libcli11-dev zip unzip \
   g++-mingw-w64-x86-64 \
-  clang-format clang libclang-rt-14-dev
+  clang-format clang-tidy clang libclang-rt-14-dev

@@ -148,17 +148,17 @@ struct LoadedCase {
     {
         qv::ISimhost* raw = nullptr;
         qv::sim::CreateSimulator(&raw);
-        session.simhost = qv::ComPtr<qv::ISimhost>::Adopt(raw);
-        auto standIn = session.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
+        session.connection.simhost = qv::ComPtr<qv::ISimhost>::Adopt(raw);
+        auto standIn = session.connection.simhost.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
         qv::Bstr errors;
         standIn->LoadCaseText(qv::Bstr(text).Get(), qv::Bstr("bench.vxw").Get(), errors.Receive());
-        session.simhost->GetRootNode(session.rootNode.Receive());
+        session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
         session.extractSink.Attach(&sink, false);
     }
     // Extracts every block once; returns the calls the client received.
     long ExtractOnce()
     {
-        session.extractedBlocks.Clear();
+        session.extraction.extractedBlocks.Clear();
         const long before = sink.calls;
         qv::CBlockInfo(session).ExtractBlocks(false);
         return sink.calls - before;

@@ -75,9 +75,9 @@ struct Run {
 Run Extract(const LoadedCase& c, qv::test::RecordingSink& sink)
 {
     qv::CQueryVireo session;
-    session.simhost = c.simhost;
-    session.rootNode = c.root;
-    session.attachedToSession = 1;
+    session.connection.simhost = c.simhost;
+    session.connection.rootNode = c.root;
+    session.mode.attachedToSession = true;
     session.extractSink.Attach(&sink, false);
     qv::ResetRunStatusChecked();
     const std::uint64_t operationsBefore = qv::sim::Operations();

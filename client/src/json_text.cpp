@@ -13,7 +13,7 @@ void NewLine(std::string& out, int indent, int depth)
 {
     if (indent < 0) return;
     out += '\n';
-    out.append(static_cast<std::size_t>(indent * depth), ' ');
+    out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth), ' ');
 }
 
 template <class Items, class WriteItem>

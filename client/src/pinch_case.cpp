@@ -110,6 +110,9 @@ CaseStreams GatherCaseStreams(const CommandLine& line, const CurveSettings& sett
             if (progress.active() && ++done % 50 == 0)
                 progress.Stage("curves " + std::to_string(done) + " of " + std::to_string(plan.streams.size()));
             std::vector<CurveSample> samples;
+            if (planned.approximate)
+                result.warnings.push_back(planned.name + ": taken as a straight line (" + planned.straightBecause +
+                                          ")");
             if (!planned.method.empty()) {
                 Json args = planned.args;
                 args["nPoints"] = settings.points;

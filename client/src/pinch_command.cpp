@@ -3,6 +3,7 @@
 // Heat-integration targets of a case (its streams gathered through the
 // interface) or of stream and utility tables (docs/pinch.md).
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "pinch_commands.h"
 #include "pinch_report.h"
 #include "pinch_svg.h"
+#include "qv/pinch/linearise.h"
 #include "shorthand_flags.h"
 #include "shorthand_run.h"
 #include "shorthand_table.h"
@@ -121,6 +123,7 @@ bool ReadTables(const CommandLine& line, PinchInput& input)
         }
     }
     input.title = std::filesystem::path(line.Value("streams")).filename().string();
+    qv::pinch::FillMissingFilmCoefficients(input.table.problem, 1.0 / input.table.units.wattsPerHeatUnit());
     return true;
 }
 
@@ -186,8 +189,9 @@ int RunPinch(const CommandLine& line)
         if (line.Has("timing")) {
             const std::size_t n = input.table.problem.streams.size();
             std::cerr << "qvarnex pinch: extraction " << ShortNumber(gathered.extractSeconds) << " s, "
-                      << gathered.curves << " curves in " << ShortNumber(gathered.curveSeconds) << " s, " << n
-                      << " streams: "
+                      << gathered.curves << " curves in " << ShortNumber(gathered.curveSeconds) << " s ("
+                      << ShortNumber(gathered.curves ? gathered.curveSeconds * 1e3 / gathered.curves : 0.0)
+                      << " ms per curve), " << n << " streams: "
                       << ShortNumber(n ? (gathered.extractSeconds + gathered.curveSeconds) * 1e3 / n : 0.0)
                       << " ms per stream\n";
         }
@@ -197,6 +201,12 @@ int RunPinch(const CommandLine& line)
 
     const auto started = std::chrono::steady_clock::now();
     const qv::pinch::Targets targets = qv::pinch::Solve(input.table.problem, {options.dtmin, options.dtmin});
+    // Values near the limits of floating point (a heat flow of 1e308) overflow
+    // in the sums; such a problem has no targets worth reporting.
+    if (!std::isfinite(targets.cascade.hotUtility + targets.cascade.coldUtility + targets.cascade.totalHeat)) {
+        std::cerr << "qvarnex pinch: the problem's numbers are too large to add up; no targets\n";
+        return kExitFailed;
+    }
     std::vector<qv::pinch::Targets> sweep;
     if (options.sweep)
         for (int k = 0;; ++k) {

@@ -103,6 +103,13 @@ PlannedStream Planned(std::string name, Side side, double tSupply, double tTarge
     return stream;
 }
 
+// A straight segment where the case cannot give the curve.
+void StandIn(PlannedStream& stream, const char* why)
+{
+    stream.straightBecause = why;
+    stream.approximate = true;
+}
+
 Json StreamCurveArgs(const EndState& from, const EndState& to, const std::string& fluid)
 {
     return {{"bStreamId", fluid},
@@ -268,9 +275,9 @@ void Planner::AddHeater(const Json& block)
                                          : "its duty cools, but the outlet is warmer than the inlet");
     // The fluid of the curve: the feed, or the product where several feeds mix.
     const std::string fluid = !in.stream.empty() ? in.stream : out.stream;
-    if (fluid.empty()) stream.straightBecause = "several feeds and several products: no one fluid for the curve";
+    if (fluid.empty()) StandIn(stream, "several feeds and several products: no one fluid for the curve");
     else if (in.temperature == out.temperature) stream.straightBecause = "supply and target at one temperature";
-    else if (!IsSet(in.pressure) || !IsSet(out.pressure)) stream.straightBecause = "no pressure";
+    else if (!IsSet(in.pressure) || !IsSet(out.pressure)) StandIn(stream, "no pressure");
     else {
         stream.method = "ComputeStreamProp";
         stream.args = StreamCurveArgs(in, out, fluid);
@@ -298,9 +305,9 @@ void Planner::AddIntercoolers(const Json& block)
             continue;
         }
         PlannedStream stream = Planned(what, side, from.temperature, to.temperature, std::abs(duty));
-        if (!haveFeed) stream.straightBecause = "no feed stream with the gas's composition";
+        if (!haveFeed) StandIn(stream, "no feed stream with the gas's composition");
         else if (from.temperature == to.temperature) stream.straightBecause = "supply and target at one temperature";
-        else if (!IsSet(from.pressure) || !IsSet(to.pressure)) stream.straightBecause = "no pressure";
+        else if (!IsSet(from.pressure) || !IsSet(to.pressure)) StandIn(stream, "no pressure");
         else {
             stream.method = "ComputeStreamProp";
             stream.args = StreamCurveArgs(from, to, feed.stream);
@@ -355,7 +362,7 @@ void Planner::AddExchanger(const Json& block)
         if (block.contains("sides")) stream.name += " " + side.inlet;
         stream.films = ExchangerFilms(block, side.side);
         if (from.temperature == to.temperature) stream.straightBecause = "supply and target at one temperature";
-        else if (!IsSet(from.pressure) || !IsSet(to.pressure)) stream.straightBecause = "no pressure";
+        else if (!IsSet(from.pressure) || !IsSet(to.pressure)) StandIn(stream, "no pressure");
         else {
             stream.method = "ComputeStreamProp";
             stream.args = StreamCurveArgs(from, to, from.stream);
@@ -440,7 +447,7 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
         PlannedStream stream = Planned(what, end.side, supply, at.temperature, std::abs(duty));
         const double pIn = IsSet(inside.pressure) ? inside.pressure : at.pressure;
         if (supply == at.temperature) stream.straightBecause = "supply and target at one temperature";
-        else if (!IsSet(pIn) || !IsSet(at.pressure)) stream.straightBecause = "no stage pressure";
+        else if (!IsSet(pIn) || !IsSet(at.pressure)) StandIn(stream, "no stage pressure");
         else {
             stream.method = "ComputeStagedUnitProp";
             stream.args = {{"bBlockId", name},
@@ -494,7 +501,7 @@ void Planner::AddColumn(const Json& block, const Json& column, const std::string
         const double target = side == Side::Hot ? at.temperature - change : at.temperature + change;
         PlannedStream stream = Planned(what, side, at.temperature, target, std::abs(duty));
         const double pressure = IsSet(Positive(pa, "pressure")) ? Positive(pa, "pressure") : at.pressure;
-        if (!IsSet(pressure)) stream.straightBecause = "no pressure";
+        if (!IsSet(pressure)) StandIn(stream, "no pressure");
         else {
             stream.method = "ComputeStagedUnitProp";
             stream.args = {{"bBlockId", name},

@@ -26,6 +26,7 @@ struct PlannedStream {
     std::string method;
     Json args;
     std::string straightBecause;  // why there is no curve request
+    bool approximate = false;     // the straight segment stands in for a curve the case cannot give
     qv::pinch::FilmCoefficients films;
 };
 

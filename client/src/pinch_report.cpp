@@ -1,5 +1,7 @@
 #include "pinch_report.h"
 
+#include <algorithm>
+
 #include "qv/pinch/cross_pinch.h"
 #include "shorthand_table.h"
 
@@ -9,7 +11,7 @@ namespace {
 using namespace qv::pinch;
 
 // Long lists in the tables are cut here; the JSON always holds them whole.
-constexpr std::size_t kRowsShown = 60;
+constexpr std::size_t kRowsShown = 40;
 
 Json Number(double value) { return IsSet(value) ? Json(value) : Json(); }
 
@@ -115,6 +117,22 @@ Json CrossPinchJson(const PinchInput& input, const Targets& targets)
 
 std::string Quantity(double value, const std::string& unit) { return ShortNumber(value) + " " + unit; }
 
+// Labels and their values, the values in one column after the widest label.
+class Summary {
+public:
+    void Add(std::string label, std::string value) { rows_.emplace_back(std::move(label), std::move(value)); }
+    void Print(std::ostream& out) const
+    {
+        std::size_t width = 0;
+        for (const auto& row : rows_) width = std::max(width, row.first.size());
+        for (const auto& [label, value] : rows_)
+            out << label << std::string(width - label.size() + 2, ' ') << value << "\n";
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> rows_;
+};
+
 void PrintRows(std::ostream& out, TextTable& table, std::size_t rows, std::size_t total, const char* what)
 {
     table.Print(out);
@@ -176,24 +194,24 @@ void PrintPinch(std::ostream& out, const PinchInput& input, const Targets& targe
     out << "pinch targets of " << input.title << ": " << problem.streams.size() << " streams, ΔTmin "
         << ShortNumber(targets.settings.dtmin) << " K\n\n";
 
-    TextTable summary({"target", "value"});
-    summary.Row({"minimum hot utility", Quantity(cascade.hotUtility, q)});
-    summary.Row({"minimum cold utility", Quantity(cascade.coldUtility, q)});
+    Summary summary;
+    summary.Add("minimum hot utility", Quantity(cascade.hotUtility, q));
+    summary.Add("minimum cold utility", Quantity(cascade.coldUtility, q));
     for (const PinchPoint& p : cascade.pinches)
-        summary.Row({"pinch", ShortNumber(p.shifted) + " " + t + " shifted (hot " + ShortNumber(p.hot) + ", cold " +
-                                  ShortNumber(p.cold) + " " + t + ")"});
+        summary.Add("pinch", ShortNumber(p.shifted) + " " + t + " shifted (hot " + ShortNumber(p.hot) + ", cold " +
+                                 ShortNumber(p.cold) + " " + t + ")");
     if (cascade.threshold)
-        summary.Row({"threshold problem", cascade.hotUtility == 0.0 && cascade.coldUtility == 0.0 ? "no utility needed"
-                                          : cascade.hotUtility == 0.0 ? "no hot utility needed"
-                                                                      : "no cold utility needed"});
-    summary.Row({"utility cost", Quantity(targets.utilities.cost, units.costText())});
+        summary.Add("threshold problem", cascade.hotUtility == 0.0 && cascade.coldUtility == 0.0 ? "no utility needed"
+                                         : cascade.hotUtility == 0.0 ? "no hot utility needed"
+                                                                     : "no cold utility needed");
+    summary.Add("utility cost", Quantity(targets.utilities.cost, units.costText()));
     if (targets.utilities.hotUnplaced > 0.0)
-        summary.Row({"hot utility no utility can give", Quantity(targets.utilities.hotUnplaced, q)});
+        summary.Add("hot utility no utility can give", Quantity(targets.utilities.hotUnplaced, q));
     if (targets.utilities.coldUnplaced > 0.0)
-        summary.Row({"cold utility no utility can take", Quantity(targets.utilities.coldUnplaced, q)});
-    summary.Row({"area", targets.area.available ? Quantity(targets.area.area, "m2") : "-"});
-    summary.Row({"units", std::to_string(targets.units.minimum) + " (" + std::to_string(targets.units.leastEnergy) +
-                              " for the least energy)"});
+        summary.Add("cold utility no utility can take", Quantity(targets.utilities.coldUnplaced, q));
+    summary.Add("area", targets.area.available ? Quantity(targets.area.area, "m2") : "-");
+    summary.Add("units", std::to_string(targets.units.minimum) + " (" + std::to_string(targets.units.leastEnergy) +
+                             " for the least energy)");
     summary.Print(out);
 
     const std::vector<double> current = CurrentLoads(problem);

@@ -1,10 +1,11 @@
 #include "pinch_svg.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "qv/pinch/composite_curves.h"
 #include "qv/pinch/cross_pinch.h"
-#include "shorthand_table.h"
 #include "svg_plot.h"
 
 namespace qvclient {
@@ -15,6 +16,14 @@ using namespace qv::pinch;
 constexpr const char* kHot = "#d1451f";
 constexpr const char* kCold = "#1f6fd1";
 constexpr const char* kPinch = "#6a3d9a";
+
+// A number for a label: whole above a thousand, four digits below.
+std::string LabelNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, std::abs(value) >= 1000.0 ? "%.0f" : "%.4g", value);
+    return text;
+}
 
 struct Bounds {
     double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
@@ -77,12 +86,12 @@ std::string CompositesSvg(const Problem& problem, const Targets& targets, const 
     for (const PinchPoint& pinch : targets.cascade.pinches) {
         const double q = HeatBelowPinch(problem, targets, pinch);
         if (shifted) {
-            plot.Marker(q, pinch.shifted, kPinch, "pinch " + ShortNumber(pinch.shifted) + " " + t, true);
+            plot.Marker(q, pinch.shifted, kPinch, "pinch " + LabelNumber(pinch.shifted) + " " + t, true);
             continue;
         }
         plot.Line({{q, TemperatureAt(cold, q)}, {q, TemperatureAt(hot, q)}}, kPinch, 1.2, true);
         plot.Marker(q, TemperatureAt(hot, q), kPinch,
-                    "pinch " + ShortNumber(pinch.hot) + " / " + ShortNumber(pinch.cold) + " " + t, false);
+                    "pinch " + LabelNumber(pinch.hot) + " / " + LabelNumber(pinch.cold) + " " + t, false);
     }
     return plot.Document();
 }
@@ -133,11 +142,11 @@ std::string GrandCompositeSvg(const Problem& problem, const Targets& targets, co
             plot.Line(points, profiles == &hot ? kHot : kCold, 2.5);
             const double load = points.front().first - points.back().first;
             plot.Label(points.back().first, points.back().second, profiles == &hot ? kHot : kCold,
-                       name + " " + ShortNumber(load) + " " + units.heatFlow);
+                       name + " " + LabelNumber(load) + " " + units.heatFlow);
         }
-    plot.Legend({{"#333333", "grand composite curve"}, {kHot, "hot utilities"}, {kCold, "cold utilities"}});
+    plot.Legend({{"#333333", "grand composite curve"}, {kHot, "hot utilities"}, {kCold, "cold utilities"}}, true);
     for (const PinchPoint& pinch : cascade.pinches)
-        plot.Marker(0.0, pinch.shifted, kPinch, "pinch " + ShortNumber(pinch.shifted) + " " + t, false);
+        plot.Marker(0.0, pinch.shifted, kPinch, "pinch " + LabelNumber(pinch.shifted) + " " + t, true);
     return plot.Document();
 }
 
@@ -146,7 +155,7 @@ std::string GrandCompositeSvg(const Problem& problem, const Targets& targets, co
 PinchPictures DrawPinch(const Problem& problem, const Targets& targets, const TableUnits& units,
                         const std::string& title)
 {
-    const std::string dtmin = ", ΔTmin " + ShortNumber(targets.settings.dtmin) + " K";
+    const std::string dtmin = ", ΔTmin " + LabelNumber(targets.settings.dtmin) + " K";
     return {
         CompositesSvg(problem, targets, units, "Composite curves, " + title + dtmin, Temperatures::Real),
         GrandCompositeSvg(problem, targets, units, "Grand composite curve, " + title + dtmin),

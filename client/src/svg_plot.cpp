@@ -144,14 +144,14 @@ void SvgPlot::Label(double x, double y, const std::string& colour, const std::st
              qv::XmlEscape(text) + "</text>\n";
 }
 
-void SvgPlot::Legend(const std::vector<std::pair<std::string, std::string>>& colourAndName)
+void SvgPlot::Legend(const std::vector<std::pair<std::string, std::string>>& colourAndName, bool right)
 {
     double y = y_.to + 18;
+    const double left = right ? x_.to - 190 : x_.from + 12;
     for (const auto& [colour, name] : colourAndName) {
-        body_ += R"(<line x1=")" + Number(x_.from + 12) + R"(" y1=")" + Number(y - 4) + R"(" x2=")" +
-                 Number(x_.from + 36) + R"(" y2=")" + Number(y - 4) + R"(" stroke=")" + colour +
-                 R"(" stroke-width="2.5"/><text x=")" + Number(x_.from + 42) + R"(" y=")" + Number(y) + "\">" +
-                 qv::XmlEscape(name) + "</text>\n";
+        body_ += R"(<line x1=")" + Number(left) + R"(" y1=")" + Number(y - 4) + R"(" x2=")" + Number(left + 24) +
+                 R"(" y2=")" + Number(y - 4) + R"(" stroke=")" + colour + R"(" stroke-width="2.5"/><text x=")" +
+                 Number(left + 30) + R"(" y=")" + Number(y) + "\">" + qv::XmlEscape(name) + "</text>\n";
         y += 18;
     }
 }

@@ -33,8 +33,8 @@ public:
     void Marker(double x, double y, const std::string& colour, const std::string& label, bool below);
     // A label at (x, y), left-aligned, in data coordinates.
     void Label(double x, double y, const std::string& colour, const std::string& text);
-    // Names of the lines drawn, top left inside the frame.
-    void Legend(const std::vector<std::pair<std::string, std::string>>& colourAndName);
+    // Names of the lines drawn, in the top left (or right) corner inside the frame.
+    void Legend(const std::vector<std::pair<std::string, std::string>>& colourAndName, bool right = false);
 
     // The whole document.
     std::string Document() const;

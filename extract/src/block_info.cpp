@@ -61,17 +61,17 @@ CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath) :
 
 void CBlockInfo::NoteUsedStream(const std::string& streamFullName)
 {
-    if (collectsUsedObjects()) session_.pendingStreams.Add(streamFullName);
+    if (collectsUsedObjects()) session_.extraction.pendingStreams.Add(streamFullName);
 }
 
 void CBlockInfo::NoteUsedUtility(const std::string& utilityId)
 {
-    if (collectsUsedObjects()) session_.usedUtilities.Add(utilityId);
+    if (collectsUsedObjects()) session_.extraction.usedUtilities.Add(utilityId);
 }
 
 bool CBlockInfo::PassesFilters(const std::string& blockType, bool refresh) const
 {
-    if (session_.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
+    if (session_.mode.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
     return !refresh || !Listed(kRefreshSkippedTypes, blockType);
 }
 
@@ -83,7 +83,7 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         if (!PassesFilters(type, refresh)) return 0;
         ComPtr<ISimNode> block = extract::ChildNamed(session_, blocksNode_.Get(), singleBlockId_);
         if (!block) return 0;
-        if (session_.extractedBlocks.Contains(session_.FullName(block.Get(), singleBlockId_))) return 0;
+        if (session_.extraction.extractedBlocks.Contains(session_.FullName(block.Get(), singleBlockId_))) return 0;
         ExtractLoadedBlock(std::move(block), type, singleBlockId_);
         return 1;
     }
@@ -91,9 +91,11 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         const std::string type = session_.SimNodeRecordType(block, -1);
         if (!PassesFilters(type, refresh)) return;
         const std::string fullName = session_.FullName(block, id);
-        if (session_.extractedBlocks.Contains(fullName)) return;
+        if (session_.extraction.extractedBlocks.Contains(fullName)) return;
         // A bypassed hierarchy is opened only when listed, and then once per listing.
-        if (session_.bypassHier && EqualsNoCase(type, "HIERARCHY") && !session_.hierList.Erase(fullName)) return;
+        if (session_.mode.bypassHier && EqualsNoCase(type, "HIERARCHY") &&
+            !session_.extraction.hierList.Erase(fullName))
+            return;
         ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, id);
     });
     return 1;
@@ -136,12 +138,12 @@ int CBlockInfo::ExtractHierarchyBlock(const std::string& blockId)
 {
     ComPtr<ISimNode> block = extract::ChildNamed(session_, blocksNode_.Get(), blockId);
     if (!block) return 0;
-    if (!session_.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
+    if (!session_.mode.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
     const std::string fullName = session_.FullName(block.Get(), blockId);
-    if (!session_.isFromTubewise) CStreamInfo(session_, fullName).Extract();
+    if (!session_.mode.isFromTubewise) CStreamInfo(session_, fullName).Extract();
     // The refresh skip list never applies inside a hierarchy.
     CBlockInfo(session_, fullName).ExtractBlocks(false);
-    session_.extractedBlocks.Add(fullName);
+    session_.extraction.extractedBlocks.Add(fullName);
     return 1;
 }
 

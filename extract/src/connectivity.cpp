@@ -15,8 +15,9 @@ void RegisterConnection(CQueryVireo& session, const std::string& connectorName, 
 {
     if (connectorName.empty()) return;
     const std::string key = connectorName + ".cb";
-    if (session.connectionMap.Insert(key, std::make_unique<CConnectUnitOp>())) ++session.connectionCount;
-    CConnectUnitOp& record = **session.connectionMap.Find(key);
+    if (session.extraction.connectionMap.Insert(key, std::make_unique<CConnectUnitOp>()))
+        ++session.extraction.connectionCount;
+    CConnectUnitOp& record = **session.extraction.connectionMap.Find(key);
     auto overwrite = [](std::string& field, const std::string& value) {
         if (!value.empty()) field = value;
     };
@@ -79,8 +80,8 @@ void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
 
 void SendConnectors(CQueryVireo& session)
 {
-    if (session.connectionCount <= 0) return;
-    session.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
+    if (session.extraction.connectionCount <= 0) return;
+    session.extraction.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
         const CConnectUnitOp& c = *record;
         if (c.connectorName.empty() || c.feedStreamName.empty() || c.productStreamName.empty()) return;
         sink::AddBlock(session, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);

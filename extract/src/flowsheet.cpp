@@ -46,8 +46,8 @@ std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 // message and log line that say why not.
 bool CheckRunStatus(CQueryVireo& session)
 {
-    const bool handedOver = session.attachedToSession || session.fromTarsel;
-    if (!handedOver || !session.ResultsCurrent()) session.simhost->RunCase();
+    const bool handedOver = session.mode.attachedToSession || session.mode.fromTarsel;
+    if (!handedOver || !session.ResultsCurrent()) session.connection.simhost->RunCase();
     if (!session.ResultsCurrent()) {
         ShowMessage("Failed to run the imported case. Open it with Varnex to find out why!");
         return false;
@@ -84,39 +84,42 @@ HRESULT FullExtraction(CQueryVireo& session)
 {
     CStreamInfo(session).Extract();
     CUtilityInfo(session).ExtractUtilities();
-    CBlockInfo(session).ExtractBlocks(session.refreshPass != 0);
+    CBlockInfo(session).ExtractBlocks(session.mode.refreshPass);
     SendConnectors(session);
     return S_OK;
 }
 
 HRESULT SelectiveExtraction(CQueryVireo& session)
 {
-    const bool refresh = session.refreshPass != 0;
-    if (session.extractBlockList.Empty()) {
+    const bool refresh = session.mode.refreshPass;
+    if (session.extraction.extractBlockList.Empty()) {
         CBlockInfo(session).ExtractBlocks(refresh);
     } else {
-        for (const auto& [name, value] : session.extractBlockList.Snapshot()) {
-            if (value.empty() || session.extractedBlocks.Contains(name) || !WellFormed(session, name, kBlock)) continue;
+        for (const auto& [name, value] : session.extraction.extractBlockList.Snapshot()) {
+            if (value.empty() || session.extraction.extractedBlocks.Contains(name) ||
+                !WellFormed(session, name, kBlock))
+                continue;
             const extract::DottedName block = extract::SplitAtLastDot(name);
             CBlockInfo blocks(session, block.hierarchyPath);
             blocks.SetSingleBlockId(block.id);
             blocks.ExtractBlocks(refresh);
         }
-        session.extractBlockList.Clear();
+        session.extraction.extractBlockList.Clear();
     }
 
-    for (const auto& [name, value] : session.pendingStreams.Snapshot()) {
-        if (value.empty() || session.extractedStreams.Contains(name) || !WellFormed(session, name, kStream)) continue;
+    for (const auto& [name, value] : session.extraction.pendingStreams.Snapshot()) {
+        if (value.empty() || session.extraction.extractedStreams.Contains(name) || !WellFormed(session, name, kStream))
+            continue;
         const extract::DottedName stream = extract::SplitAtLastDot(name);
         CStreamInfo streams(session, stream.hierarchyPath);
         streams.SetStreamName(stream.id);
         streams.Extract();
     }
-    session.pendingStreams.Clear();
+    session.extraction.pendingStreams.Clear();
 
-    if (!session.usedUtilities.Empty()) {
+    if (!session.extraction.usedUtilities.Empty()) {
         CUtilityInfo(session).ExtractUtilities();
-        session.usedUtilities.Clear();
+        session.extraction.usedUtilities.Clear();
     }
     return S_OK;
 }
@@ -128,7 +131,7 @@ void ResetRunStatusChecked() { runStatusChecked = false; }
 HRESULT GetFlowSheetData(CQueryVireo& session)
 {
     try {
-        if (!session.simhost) {
+        if (!session.connection.simhost) {
             ShowMessage("Connection to QueryVireo is not available.!");
             return E_FAIL;
         }
@@ -136,7 +139,7 @@ HRESULT GetFlowSheetData(CQueryVireo& session)
             if (!CheckRunStatus(session)) return E_FAIL;
             runStatusChecked = true;
         }
-        const bool selective = session.isFromTubewise || !session.extractBlockList.Empty();
+        const bool selective = session.mode.isFromTubewise || !session.extraction.extractBlockList.Empty();
         return selective ? SelectiveExtraction(session) : FullExtraction(session);
     } catch (const std::exception& e) {
         WriteErrorLog(&session, kLogError, "Flowsheet extraction stopped: %s", e.what());
@@ -148,7 +151,7 @@ HRESULT GetFlowSheetData(CQueryVireo& session)
 
 bool ReadComponentInfo(CQueryVireo& session)
 {
-    session.componentCount = 0;
+    session.extraction.componentCount = 0;
     ComPtr<ISimNode> streams = session.FindNode("Data\\Streams");
     ComPtr<ISimNodeList> streamList = CQueryVireo::Children(streams.Get());
     const std::int32_t streamCount = session.ChildCount(streamList.Get());
@@ -161,8 +164,8 @@ bool ReadComponentInfo(CQueryVireo& session)
         ComPtr<ISimNodeList> components = CQueryVireo::Children(composition.Get());
         extract::ForEachChild(session, components.Get(),
                               [&](ISimNode*, const std::string& name) { ids.push_back(name); });
-        session.componentIds = std::move(ids);
-        session.componentCount = static_cast<std::int32_t>(session.componentIds.size());
+        session.extraction.componentIds = std::move(ids);
+        session.extraction.componentCount = static_cast<std::int32_t>(session.extraction.componentIds.size());
         return true;
     }
 
@@ -173,8 +176,8 @@ bool ReadComponentInfo(CQueryVireo& session)
         if (extract::EqualsNoCase(session.SimNodeRecordValue(type), "CONV")) ids.push_back(name);
     });
     if (ids.empty()) return false;
-    session.componentIds = std::move(ids);
-    session.componentCount = static_cast<std::int32_t>(session.componentIds.size());
+    session.extraction.componentIds = std::move(ids);
+    session.extraction.componentCount = static_cast<std::int32_t>(session.extraction.componentIds.size());
     return true;
 }
 

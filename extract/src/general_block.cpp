@@ -24,7 +24,7 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
         return 0;
     }
     fullName = session_.FullName(blockNode_.Get(), extract::Upper(blockId));
-    if (collectsUsedObjects()) session_.extractedBlocks.Add(fullName);
+    if (collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName);
 
     const std::string description =
         inputList_ ? session_.SimNodeRecordValue(inputList_.Get(), "DESCRIPTION") : std::string();
@@ -98,7 +98,7 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         duty = usage;
         usage = kMissing;
     }
-    if (!session_.isFromTubewise || category == kMassFlowCategory) {
+    if (!session_.mode.isFromTubewise || category == kMassFlowCategory) {
         sink::AddUtilityUsage(session_, utilityId, fullName, duty, usage);
         NoteUsedUtility(utilityId);
     }

@@ -155,7 +155,7 @@ std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& u
 
 void CBlockInfo::MarkPseudoProducts()
 {
-    if (session_.isFromTubewise) return;
+    if (session_.mode.isFromTubewise) return;
     extract::ForEachChildAt(session_, blockNode_.Get(), "Ports\\PS(OUT)", [&](ISimNode*, const std::string& streamId) {
         sink::StreamClass(session_, session_.FullNameAt(streamsNode_.Get(), streamId), "PSUED");
     });

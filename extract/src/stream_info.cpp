@@ -72,7 +72,7 @@ int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
     if (!stream) return 1;
     const std::string fullName =
         extract::FullNameAttribute(session_, stream.Get(), streamId, "Could not get the full block name.");
-    if (session_.extractedStreams.Contains(fullName)) return 1;
+    if (session_.extraction.extractedStreams.Contains(fullName)) return 1;
 
     const FlowEnd dest =
         ResolveFlowConnection(streamId, extract::FirstChildName(session_, stream.Get(), "Ports\\DEST"));
@@ -101,7 +101,7 @@ int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
     sink::StreamTotalMassFlow(session_, fullName, massFlows.total);
     const auto count = static_cast<std::int32_t>(std::min(massFlows.values.size(), densities.values.size()));
     sink::SetSubstreamFlows(session_, fullName, massFlows.values, densities.values, count);
-    session_.extractedStreams.Add(fullName);
+    session_.extraction.extractedStreams.Add(fullName);
     return 1;
 }
 

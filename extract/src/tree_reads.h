@@ -104,7 +104,7 @@ void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&
         ComPtr<ISimNode> utility = session.NodeItem(utilities.Get(), i);
         const std::string id = utility ? session.SimNodeRecordName(utility.Get(), -1) : std::string();
         if (id.empty()) continue;
-        if (session.isFromTubewise && session.ChildUnitCategory(usageNode, i) != kMassFlowCategory) continue;
+        if (session.mode.isFromTubewise && session.ChildUnitCategory(usageNode, i) != kMassFlowCategory) continue;
         if (visit(utility.Get(), id)) return;
     }
 }

@@ -42,19 +42,19 @@ CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session)
 
 int CUtilityInfo::ExtractUtilities()
 {
-    if (!session_.usedUtilities.Empty()) {
-        for (const auto& [key, value] : session_.usedUtilities.Snapshot()) {
-            if (value.empty() || session_.sentUtilities.Contains(key)) continue;
+    if (!session_.extraction.usedUtilities.Empty()) {
+        for (const auto& [key, value] : session_.extraction.usedUtilities.Snapshot()) {
+            if (value.empty() || session_.extraction.sentUtilities.Contains(key)) continue;
             ExtractUtility(value);
-            session_.sentUtilities.Insert(key, value);
+            session_.extraction.sentUtilities.Insert(key, value);
         }
         return 1;
     }
     ComPtr<ISimNodeList> utilities = CQueryVireo::Children(utilitiesNode_.Get());
     extract::ForEachObject(session_, utilities.Get(), utilityCount_, [&](ISimNode*, const std::string& name) {
-        if (session_.sentUtilities.Contains(name)) return;
+        if (session_.extraction.sentUtilities.Contains(name)) return;
         ExtractUtility(name);
-        session_.sentUtilities.Add(name);
+        session_.extraction.sentUtilities.Add(name);
     });
     return 1;
 }

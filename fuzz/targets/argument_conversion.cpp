@@ -71,9 +71,9 @@ public:
 };
 Nobody nobody;
 
-constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_NULL, VT_I2,   VT_I4,  VT_R4,   VT_R8, VT_DATE, VT_BSTR,
-                              VT_DISPATCH, VT_ERROR, VT_BOOL, VT_VARIANT, VT_UNKNOWN, VT_I1, VT_UI1, VT_UI2,
-                              VT_UI4, VT_I8, VT_UI8, VT_INT, VT_UINT};
+constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_NULL,     VT_I2,    VT_I4,   VT_R4,      VT_R8,      VT_DATE,
+                              VT_BSTR,  VT_DISPATCH, VT_ERROR, VT_BOOL, VT_VARIANT, VT_UNKNOWN, VT_I1,
+                              VT_UI1,   VT_UI2,      VT_UI4,   VT_I8,   VT_UI8,     VT_INT,     VT_UINT};
 
 // The arguments of one call and everything they own, freed after the call.
 class Arguments {

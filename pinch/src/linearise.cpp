@@ -57,6 +57,18 @@ FilmCoefficients DefaultFilmCoefficients::For(Side side, double scale)
     return {kLiquid * scale, kVapour * scale, (side == Side::Hot ? kCondensing : kBoiling) * scale};
 }
 
+void FillMissingFilmCoefficients(Problem& problem, double scale)
+{
+    for (Stream& stream : problem.streams)
+        for (Segment& s : stream.segments)
+            if (!(s.htc > 0.0)) s.htc = DefaultFilmCoefficients::kLiquid * scale;
+    for (Utility& u : problem.utilities) {
+        if (u.htc > 0.0) continue;
+        const FilmCoefficients defaults = DefaultFilmCoefficients::For(u.side, scale);
+        u.htc = u.tSupply == u.tTarget ? defaults.twoPhase : defaults.liquid;
+    }
+}
+
 std::vector<Segment> Linearise(const std::vector<CurveSample>& raw, Side side, double tolerance,
                                const FilmCoefficients& coefficients)
 {

@@ -173,7 +173,7 @@ TEST_F(EndToEndTest, TheSimulatorTheServerCreatesIsRecordedUntilItIsClosedAndRel
     EXPECT_EQ(server["highlights"], Json{"Data\\Blocks\\B1"});
     EXPECT_GT(r[4]["out"]["live_references"], 0) << "the server holds the tree root";
 
-    const Json number = server["simulator"];
+    const Json& number = server["simulator"];
     EXPECT_EQ(r[2]["simulator"], Json::parse(R"([{"call":"RunCase","simulator":)" + number.dump() + "}]"));
     EXPECT_EQ(r[3]["simulator"],
               Json::parse(R"([{"call":"HighlightNode","path":"Data\\Blocks\\B1","simulator":)" + number.dump() + "}]"));

@@ -33,12 +33,12 @@ class GoldenCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenCase, SendsTheExpectedCalls)
 {
     const fs::path folder = QV_COLUMNS_CASES;
-    const std::string caseText = ReadText(folder / (GetParam() + ".vxw"));
+    const std::string caseText = ReadText((folder / (GetParam() + ".vxw")).string());
     std::vector<std::string> actual;
     {
         CaseHarness harness(caseText);
         ASSERT_EQ(harness.loadErrors(), "");
-        harness.session().isFromTubewise = OptionValue(caseText, "tubewise").empty() ? 0 : 1;
+        harness.session().mode.isFromTubewise = !OptionValue(caseText, "tubewise").empty();
         actual = harness.Extract(OptionValue(caseText, "named"));
         for (const std::string& line : harness.LogLines()) actual.push_back("{\"log\": " + JsonString(line) + "}");
     }
@@ -50,7 +50,7 @@ TEST_P(GoldenCase, SendsTheExpectedCalls)
         for (const std::string& line : actual) out << line << '\n';
         return;
     }
-    const std::vector<std::string> expected = ReadLines(expectedPath);
+    const std::vector<std::string> expected = ReadLines(expectedPath.string());
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
         EXPECT_EQ(i < actual.size() ? actual[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
             << GetParam() << " call " << i + 1;

@@ -28,17 +28,17 @@ TEST(SelectiveExtraction, NamedColumnRecordsOnlyTheUtilitiesItReports)
     CaseHarness harness(kCase);
     ASSERT_EQ(harness.loadErrors(), "");
     harness.Extract("C1");
-    EXPECT_TRUE(harness.session().usedUtilities.Contains("CW"));
-    EXPECT_FALSE(harness.session().usedUtilities.Contains("IDLE"));  // its stage has no duty
-    EXPECT_TRUE(harness.session().extractedBlocks.Contains("C1"));
+    EXPECT_TRUE(harness.session().extraction.usedUtilities.Contains("CW"));
+    EXPECT_FALSE(harness.session().extraction.usedUtilities.Contains("IDLE"));  // its stage has no duty
+    EXPECT_TRUE(harness.session().extraction.extractedBlocks.Contains("C1"));
 }
 
 TEST(SelectiveExtraction, NamedShortcutColumnRecordsItsStreamsAndItself)
 {
     CaseHarness harness(kCase);
     harness.Extract("S1");
-    EXPECT_TRUE(harness.session().pendingStreams.Contains("F"));
-    EXPECT_TRUE(harness.session().extractedBlocks.Contains("S1"));
+    EXPECT_TRUE(harness.session().extraction.pendingStreams.Contains("F"));
+    EXPECT_TRUE(harness.session().extraction.extractedBlocks.Contains("S1"));
     EXPECT_EQ(harness.Extract("S1"), std::vector<std::string>{});  // not sent twice
 }
 
@@ -47,8 +47,8 @@ TEST(SelectiveExtraction, FullExtractionRecordsNothing)
     {
         CaseHarness harness(kCase);
         harness.Extract();
-        EXPECT_TRUE(harness.session().usedUtilities.Empty());
-        EXPECT_TRUE(harness.session().pendingStreams.Empty());
+        EXPECT_TRUE(harness.session().extraction.usedUtilities.Empty());
+        EXPECT_TRUE(harness.session().extraction.pendingStreams.Empty());
     }
     EXPECT_EQ(LiveSimulatorReferences(), 0);
 }

@@ -22,7 +22,7 @@ std::vector<RequestSettings> Requests(const fs::path& caseFile)
 {
     std::vector<RequestSettings> requests;
     const std::string marker = "# request: GetFlowSheetData";
-    for (const std::string& line : ReadLines(caseFile)) {
+    for (const std::string& line : ReadLines(caseFile.string())) {
         if (line.rfind(marker, 0) != 0) continue;
         RequestSettings settings;
         for (const std::string& setting : SplitList(line.substr(marker.size()), ' ')) {
@@ -37,7 +37,7 @@ std::vector<RequestSettings> Requests(const fs::path& caseFile)
 
 bool ShowsLog(const fs::path& caseFile)
 {
-    const std::vector<std::string> lines = ReadLines(caseFile);
+    const std::vector<std::string> lines = ReadLines(caseFile.string());
     return std::find(lines.begin(), lines.end(), "# show: log") != lines.end();
 }
 

@@ -44,14 +44,14 @@ public:
         Bstr errors;
         const HRESULT loaded = standIn_->LoadCase(Bstr(caseFile.string()).Get(), errors.Receive());
         EXPECT_EQ(loaded, S_OK) << errors.Text();
-        simhost_->GetRootNode(session_.rootNode.Receive());
+        simhost_->GetRootNode(session_.connection.rootNode.Receive());
         session_.extractSink.Attach(&sink_, false);
     }
 
     ~CaseRunner()
     {
-        session_.rootNode.Reset();
-        session_.simhost.Reset();
+        session_.connection.rootNode.Reset();
+        session_.connection.simhost.Reset();
         standIn_.Reset();
         simhost_.Reset();
         sys::SetMessageBoxHandler({});
@@ -61,7 +61,7 @@ public:
     void Run(const RequestSettings& settings)
     {
         for (const auto& [key, value] : settings) Apply(key, value);
-        session_.simhost = noSimulator_ ? nullptr : simhost_;
+        session_.connection.simhost = noSimulator_ ? nullptr : simhost_;
         const std::size_t logBefore = log_.LogLines().size();
         const HRESULT hr = GetFlowSheetData(session_);
 
@@ -86,18 +86,18 @@ public:
 private:
     void Apply(const std::string& key, const std::string& value)
     {
-        const std::int32_t flag = value == "1" ? 1 : 0;
-        if (key == "tubewise") session_.isFromTubewise = flag;
-        else if (key == "refresh") session_.refreshPass = flag;
-        else if (key == "bypass-hier") session_.bypassHier = flag;
-        else if (key == "attached") session_.attachedToSession = flag;
-        else if (key == "from-tarsel") session_.fromTarsel = flag;
-        else if (key == "no-simulator") noSimulator_ = flag != 0;
+        const bool flag = value == "1";
+        if (key == "tubewise") session_.mode.isFromTubewise = flag;
+        else if (key == "refresh") session_.mode.refreshPass = flag;
+        else if (key == "bypass-hier") session_.mode.bypassHier = flag;
+        else if (key == "attached") session_.mode.attachedToSession = flag;
+        else if (key == "from-tarsel") session_.mode.fromTarsel = flag;
+        else if (key == "no-simulator") noSimulator_ = flag;
         else if (key == "fail-sink") sink_.SetFailingCall(value);
         else if (key == "blocks")
-            for (const std::string& b : SplitList(value, ',')) session_.extractBlockList.Add(b);
+            for (const std::string& b : SplitList(value, ',')) session_.extraction.extractBlockList.Add(b);
         else if (key == "hier")
-            for (const std::string& h : SplitList(value, ',')) session_.hierList.Add(h);
+            for (const std::string& h : SplitList(value, ',')) session_.extraction.hierList.Add(h);
         else ADD_FAILURE() << "unknown request setting " << key;
     }
 
@@ -131,7 +131,7 @@ TEST_P(ExtractionCase, SendsTheExpectedCalls)
         for (const std::string& line : actual) out << line << "\n";
         return;
     }
-    const std::vector<std::string> expected = ReadLines(expectedFile);
+    const std::vector<std::string> expected = ReadLines(expectedFile.string());
     for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
         const std::string a = i < actual.size() ? actual[i] : "<nothing>";
         const std::string e = i < expected.size() ? expected[i] : "<nothing>";

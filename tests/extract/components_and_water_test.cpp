@@ -22,8 +22,8 @@ TEST_F(ComponentInfo, ComesFromTheFirstMaterialStreamWithAComposition)
          "Data\\Streams\\S2\\Output\\STR_MAIN\\VLSTD\\MIXED\\C = 0.5\n"
          "Data\\Components\\Specifications\\Input\\TYPE\\Z = \"CONV\"\n");
     ASSERT_TRUE(ReadComponentInfo(session));
-    EXPECT_EQ(session.componentIds, (std::vector<std::string>{"B", "A"}));
-    EXPECT_EQ(session.componentCount, 2);
+    EXPECT_EQ(session.extraction.componentIds, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(session.extraction.componentCount, 2);
 }
 
 TEST_F(ComponentInfo, FallsBackToTheConventionalComponents)
@@ -33,8 +33,8 @@ TEST_F(ComponentInfo, FallsBackToTheConventionalComponents)
          "Data\\Components\\Specifications\\Input\\TYPE\\ASH = \"SOLID\"\n"
          "Data\\Components\\Specifications\\Input\\TYPE\\MEOH = \"conv\"\n");
     ASSERT_TRUE(ReadComponentInfo(session));
-    EXPECT_EQ(session.componentIds, (std::vector<std::string>{"WATER", "MEOH"}));
-    EXPECT_EQ(session.componentCount, 2);
+    EXPECT_EQ(session.extraction.componentIds, (std::vector<std::string>{"WATER", "MEOH"}));
+    EXPECT_EQ(session.extraction.componentCount, 2);
 }
 
 TEST_F(ComponentInfo, FailsWithoutAnyList)
@@ -43,7 +43,7 @@ TEST_F(ComponentInfo, FailsWithoutAnyList)
                              "Data\\Components\\Specifications\\Input\\TYPE\n"}) {
         Load(text);
         EXPECT_FALSE(ReadComponentInfo(session)) << text;
-        EXPECT_EQ(session.componentCount, 0) << text;
+        EXPECT_EQ(session.extraction.componentCount, 0) << text;
     }
 }
 

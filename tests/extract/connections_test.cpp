@@ -15,9 +15,9 @@ TEST(RegisterConnection, CompletesOneRecordFromBothSides)
     RegisterConnection(session, "H1.P(OUT)", "P(OUT)", "S6", "H1.S6", "", "");
     RegisterConnection(session, "", "F(IN)", "S1", "S1", "", "");
 
-    ASSERT_EQ(session.connectionCount, 1);
-    ASSERT_EQ(session.connectionMap.Size(), 1u);
-    const CConnectUnitOp& join = **session.connectionMap.Find("H1.P(OUT).cb");
+    ASSERT_EQ(session.extraction.connectionCount, 1);
+    ASSERT_EQ(session.extraction.connectionMap.Size(), 1u);
+    const CConnectUnitOp& join = **session.extraction.connectionMap.Find("H1.P(OUT).cb");
     EXPECT_EQ(join.connectorName, "H1.P(OUT)");
     EXPECT_EQ(join.portName, "P(OUT)");
     EXPECT_EQ(join.feedStreamId, "S6");

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "case_files.h"
+#include "support/native_path.h"
 #include "support/staged_program.h"
 #include "support/text_files.h"
 
@@ -45,7 +46,7 @@ Json SettingRequests(const RequestSettings& settings, int& isFromTubewise)
 std::vector<Json> ExpectedSinkCalls(const fs::path& expectation)
 {
     std::vector<Json> requests;
-    for (const std::string& line : ReadLines(expectation)) {
+    for (const std::string& line : ReadLines(expectation.string())) {
         Json entry = Json::parse(line);
         if (entry.contains("request")) requests.push_back(Json::array());
         else if (entry.contains("dispid") && !requests.empty()) requests.back().push_back(entry);
@@ -57,7 +58,7 @@ class InterfaceCase : public StagedProgramTest, public ::testing::WithParamInter
 
 TEST_P(InterfaceCase, SendsTheExpectedCalls)
 {
-    const fs::path base = fs::path(QV_EXTRACT_CASES) / GetParam();
+    const fs::path base = fs::path(NativePath(QV_EXTRACT_CASES)) / GetParam();
     const std::vector<RequestSettings> requests = Requests(base.string() + ".vxw");
     int isFromTubewise = 0;
     std::vector<Json> settings;
@@ -76,7 +77,7 @@ TEST_P(InterfaceCase, SendsTheExpectedCalls)
              "\n"
              R"({"call": "$state"})"
              "\n";
-    ASSERT_EQ(Run("session --registry " + registry, input), 0);
+    ASSERT_EQ(Run("session " + registryOption, input), 0);
 
     std::vector<Json> extractions;
     Json state;

@@ -134,6 +134,11 @@ TEST_F(PinchCommandTest, TablesGiveTargetsInTheirOwnUnitsAndTheCaseGoesToTablesA
     EXPECT_EQ(report["units"]["heat_flow"], "kW");
     EXPECT_NEAR(report["targets"]["cost"].get<double>(), 20 * 0.03 + 60 * 0.002, 1e-12);
     EXPECT_FALSE(report.contains("cross_pinch"));
+    // Without film coefficients the liquid default applies: 1 kW/m2/K.
+    Write("bare.csv", "name,t_supply,t_target,heat_flow\n,C,C,kW\nH,150,50,100\nC,40,140,100\n");
+    const Json bare = Report("--streams bare.csv");
+    EXPECT_NEAR(bare["targets"]["area"].get<double>(), 100.0 * 2.0 / 10.0, 1e-9);
+    EXPECT_EQ(bare["streams"][0]["segments"][0]["htc"], 1.0);
 
     // A case written as tables targets the same when read back.
     const std::string name = Copy(QV_SOURCE_DIR "/examples/curves/curves.vxw");
@@ -161,6 +166,7 @@ TEST_F(PinchCommandTest, ASweepOverTheMinimumApproach)
 TEST_F(PinchCommandTest, BadInputIsRefusedWithItsReason)
 {
     Write("streams.csv", "name,t_supply,t_target,heat_flow\n,C,C,kW\nH,150,60,many\n");
+    Write("huge.csv", "name,t_supply,t_target,heat_flow\n,K,K,W\nA,1e308,1,1e308\nB,2,1e300,1e308\n");
     struct Case {
         std::string arguments;
         int status;
@@ -169,6 +175,7 @@ TEST_F(PinchCommandTest, BadInputIsRefusedWithItsReason)
     const Case cases[] = {
         {"pinch --streams streams.csv", 1, "qvarnex pinch: streams.csv:3: column heat_flow: \"many\" is not a number"},
         {"pinch --streams missing.csv", 1, "qvarnex pinch: cannot read missing.csv"},
+        {"pinch --streams huge.csv", 1, "qvarnex pinch: the problem's numbers are too large to add up"},
         {"pinch", 2, "give a CASE or --streams FILE, one of them"},
         {"pinch some.vxw --streams streams.csv", 2, "give a CASE or --streams FILE, one of them"},
         {"pinch some.vxw --utilities streams.csv", 2, "--utilities goes with --streams"},

@@ -39,7 +39,7 @@ TEST(Owners, AVariantReleasesWhatItHoldsOnceWhateverRouteItTakes)
     {
         qv::Variant first = HoldingReference(object);
         qv::Variant second = std::move(first);
-        EXPECT_EQ(first.Type(), VT_EMPTY);
+        EXPECT_EQ(first.Type(), VT_EMPTY);  // NOLINT(bugprone-use-after-move): a moved-from owner is empty
         qv::Variant third;
         third = std::move(second);
         EXPECT_EQ(object.references, 2u) << "moves hand the reference on";
@@ -95,13 +95,13 @@ TEST(Owners, ASafeArrayIsDestroyedOnceWhateverRouteItTakes)
         qv::SafeArray first = ArrayHolding(object);
         ASSERT_TRUE(first);
         qv::SafeArray second = std::move(first);
-        EXPECT_FALSE(first);
+        EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): a moved-from owner is empty
         second = qv::SafeArray::Adopt(second.Detach());
         EXPECT_EQ(object.references, 2u);
         *second.Receive() = ArrayHolding(object).Detach();
         EXPECT_EQ(object.references, 2u) << "Receive destroyed the first array";
         qv::Variant holder = qv::Variant::FromArray(std::move(second), VT_DISPATCH);
-        EXPECT_FALSE(second);
+        EXPECT_FALSE(second);  // NOLINT(bugprone-use-after-move): a moved-from owner is empty
         EXPECT_EQ(object.references, 2u);
     }
     EXPECT_EQ(object.references, 1u);
@@ -111,8 +111,8 @@ TEST(Owners, ABstrIsFreedOnceWhateverRouteItTakes)
 {
     qv::Bstr first("text");
     qv::Bstr second = std::move(first);
-    EXPECT_EQ(first.Get(), nullptr);
-    EXPECT_EQ(first.Text(), "");
+    EXPECT_EQ(first.Get(), nullptr);  // NOLINT(bugprone-use-after-move): a moved-from owner is empty
+    EXPECT_EQ(first.Text(), "");      // NOLINT(bugprone-use-after-move): a moved-from owner is empty
     second = qv::Bstr::Adopt(second.Detach());
     EXPECT_EQ(second.Text(), "text");
     *second.Receive() = SysAllocString(L"other");  // the first text is freed here

@@ -46,6 +46,22 @@ FakeLibraryScript::Fluid Fluid(const QvInt* n, const double* flows, const QvInt*
             indices ? indices[0] : 0};
 }
 
+FakeLibraryScript::Mix RecordMix(const QvInt* count, const QvInt* table, const QvInt* words, const QvInt* phaseCode,
+                                 const QvInt* singlePhase)
+{
+    FakeLibraryScript::Mix mix;
+    for (QvInt r = 0; r < *count; ++r) mix.ids.push_back(Unpack(table + r * *words, *words));
+    mix.wordCount = *words;
+    mix.phaseCode = *phaseCode;
+    mix.singlePhase = *singlePhase;
+    return mix;
+}
+
+void WriteMixFractions(double* fractions)
+{
+    const std::vector<double>& f = Script().mixFractions;
+    std::copy(f.begin(), f.end(), fractions);
+}
 }  // namespace
 
 extern "C" {
@@ -180,25 +196,6 @@ void FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, const double* mol
                       *h});
     *status = s.keepStatus;
 }
-
-namespace {
-FakeLibraryScript::Mix RecordMix(const QvInt* count, const QvInt* table, const QvInt* words, const QvInt* phaseCode,
-                                 const QvInt* singlePhase)
-{
-    FakeLibraryScript::Mix mix;
-    for (QvInt r = 0; r < *count; ++r) mix.ids.push_back(Unpack(table + r * *words, *words));
-    mix.wordCount = *words;
-    mix.phaseCode = *phaseCode;
-    mix.singlePhase = *singlePhase;
-    return mix;
-}
-
-void WriteMixFractions(double* fractions)
-{
-    const std::vector<double>& f = Script().mixFractions;
-    std::copy(f.begin(), f.end(), fractions);
-}
-}  // namespace
 
 void MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, const double* h,
                 const double* p, double* v, double* t, const QvInt*, const QvInt*, const QvInt*, const QvInt* phaseCode,

@@ -63,7 +63,7 @@ TEST_F(Environment, UnwritableFolderAsksUntilTheUserChoosesAWritableOne)
     fs::create_directories(installFolder + "/cases");
     dialogs.folders = {installFolder + "/cases", Path("work")};
     std::string chosen = Path("missing");
-    EXPECT_TRUE(ChooseWorkingFolder(chosen, 0));
+    EXPECT_TRUE(ChooseWorkingFolder(chosen, false));
     EXPECT_EQ(chosen, Path("work"));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text,
@@ -79,18 +79,18 @@ TEST_F(Environment, CompoundCasesGetTheShortMessageAndCancelGivesUp)
 {
     std::string chosen = Path("missing");
     dialogs.answers = {sys::MessageAnswer::Cancel};
-    EXPECT_FALSE(ChooseWorkingFolder(chosen, 1));
+    EXPECT_FALSE(ChooseWorkingFolder(chosen, true));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(std::count(dialogs.shown[0].text.begin(), dialogs.shown[0].text.end(), '\n'), 1);
     EXPECT_EQ(dialogs.browsed, 0);
 
     dialogs.shown.clear();
-    EXPECT_FALSE(ChooseWorkingFolder(chosen, 1)) << "the folder browser was cancelled";
+    EXPECT_FALSE(ChooseWorkingFolder(chosen, true)) << "the folder browser was cancelled";
     EXPECT_EQ(dialogs.browsed, 1);
 
     std::string writable = folder;
     dialogs.shown.clear();
-    EXPECT_TRUE(ChooseWorkingFolder(writable, 1));
+    EXPECT_TRUE(ChooseWorkingFolder(writable, true));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(FolderWritable(Path("missing")));
     const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());

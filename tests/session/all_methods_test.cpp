@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvarnex/type_library.h"
+#include "support/native_path.h"
 #include "support/staged_program.h"
 
 namespace qv::test {
@@ -60,8 +61,8 @@ std::string Request(const qvarnex::MethodInfo& m)
         json value = ArgumentFor(p);
         if (!value.is_null()) args[std::string(p.name)] = value;
     }
-    if (m.name == "InitQueryVireo") args["bFileName"] = QV_PLANT_CASE;
-    if (m.name == "InitQueryVireoSimhostContext") args["vxName"] = QV_PLANT_CASE;
+    if (m.name == "InitQueryVireo") args["bFileName"] = NativePath(QV_PLANT_CASE);
+    if (m.name == "InitQueryVireoSimhostContext") args["vxName"] = NativePath(QV_PLANT_CASE);
     if (m.name == "EndVXCase") args["isStartedByVarnex"] = 0;
     return json{{"call", m.name}, {"args", args}}.dump();
 }
@@ -79,14 +80,15 @@ class AllMethods : public StagedProgramTest {};
 
 TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
 {
-    std::string script = json{{"call", "$simulator.start"}, {"args", {{"path", QV_PLANT_CASE}}}}.dump() + "\n";
+    std::string script =
+        json{{"call", "$simulator.start"}, {"args", {{"path", NativePath(QV_PLANT_CASE)}}}}.dump() + "\n";
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods)
         if (m.name != "InitQueryVireo" && m.name != "InitQueryVireoSimhostContext") script += Request(m) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n";
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n" + json{{"call", "$state"}}.dump() + "\n";
 
-    ASSERT_EQ(Run("session --registry " + registry, script), 0) << errors;
+    ASSERT_EQ(Run("session " + registryOption, script), 0) << errors;
     const std::vector<json> responses = Responses(output);
     ASSERT_EQ(responses.size(), 2 * std::size(qvarnex::kMethods) + 2) << output;
 
@@ -109,7 +111,7 @@ TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods) {
         const json r = expectAnswer(m);
         if (m.name == "InitQueryVireo" || m.name == "GetFlowSheetData" || m.name == "InitQueryVireoSimhostContext") {
-            EXPECT_EQ(r["hr"], 0) << m.name << " on the example case";
+            EXPECT_EQ(r["hr"], 0) << m.name << " on the example case: " << r.dump();
         }
     }
     ++at;  // $release

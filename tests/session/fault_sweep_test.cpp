@@ -28,18 +28,18 @@ json Request(const char* call, json args = json::object()) { return {{"call", ca
 // that asks the library, then ended and released.
 std::vector<json> Scenario(const std::string& casePath)
 {
-    const json curve = {{"dbTemp1", 300.0}, {"dbTemp2", 400.0}, {"dbPres1", 2e5},      {"dbPres2", 2e5},
-                        {"PVFlashLow", 0},  {"VFracLow", 0.0},  {"PVFlashHi", 0},      {"VFracHi", 0.0},
-                        {"nPoints", 8},     {"saPropCalc", {3, 0, 1, 0, 1}}};
+    const json curve = {
+        {"dbTemp1", 300.0}, {"dbTemp2", 400.0}, {"dbPres1", 2e5}, {"dbPres2", 2e5}, {"PVFlashLow", 0},
+        {"VFracLow", 0.0},  {"PVFlashHi", 0},   {"VFracHi", 0.0}, {"nPoints", 8},   {"saPropCalc", {3, 0, 1, 0, 1}}};
     auto with = [](json base, const json& more) {
         base.update(more);
         return base;
     };
-    const json stage = {{"bBlockId", "C1"}, {"colNo", 1}, {"fromStage", 2}, {"VapOrLiq", "V"}, {"ICStreamNo", 0},
-                        {"bPAid", ""}};
+    const json stage = {{"bBlockId", "C1"}, {"colNo", 1},      {"fromStage", 2},
+                        {"VapOrLiq", "V"},  {"ICStreamNo", 0}, {"bPAid", ""}};
     const json flows = json::array({0.01, 0.01, 0.0001, 0.0001});
-    const json flash = {{"dbTemp", 350.0}, {"dbPres", 2e5}, {"dbVfrac", 0.0}, {"dbHCalc", 0.0}, {"dbQAdd", 0.0},
-                        {"nFlashCode", 2}};
+    const json flash = {{"dbTemp", 350.0}, {"dbPres", 2e5}, {"dbVfrac", 0.0},
+                        {"dbHCalc", 0.0},  {"dbQAdd", 0.0}, {"nFlashCode", 2}};
     return {
         Request("InitQueryVireo", {{"bFileName", casePath}, {"isFromTubewise", 0}}),
         Request("GetFlowSheetData"),
@@ -48,36 +48,68 @@ std::vector<json> Scenario(const std::string& casePath)
         Request("ComputeStagedUnitProp", with(with(curve, stage), {{"massFlow", 0.0}})),
         Request("FlashStream", with(flash, {{"bStreamId", "FEED"}})),
         Request("FlashWithMoleFrac", with(flash, {{"samoleFrac", {0.25, 0.25, 0.25, 0.25}}})),
-        Request("CheckStreamFlashCodes", {{"bsupplyStreamID", "FEED"}, {"Tsupp", 300.0}, {"Psupp", 2e5},
-                                          {"Hsupp", 0.0}, {"moleVFsupp", 0.0}, {"supplyFlashCode", 2},
-                                          {"Ttarg", 400.0}, {"Ptarg", 2e5}, {"Htarg", 0.0}, {"moleVFtarg", 1.0},
-                                          {"targetFlashCode", 2}, {"calcTargetVfrac", 1}}),
-        Request("MixStreams", {{"nStreams", 2}, {"saStreamID", {"FEED", "S2"}}, {"saStreamTemp", {300.0, 330.0}},
-                               {"saStreamPres", {2e5, 1.9e5}}, {"saStreamVfrac", {0.0, 0.0}},
-                               {"saStreamFlow", {1.0, 2.0}}, {"byID", 0}}),
-        Request("MixStreams", {{"nStreams", 2}, {"saStreamID", {"FEED", "S2"}}, {"saStreamTemp", json::array()},
-                               {"saStreamPres", json::array()}, {"saStreamVfrac", json::array()},
-                               {"saStreamFlow", json::array()}, {"byID", 1}}),
+        Request("CheckStreamFlashCodes", {{"bsupplyStreamID", "FEED"},
+                                          {"Tsupp", 300.0},
+                                          {"Psupp", 2e5},
+                                          {"Hsupp", 0.0},
+                                          {"moleVFsupp", 0.0},
+                                          {"supplyFlashCode", 2},
+                                          {"Ttarg", 400.0},
+                                          {"Ptarg", 2e5},
+                                          {"Htarg", 0.0},
+                                          {"moleVFtarg", 1.0},
+                                          {"targetFlashCode", 2},
+                                          {"calcTargetVfrac", 1}}),
+        Request("MixStreams", {{"nStreams", 2},
+                               {"saStreamID", {"FEED", "S2"}},
+                               {"saStreamTemp", {300.0, 330.0}},
+                               {"saStreamPres", {2e5, 1.9e5}},
+                               {"saStreamVfrac", {0.0, 0.0}},
+                               {"saStreamFlow", {1.0, 2.0}},
+                               {"byID", 0}}),
+        Request("MixStreams", {{"nStreams", 2},
+                               {"saStreamID", {"FEED", "S2"}},
+                               {"saStreamTemp", json::array()},
+                               {"saStreamPres", json::array()},
+                               {"saStreamVfrac", json::array()},
+                               {"saStreamFlow", json::array()},
+                               {"byID", 1}}),
         Request("StreamCriticalProp", {{"bStreamId", "FEED"}, {"bPropName", "TEMP"}}),
         Request("StagedUnitCriticalProp", with(stage, {{"bPropName", "PRES"}})),
         Request("CriticalPropWithMoleFlow", {{"saMoleFlow", flows}, {"bPropName", "AVEMW"}}),
         Request("GetStreamMolefrac", {{"bStreamId", "FEED"}}),
-        Request("GetStagedUnitStreamMolefrac",
-                {{"bBlockId", "C1"}, {"colNo", 1}, {"fromStage", 2}, {"bVapOrLiq", "L"}, {"ICStreamNo", 0},
-                 {"bPAid", ""}}),
+        Request(
+            "GetStagedUnitStreamMolefrac",
+            {{"bBlockId", "C1"}, {"colNo", 1}, {"fromStage", 2}, {"bVapOrLiq", "L"}, {"ICStreamNo", 0}, {"bPAid", ""}}),
         Request("GetMoleVfrac", {{"bStreamId", "FEED"}}),
         Request("RetrieveStageInfo", stage),
         Request("GetHCurve", {{"bBlockId", "C1"}, {"colNo", 1}, {"fromStage", 1}, {"ICStreamNo", 0}}),
         Request("GetPropertyOptions", {{"bName", "E1"}, {"bModifier", "HOT"}}),
         Request("GetStreamPropertyOptions", {{"bName", "FEED"}}),
         Request("GetPropertyOptionList", {{"bListName", "PROP"}, {"bParseCode", ","}}),
-        Request("doCurve", {{"blockName", "PREHEAT"}, {"blockType", "HEATER"}, {"heaterType", ""}, {"side", 1},
-                            {"stageNo", 0}, {"PAName", ""}, {"StripName", ""}, {"columnNo", 0},
-                            {"TempHiLow", {1e35, 1e35}}, {"NPres", {0}}, {"Pressure", {0.0}}, {"nPoints", {6}},
-                            {"TempInOut", {300.0, 330.0}}, {"PresInOut", {2e5, 1.9e5}}, {"utilSide", 0},
-                            {"duty", 5e4}, {"vPsfName", {"PREHEAT", "FEED"}}}),
-        Request("getStageEfficience", {{"blockName", "C1"}, {"blockType", "TRAYCOL"}, {"column", ""}, {"stages", 5},
-                                       {"isStripper", 0}, {"isDefined", {0, 0, 0, 0, 0}}}),
+        Request("doCurve", {{"blockName", "PREHEAT"},
+                            {"blockType", "HEATER"},
+                            {"heaterType", ""},
+                            {"side", 1},
+                            {"stageNo", 0},
+                            {"PAName", ""},
+                            {"StripName", ""},
+                            {"columnNo", 0},
+                            {"TempHiLow", {1e35, 1e35}},
+                            {"NPres", {0}},
+                            {"Pressure", {0.0}},
+                            {"nPoints", {6}},
+                            {"TempInOut", {300.0, 330.0}},
+                            {"PresInOut", {2e5, 1.9e5}},
+                            {"utilSide", 0},
+                            {"duty", 5e4},
+                            {"vPsfName", {"PREHEAT", "FEED"}}}),
+        Request("getStageEfficience", {{"blockName", "C1"},
+                                       {"blockType", "TRAYCOL"},
+                                       {"column", ""},
+                                       {"stages", 5},
+                                       {"isStripper", 0},
+                                       {"isDefined", {0, 0, 0, 0, 0}}}),
         Request("HighLightObject", {{"bObjectList", "E1,C1"}, {"bParseStr", ","}, {"bBlockOrStream", "Block"}}),
         Request("IsFlowSheetChanged", {{"bChange", 0}}),
         Request("EndVXCase", {{"isStartedByVarnex", 0}}),
@@ -166,10 +198,9 @@ std::vector<int> Calls()
 
 TEST_F(FaultSweep, EveryFailingOrRetypedSimulatorCallIsAnsweredCleanly)
 {
-    const std::vector<std::string> kinds = {"read",           "read type=BSTR",      "read type=DISPATCH",
-                                            "read type=ARRAY", "read type=EMPTY",     "lookup",
-                                            "list",           "attribute",           "attribute type=I4",
-                                            "attribute type=BSTR", "attribute type=DISPATCH"};
+    const std::vector<std::string> kinds = {
+        "read", "read type=BSTR", "read type=DISPATCH", "read type=ARRAY",     "read type=EMPTY",        "lookup",
+        "list", "attribute",      "attribute type=I4",  "attribute type=BSTR", "attribute type=DISPATCH"};
     std::vector<json> faults;
     for (const std::string& kind : kinds)
         for (int n : Calls()) {
@@ -197,11 +228,11 @@ TEST_F(FaultSweep, EveryFailingOrRetypedSimulatorCallIsAnsweredCleanly)
 TEST_F(FaultSweep, EveryFailureOrNonsenseOfTheLibraryIsAnsweredCleanly)
 {
     const std::vector<std::string> texts = {
-        "CALLSETJMP status=-1",   "CALLSETJMP status=-2",  "PROPOPTIONS status=1",   "GETPARAMETER status=-1",
-        "GETPARAMETER nan",       "HCALCULATE status=-1",  "HCALCULATE nan",         "FLCURVE status=-1",
-        "FLCURVE status=-2",      "FLCURVE status=-7",     "FLCURVE nan",            "FLCURVE points=19",
-        "FLCURVE points=1000000", "FILLSTRINFO status=-1", "MIXSTREAMS status=-1",   "MIXSTREAMS nan",
-        "MIXSTREAMBYID status=-1", "MIXSTREAMBYID nan",    "DOBLOCKPSF status=-3",   "DOBLOCKPSF status=-99"};
+        "CALLSETJMP status=-1",    "CALLSETJMP status=-2",  "PROPOPTIONS status=1", "GETPARAMETER status=-1",
+        "GETPARAMETER nan",        "HCALCULATE status=-1",  "HCALCULATE nan",       "FLCURVE status=-1",
+        "FLCURVE status=-2",       "FLCURVE status=-7",     "FLCURVE nan",          "FLCURVE points=19",
+        "FLCURVE points=1000000",  "FILLSTRINFO status=-1", "MIXSTREAMS status=-1", "MIXSTREAMS nan",
+        "MIXSTREAMBYID status=-1", "MIXSTREAMBYID nan",     "DOBLOCKPSF status=-3", "DOBLOCKPSF status=-99"};
     std::vector<json> faults;
     for (const std::string& text : texts) faults.push_back({{"simulator", ""}, {"library", text}});
     const std::vector<std::vector<json>> runs = Sweep(faults);

@@ -42,16 +42,39 @@ const std::set<std::string> kDocumented = {"0x00000000", "0x80004005", "0x800700
 // A valid value for every parameter a request gives, on the example case.
 json BaseValue(const qvarnex::MethodInfo& m, const qvarnex::ParamInfo& p)
 {
-    static const std::map<std::string_view, json> kByName = {
-        {"PVFlashLow", 0},      {"PVFlashHi", 0},         {"VFracLow", 0.0},        {"VFracHi", 0.0},
-        {"nFlashCode", 2},      {"side", 1},              {"stages", 2},            {"isDefined", {0, 0}},
-        {"moleVFsupp", 0.0},    {"moleVFtarg", 1.0},      {"supplyFlashCode", 2},   {"targetFlashCode", 2},
-        {"byID", 0},            {"dbVfrac", 0.5},         {"TempHiLow", {1e35, 1e35}},
-        {"NPres", {0}},         {"Pressure", {2e5}},      {"TempInOut", {300.0, 330.0}},
-        {"PresInOut", {2e5, 1.9e5}}, {"vPsfName", {"PREHEAT", "FEED"}}, {"saStreamID", {"FEED", "S2"}},
-        {"saPropCalc", {1, 0, 0, 0, 0}}, {"bBlockId", "C1"},  {"blockName", "C1"},    {"bName", "E1"},
-        {"isStartedByVarnex", 1}, {"isFromTubewise", 0},  {"bVisFlag", 0},          {"dbPres", 2e5},
-        {"dbPres1", 2e5},        {"dbPres2", 2e5},        {"Psupp", 2e5},           {"Ptarg", 2e5}};
+    static const std::map<std::string_view, json> kByName = {{"PVFlashLow", 0},
+                                                             {"PVFlashHi", 0},
+                                                             {"VFracLow", 0.0},
+                                                             {"VFracHi", 0.0},
+                                                             {"nFlashCode", 2},
+                                                             {"side", 1},
+                                                             {"stages", 2},
+                                                             {"isDefined", {0, 0}},
+                                                             {"moleVFsupp", 0.0},
+                                                             {"moleVFtarg", 1.0},
+                                                             {"supplyFlashCode", 2},
+                                                             {"targetFlashCode", 2},
+                                                             {"byID", 0},
+                                                             {"dbVfrac", 0.5},
+                                                             {"TempHiLow", {1e35, 1e35}},
+                                                             {"NPres", {0}},
+                                                             {"Pressure", {2e5}},
+                                                             {"TempInOut", {300.0, 330.0}},
+                                                             {"PresInOut", {2e5, 1.9e5}},
+                                                             {"vPsfName", {"PREHEAT", "FEED"}},
+                                                             {"saStreamID", {"FEED", "S2"}},
+                                                             {"saPropCalc", {1, 0, 0, 0, 0}},
+                                                             {"bBlockId", "C1"},
+                                                             {"blockName", "C1"},
+                                                             {"bName", "E1"},
+                                                             {"isStartedByVarnex", 1},
+                                                             {"isFromTubewise", 0},
+                                                             {"bVisFlag", 0},
+                                                             {"dbPres", 2e5},
+                                                             {"dbPres1", 2e5},
+                                                             {"dbPres2", 2e5},
+                                                             {"Psupp", 2e5},
+                                                             {"Ptarg", 2e5}};
     if (p.name == "nPoints") return p.kind == ParamKind::LongIn ? json(6) : json::array({6});
     if (auto it = kByName.find(p.name); it != kByName.end()) return it->second;
     switch (p.kind) {
@@ -70,25 +93,23 @@ json BaseValue(const qvarnex::MethodInfo& m, const qvarnex::ParamInfo& p)
         case ParamKind::VariantIn:
             return json::array({"C1"});
         case ParamKind::SafeArrayIn:
-            if (p.elementType == VT_R8) return m.name == "MixStreams" ? json{300.0, 330.0} : json{0.25, 0.25, 0.25, 0.25};
+            if (p.elementType == VT_R8)
+                return m.name == "MixStreams" ? json{300.0, 330.0} : json{0.25, 0.25, 0.25, 0.25};
             return json::array({1, 0, 0, 0, 0});
         default:
             return json::array({300.0});
     }
 }
 
-bool Flows(const qvarnex::ParamInfo& p)
-{
-    return p.name == "saMoleFlow" || p.name == "samoleFrac";
-}
+bool Flows(const qvarnex::ParamInfo& p) { return p.name == "saMoleFlow" || p.name == "samoleFrac"; }
 
 // Numbers the method uses with the base arguments, checked against the physical ranges.
 bool CheckedNumber(const qvarnex::MethodInfo& m, const qvarnex::ParamInfo& p)
 {
     static const std::set<std::pair<std::string_view, std::string_view>> kChecked = {
-        {"FlashStream", "dbTemp"},           {"FlashStream", "dbPres"},           {"FlashWithMoleFrac", "dbTemp"},
-        {"FlashWithMoleFrac", "dbPres"},     {"CheckStreamFlashCodes", "Tsupp"},  {"CheckStreamFlashCodes", "Psupp"},
-        {"CheckStreamFlashCodes", "Ttarg"},  {"CheckStreamFlashCodes", "Ptarg"}};
+        {"FlashStream", "dbTemp"},          {"FlashStream", "dbPres"},          {"FlashWithMoleFrac", "dbTemp"},
+        {"FlashWithMoleFrac", "dbPres"},    {"CheckStreamFlashCodes", "Tsupp"}, {"CheckStreamFlashCodes", "Psupp"},
+        {"CheckStreamFlashCodes", "Ttarg"}, {"CheckStreamFlashCodes", "Ptarg"}};
     const bool curve = m.name.starts_with("Compute");
     return kChecked.count({m.name, p.name}) ||
            (curve && (p.name == "dbTemp1" || p.name == "dbTemp2" || p.name == "dbPres1" || p.name == "dbPres2"));
@@ -123,12 +144,8 @@ std::vector<Variant> Variants(const qvarnex::MethodInfo& m, const qvarnex::Param
             const bool checked = CheckedNumber(m, p);
             const Expect nonFinite = checked || p.name == "duty" ? Expect::Invalid : Expect::Documented;
             const Expect extreme = checked ? Expect::Invalid : Expect::Documented;
-            return {{"NaN", nonFinite, "NaN"},
-                    {"Infinity", nonFinite, "+inf"},
-                    {"-Infinity", nonFinite, "-inf"},
-                    {huge, extreme, "max"},
-                    {-huge, extreme, "-max"},
-                    {5e-324, extreme, "denormal"}};
+            return {{"NaN", nonFinite, "NaN"}, {"Infinity", nonFinite, "+inf"}, {"-Infinity", nonFinite, "-inf"},
+                    {huge, extreme, "max"},    {-huge, extreme, "-max"},        {5e-324, extreme, "denormal"}};
         }
         case ParamKind::SafeArrayIn: {
             json base = BaseValue(m, p);
@@ -141,13 +158,15 @@ std::vector<Variant> Variants(const qvarnex::MethodInfo& m, const qvarnex::Param
             return {{json::array(), lengthMatters, "empty"},
                     {json::array({base[0]}), lengthMatters, "short"},
                     {oversized, lengthMatters, "oversized"},
-                    {{{"lbound", std::numeric_limits<std::int32_t>::min()}, {"values", base}}, Expect::Documented,
+                    {{{"lbound", std::numeric_limits<std::int32_t>::min()}, {"values", base}},
+                     Expect::Documented,
                      "lbound INT_MIN"},
                     {{{"lbound", std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(n) + 1},
                       {"values", base}},
                      Expect::Documented,
                      "upper bound INT_MAX"},
-                    {{{"lbound", std::numeric_limits<std::int32_t>::max()}, {"values", base}}, Expect::Refused,
+                    {{{"lbound", std::numeric_limits<std::int32_t>::max()}, {"values", base}},
+                     Expect::Refused,
                      "upper bound past INT_MAX"},
                     {poisoned, p.elementType == VT_BSTR || Flows(p) ? Expect::Invalid : Expect::Documented,
                      "NaN or NUL element"}};
@@ -164,8 +183,8 @@ std::vector<Variant> Variants(const qvarnex::MethodInfo& m, const qvarnex::Param
             json poisoned = base;
             poisoned[0] = p.kind == ParamKind::BstrArrayIn ? nul : p.elementType == VT_R8 ? json("NaN") : json(0);
             const bool checkedNumbers = p.name == "TempInOut" || p.name == "PresInOut";
-            v.push_back({poisoned, p.kind == ParamKind::BstrArrayIn || checkedNumbers ? Expect::Invalid
-                                                                                       : Expect::Documented,
+            v.push_back({poisoned,
+                         p.kind == ParamKind::BstrArrayIn || checkedNumbers ? Expect::Invalid : Expect::Documented,
                          "NaN or NUL element"});
             return v;
         }
@@ -221,8 +240,8 @@ TEST_F(HostileArguments, EveryParameterOfEveryMethodGetsItsDocumentedAnswer)
             for (const Variant& v : Variants(m, p)) {
                 json args = base;
                 args[std::string(p.name)] = v.value;
-                send({{"call", m.name}, {"args", args}}, std::string(m.name) + " " + std::string(p.name) + ": " + v.what,
-                     v.expect);
+                send({{"call", m.name}, {"args", args}},
+                     std::string(m.name) + " " + std::string(p.name) + ": " + v.what, v.expect);
             }
         }
     }

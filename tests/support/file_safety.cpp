@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 // What the program may create or rewrite (docs/file-safety.md), by file name.
 const std::regex kRunFiles(
-    R"(QVERROR\.LOG|.*\.vxpdf|.*\.psf|.*\.(his|rep|trm|for)|.*\.reg|.*\.reg\.(lock|bak)|input\.jsonl|stderr\.txt)");
+    R"(QVERROR\.LOG|.*\.vxpdf|.*\.psf|.*\.(his|rep|trm|for)|.*\.reg|.*\.reg\.(lock|bak)|input\.jsonl|stdout\.txt|stderr\.txt)");
 
 std::uint64_t HashOf(const fs::path& file)
 {

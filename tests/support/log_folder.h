@@ -1,4 +1,4 @@
-// A private temporary folder for one test: TMPDIR points at it while the
+// A private temporary folder for one test: TMPDIR (TMP on Windows) points at it while the
 // object lives, so every test writes its own QVERROR.LOG, starting afresh.
 // Header-only; its users link qv_tree for the error log.
 #pragma once
@@ -28,6 +28,9 @@ public:
 private:
     TempFolder folder_{"qvlog"};
     EnvironmentOverride tmpdir_{"TMPDIR", folder_.path()};
+#ifdef _WIN32
+    EnvironmentOverride tmp_{"TMP", folder_.path()};  // the system's temporary folder
+#endif
 };
 
 }  // namespace qv::test

@@ -21,16 +21,16 @@ protected:
     // Loads `caseText` ("% qvcase 1" is prepended) and points rootNode at its root.
     void Load(const std::string& caseText)
     {
-        session.rootNode.Reset();
-        if (!session.simhost) {
-            ASSERT_EQ(sim::CreateSimulator(session.simhost.Receive()), S_OK);
-            standIn_ = session.simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
+        session.connection.rootNode.Reset();
+        if (!session.connection.simhost) {
+            ASSERT_EQ(sim::CreateSimulator(session.connection.simhost.Receive()), S_OK);
+            standIn_ = session.connection.simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
             ASSERT_TRUE(standIn_);
         }
         std::string errors;
         ASSERT_EQ(LoadCaseText(standIn_.Get(), "% qvcase 1\n" + caseText, log.path() + "/case.vxw", errors), S_OK)
             << errors;
-        ASSERT_EQ(session.simhost->GetRootNode(session.rootNode.Receive()), S_OK);
+        ASSERT_EQ(session.connection.simhost->GetRootNode(session.connection.rootNode.Receive()), S_OK);
     }
 
     ComPtr<ISimNode> Node(const std::string& path) const
@@ -42,9 +42,9 @@ protected:
 
     void TearDown() override
     {
-        session.rootNode.Reset();
+        session.connection.rootNode.Reset();
         standIn_.Reset();
-        session.simhost.Reset();
+        session.connection.simhost.Reset();
         EXPECT_EQ(sim::LiveReferences(), 0);
     }
 

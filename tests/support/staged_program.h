@@ -1,7 +1,8 @@
 // The staged qvarnex program run as a user runs it: installed with
-// `qvarnex register --registry` into a registry file of the test's own folder,
-// which is also the program's working folder and temporary folder (and so
-// holds its own error log). The tests skip while the program is not built.
+// `qvarnex register --registry` into a registry file of the test's own folder
+// (on Windows `qvarnex register` into the system registry), a folder which is
+// also the program's working folder and temporary folder (and so holds its
+// own error log). The tests skip while the program is not built.
 // Every run is checked for file safety (support/file_safety.h): a file the run
 // may not touch that appears, changes or vanishes fails the test.
 #pragma once
@@ -21,7 +22,9 @@ protected:
     // status, -1 when the program did not exit by itself.
     int Run(const std::string& arguments, const std::string& input = {});
 
-    std::string registry, output, errors;
+    // `registryOption` is "--registry <registry>", empty on Windows (no
+    // registry file there).
+    std::string registry, registryOption, output, errors;
 };
 
 }  // namespace qv::test

@@ -22,7 +22,7 @@ bool NothingGiven(const CQueryVireo* session, const void* nodeOrList)
 
 ComPtr<ISimNode> CQueryVireo::FindNode(const std::string& path, ISimNode* start) const
 {
-    ISimNode* from = start ? start : rootNode.Get();
+    ISimNode* from = start ? start : connection.rootNode.Get();
     ComPtr<ISimNode> node;
     if (from) tree_detail::LookupPath(from, path, node);
     return node;

@@ -21,7 +21,7 @@ constexpr std::int32_t kNoCategory = -1;
 // "Could not find node %s"; one that succeeds without a node is silent.
 ComPtr<ISimNode> LookupReported(const CQueryVireo* session, const std::string& path, ISimNode* start)
 {
-    ISimNode* from = start ? start : session->rootNode.Get();
+    ISimNode* from = start ? start : session->connection.rootNode.Get();
     ComPtr<ISimNode> node;
     if (!from || !tree_detail::LookupPath(from, path, node))
         WriteErrorLog(session, kLogWarning, "Could not find node %s", path.c_str());

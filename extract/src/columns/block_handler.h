@@ -16,7 +16,7 @@ protected:
         : blocks_(blocks), session_(blocks.session()), reader_(session_), input_(blocks.inputNode()),
           output_(blocks.outputNode()), fullName_(std::move(fullName))
     {}
-    bool Tubewise() const { return session_.isFromTubewise != 0; }
+    bool Tubewise() const { return session_.mode.isFromTubewise; }
 
     CBlockInfo& blocks_;
     CQueryVireo& session_;

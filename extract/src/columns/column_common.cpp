@@ -63,7 +63,7 @@ void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& recor
 void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,
                         std::int32_t column, std::int32_t stage, std::int32_t stageCount, double duty)
 {
-    const bool reportedStage = !blocks.session().isFromTubewise || stage == 1 || stage == stageCount;
+    const bool reportedStage = !blocks.session().mode.isFromTubewise || stage == 1 || stage == stageCount;
     if (!reportedStage || duty == 0 || duty >= kMissing) return;
     const UsageLookup found = usages.FindByStage(column, stage);
     const std::int32_t location = found.record.location;

@@ -78,7 +78,7 @@ public:
             return false;
         }
         fullName_ = session_.FullNameAt(blocks_.blocksNode(), upperId_);
-        if (blocks_.collectsUsedObjects()) session_.extractedBlocks.Add(fullName_);
+        if (blocks_.collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName_);
         return std::nullopt;
     }
 

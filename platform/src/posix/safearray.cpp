@@ -37,8 +37,11 @@ constexpr ElementType kElementTypes[] = {
     {VT_UI8, 8, 0},
     {VT_BSTR, sizeof(BSTR), FADF_BSTR},
     {VT_VARIANT, sizeof(VARIANT), FADF_VARIANT},
+    // An interface element is the pointer itself.
+    // NOLINTBEGIN(bugprone-sizeof-expression)
     {VT_DISPATCH, sizeof(IDispatch*), FADF_DISPATCH},
     {VT_UNKNOWN, sizeof(IUnknown*), FADF_UNKNOWN},
+    // NOLINTEND(bugprone-sizeof-expression)
 };
 
 const ElementType* FindElementType(VARTYPE vt)

@@ -74,9 +74,10 @@ int CPropertyComputation::ApplyPropertyOptions(const std::string& id, int kind)
     PropertyOptionRecord record;
     std::string block = id;
     bool specific = false;
-    if (session->propOptionsSet == 1) {
-        record = {session->optOpsetName,  session->optHenryId,  session->optChemistryId, session->optFreeWaterId,
-                  session->optSoluOption, session->optTrueComp, session->optValidPhases};
+    if (session->options.propOptionsSet) {
+        record = {session->options.optOpsetName,   session->options.optHenryId,    session->options.optChemistryId,
+                  session->options.optFreeWaterId, session->options.optSoluOption, session->options.optTrueComp,
+                  session->options.optValidPhases};
         specific = true;
     } else {
         std::string modifier;
@@ -124,8 +125,8 @@ void CPropertyComputation::ApplyValidPhases(const std::string& id, int kind)
 {
     phaseCode = 2;
     singlePhase = 2;
-    const std::string code =
-        props::ToUpper(session->propOptionsSet == 1 ? session->optValidPhases : ValidPhases(*session, id, kind));
+    const std::string code = props::ToUpper(session->options.propOptionsSet ? session->options.optValidPhases
+                                                                            : ValidPhases(*session, id, kind));
     for (const ValidPhaseEntry& entry : kValidPhaseCodes) {
         if (entry.code == code) {
             phaseCode = entry.phaseCode;

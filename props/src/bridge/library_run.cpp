@@ -88,14 +88,14 @@ int CPropertyComputation::InitializePropertyLibrary()
     }
     if (LibraryState() == 0) return 1;
 
-    const RunPaths run = SplitProblemFilePath(session->vxpdfPath);
+    const RunPaths run = SplitProblemFilePath(session->paths.vxpdfPath);
     auto abortRoutine = FindInLoadedLibrary<QvCallAbortFn>(kLibraryFile, "_CALLABORT@0");
     auto termRoutine = FindInLoadedLibrary<QvCallTermFn>(kLibraryFile, "_CALLTERM@12");
     if (!library().CALLSETJMP) {
         WriteErrorLog(session, kLogWarning, "Thermyx routines not available for calculations");
         return -1;
     }
-    PutEngineFolderOnPath(session->engineDir);
+    PutEngineFolderOnPath(session->library.engineDir);
     std::string tempFolder = sys::TempPath();
     if (tempFolder.empty() || !sys::IsPathSeparator(tempFolder.back())) tempFolder += sys::kPathSeparator;
     CopyRunInputFile(run.folder, run.runName, tempFolder);
@@ -104,8 +104,8 @@ int CPropertyComputation::InitializePropertyLibrary()
     sys::ChangeDirectory(run.folder);
     std::feclearexcept(FE_ALL_EXCEPT);
     QvInt status = 0;
-    const QvInt versionCode = session->simVersionCode;
-    library().CALLSETJMP(runName.c_str(), session->vxpdfPath.c_str(), tempFolder.c_str(), &status, termRoutine,
+    const QvInt versionCode = session->connection.simVersionCode;
+    library().CALLSETJMP(runName.c_str(), session->paths.vxpdfPath.c_str(), tempFolder.c_str(), &status, termRoutine,
                          abortRoutine, &CPropertyComputation::LibraryPrintCallback, &versionCode);
     sys::ChangeDirectory(savedDirectory);
 

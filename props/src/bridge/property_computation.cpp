@@ -48,16 +48,16 @@ CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
         if (ComPtr<ISimNode> tol = owner.FindNode("TOL", options.Get())) tolerance = owner.NodeNumber(tol.Get());
     }
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
-    nComponents = owner.componentCount;
-    componentIds = &owner.componentIds;
+    nComponents = owner.extraction.componentCount;
+    componentIds = &owner.extraction.componentIds;
     if (nComponents >= 1) {
         moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
         componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
     }
-    BindEntryPoints(owner.propLibrary, library_state::MutableEntryPoints());
+    BindEntryPoints(owner.library.propLibrary, library_state::MutableEntryPoints());
 }
 
-CPropertyComputation::~CPropertyComputation() { session->propOptionsSet = 0; }
+CPropertyComputation::~CPropertyComputation() { session->options.propOptionsSet = false; }
 
 std::string CPropertyComputation::UndecoratedName(const std::string& name)
 {

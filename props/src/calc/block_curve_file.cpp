@@ -155,9 +155,10 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
 {
     fileName.clear();
     if (!calc::ArgumentCheck("doCurve").CurveFile(request).ok()) return E_INVALIDARG;
-    if (session.vxpdfReady == 0) {
-        const bool generated = session.simhost && GenerateProblemDefinitionFile(session, session.caseFilePath);
-        session.vxpdfReady = generated ? 1 : 0;
+    if (!session.library.vxpdfReady) {
+        const bool generated =
+            session.connection.simhost && GenerateProblemDefinitionFile(session, session.paths.caseFilePath);
+        session.library.vxpdfReady = generated;
         if (!generated) return -102;
     }
     if (request.psfNames.size() != static_cast<std::size_t>(std::max(request.side, 0)) + 1) return E_INVALIDARG;
@@ -168,12 +169,12 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
     }
     // A session attached under a bare case name knows no case folder: the file
     // would land in the root folder.
-    if (session.caseFolder.empty()) {
+    if (session.paths.caseFolder.empty()) {
         WriteErrorLog(&session, kLogWarning, "No case folder to write the curve file %s into",
                       request.psfNames[0].c_str());
         return E_FAIL;
     }
-    const std::string base = session.caseFolder + sys::kPathSeparator + request.psfNames[0];
+    const std::string base = session.paths.caseFolder + sys::kPathSeparator + request.psfNames[0];
     CPropertyComputation bridge(session);
     if (bridge.EnsureLibraryReady() != kLibraryReady) return E_FAIL;
     // A longer name is refused rather than cut: the cut could end anywhere in
@@ -183,7 +184,7 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
                       static_cast<int>(kBaseLimit));
         return E_FAIL;
     }
-    const std::string path = FreeCurveFileName(base, session.caseFilePath);
+    const std::string path = FreeCurveFileName(base, session.paths.caseFilePath);
     if (WriteCurveFile(bridge, request, path) != 0) return E_FAIL;
     fileName = path;
     return S_OK;

@@ -186,7 +186,7 @@ HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStr
     if (supplyStreamId.empty()) return E_FAIL;
     if (check.supplyFlashCode == kPressureVapourFraction && check.targetFlashCode == kPressureVapourFraction)
         return S_OK;
-    if (!session.simhost) return ConnectionUnavailable();
+    if (!session.connection.simhost) return ConnectionUnavailable();
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
     EnsureComponentList(session);
     CPropertyComputation bridge(session);

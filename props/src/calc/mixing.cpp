@@ -63,7 +63,7 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
 std::size_t LibraryComponentCount(const CQueryVireo& session)
 {
     ComPtr<ISimNode> specified = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
-    return static_cast<std::size_t>(std::max(session.componentCount, session.ChildCount(specified.Get())));
+    return static_cast<std::size_t>(std::max(session.extraction.componentCount, session.ChildCount(specified.Get())));
 }
 
 int Unavailable(CPropertyComputation& b)
@@ -210,9 +210,9 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
 HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
 {
     if (!input.byId && !ValidStreamsInRange(input)) return E_INVALIDARG;
-    if (HRESULT hr = CalculationPrologue(session, session.isFromTubewise != 0); hr != S_OK) return hr;
+    if (HRESULT hr = CalculationPrologue(session, session.mode.isFromTubewise); hr != S_OK) return hr;
     CPropertyComputation b(session);
-    if (session.componentCount <= 0) return E_FAIL;
+    if (session.extraction.componentCount <= 0) return E_FAIL;
     const std::size_t n = input.ids.size();
     if (!input.byId && (input.temperatures.size() < n || input.pressures.size() < n || input.flows.size() < n))
         return E_INVALIDARG;
@@ -240,7 +240,7 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
     b.singlePhase = 1;
     result.moleFractions.assign(LibraryComponentCount(session), 0.0);
     const int core = input.byId ? MixById(b, streams, result) : MixByFlow(b, streams, result);
-    result.moleFractions.resize(static_cast<std::size_t>(session.componentCount));
+    result.moleFractions.resize(static_cast<std::size_t>(session.extraction.componentCount));
     if (core == 0) return S_OK;
     return core == kCalculationFailed ? core : E_FAIL;
 }

@@ -187,7 +187,7 @@ HRESULT GetHCurve(CQueryVireo& session, const SimCurveRef& ref, SimCurvePoints& 
 
 HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curveNo, SimCurveEnthalpy& enthalpy)
 {
-    if (!session.simhost) return ConnectionUnavailable();
+    if (!session.connection.simhost) return ConnectionUnavailable();
     CPropertyComputation bridge(session);
     enthalpy = SimCurveEnthalpy{};
     ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
@@ -216,7 +216,7 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
 HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curveNo, const std::string& propName,
                           std::vector<double>& values)
 {
-    if (!session.simhost) return ConnectionUnavailable();
+    if (!session.connection.simhost) return ConnectionUnavailable();
     CPropertyComputation bridge(session);
     values.clear();
     ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);

@@ -98,16 +98,16 @@ HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& 
     return E_FAIL;
 }
 
-void SetPropertyOptions(CQueryVireo& session, const PropertyOptionRecord& record)
+void SetPropertyOptions(PropertyOptions& options, const PropertyOptionRecord& record)
 {
-    session.optOpsetName = record.opsetName;
-    session.optHenryId = record.henryId;
-    session.optChemistryId = record.chemistryId;
-    session.optFreeWaterId = record.freeWaterId;
-    session.optTrueComp = record.trueComp;
-    session.optSoluOption = record.soluOption;
-    session.optValidPhases = record.validPhases;
-    session.propOptionsSet = 1;
+    options.optOpsetName = record.opsetName;
+    options.optHenryId = record.henryId;
+    options.optChemistryId = record.chemistryId;
+    options.optFreeWaterId = record.freeWaterId;
+    options.optTrueComp = record.trueComp;
+    options.optSoluOption = record.soluOption;
+    options.optValidPhases = record.validPhases;
+    options.propOptionsSet = true;
 }
 
 }  // namespace qv

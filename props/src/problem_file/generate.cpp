@@ -53,7 +53,7 @@ std::string AbsoluteFolder(const std::string& folder)
 Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
 {
     Placement p;
-    if (session.simhost) SessionWorkingFolder(session.simhost.Get(), p.folder);
+    if (session.connection.simhost) SessionWorkingFolder(session.connection.simhost.Get(), p.folder);
     p.reservation = sys::CreateUniqueTempFile(p.folder, "_QV");
     if (p.reservation.empty()) {
         std::fputs("Failed to create a temporary file\n", stderr);
@@ -79,7 +79,7 @@ Placement PlacementFor(const CQueryVireo& session, const std::string& path)
         if (!temp.empty()) p.folder = temp.substr(0, temp.size() - 1);
     }
     p.base = Join(p.folder, p.name);
-    p.caseFolder = !session.caseFolder.empty() && sys::SameFile(p.folder, session.caseFolder);
+    p.caseFolder = !session.paths.caseFolder.empty() && sys::SameFile(p.folder, session.paths.caseFolder);
     return p;
 }
 
@@ -114,12 +114,12 @@ bool Export(const CQueryVireo& session, const std::string& base)
 {
     const Bstr exportPath(problem_file::ExportPath(base));
     HRESULT hr = E_FAIL;
-    if (session.simhost) {
-        hr = session.simhost->ExportCaseFile(kExportProblemDefinition, exportPath.Get());
+    if (session.connection.simhost) {
+        hr = session.connection.simhost->ExportCaseFile(kExportProblemDefinition, exportPath.Get());
         sys::RemoveFile(problem_file::FortranSideFile(base));
         sys::RemoveFile(problem_file::HistorySideFile(base));
-    } else if (session.simEngine) {
-        hr = session.simEngine->ExportProblemFile(exportPath.Get(), 0);
+    } else if (session.connection.simEngine) {
+        hr = session.connection.simEngine->ExportProblemFile(exportPath.Get(), 0);
     }
     return hr == S_OK;
 }
@@ -135,16 +135,16 @@ bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path
 {
     Placement p = PlacementFor(session, path);
     if (!p.base.empty()) ChooseFreeBase(p, path);
-    session.vxpdfFolder = p.folder;
-    session.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
+    session.paths.vxpdfFolder = p.folder;
+    session.paths.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
     // Without a folder and a name there is nowhere to put the file: an export to
     // a bare ".vxpdf" in whatever the current directory is would be lost.
     const bool exported = !p.base.empty() && Export(session, p.base);
     if (!p.reservation.empty()) sys::RemoveFile(p.reservation);
     if (!exported) {
         ShowFailure(std::string(kFailureText) +
-                    (session.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
-                                            : std::string(kNoCurvesText)));
+                    (session.mode.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
+                                                 : std::string(kNoCurvesText)));
         return false;
     }
     if (sys::FileSize(problem_file::ExportPath(p.base)) > 0) return true;
@@ -154,9 +154,9 @@ bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path
 
 HRESULT EnsureProblemDefinitionFile(CQueryVireo& session)
 {
-    if (session.vxpdfReady != 0) return S_OK;
-    const bool generated = GenerateProblemDefinitionFile(session, session.caseFilePath);
-    session.vxpdfReady = generated ? 1 : 0;
+    if (session.library.vxpdfReady) return S_OK;
+    const bool generated = GenerateProblemDefinitionFile(session, session.paths.caseFilePath);
+    session.library.vxpdfReady = generated;
     return generated ? S_OK : HRESULT{-102};
 }
 
@@ -169,13 +169,13 @@ HRESULT ConnectionUnavailable()
 
 void EnsureComponentList(CQueryVireo& session)
 {
-    if (session.componentCount <= 0) ReadComponentInfo(session);
+    if (session.extraction.componentCount <= 0) ReadComponentInfo(session);
 }
 
 HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional)
 {
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
-    if (!session.simhost && !simhostOptional) return ConnectionUnavailable();
+    if (!session.connection.simhost && !simhostOptional) return ConnectionUnavailable();
     EnsureComponentList(session);
     return S_OK;
 }

@@ -32,12 +32,12 @@ HRESULT QueryVireoObject::CallVXClose()
 
 HRESULT QueryVireoObject::PutVisible(LONG bVisFlag)
 {
-    return Shell("PutVisible", [&] { return server::PutVisible(session_, bVisFlag); });
+    return Shell("PutVisible", [&] { return server::PutVisible(session_.connection, bVisFlag); });
 }
 
 HRESULT QueryVireoObject::EndVXCase(LONG isStartedByVarnex)
 {
-    return Shell("EndVXCase", [&] { return server::EndVXCase(session_, isStartedByVarnex); });
+    return Shell("EndVXCase", [&] { return server::EndVXCase(session_.connection, isStartedByVarnex); });
 }
 
 }  // namespace qv::server

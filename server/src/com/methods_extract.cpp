@@ -29,7 +29,7 @@ HRESULT QueryVireoObject::HighLightObject(LPSTR bObjectList, LPSTR bParseStr, LP
 
 HRESULT QueryVireoObject::ClearHighLight()
 {
-    return Shell("ClearHighLight", [&] { return server::ClearHighLight(session_); });
+    return Shell("ClearHighLight", [&] { return server::ClearHighLight(session_.connection); });
 }
 
 }  // namespace qv::server

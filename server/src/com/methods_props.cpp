@@ -418,7 +418,7 @@ HRESULT QueryVireoObject::SetPropertyOptions(BSTR bOpsetName, BSTR bHernyID, BST
                      record.trueComp = iTrueComp;
                      record.soluOption = iSoluOption;
                      record.validPhases = sys::FromBstr(bValidPhases);
-                     qv::SetPropertyOptions(session_, record);
+                     qv::SetPropertyOptions(session_.options, record);
                      return S_OK;
                  });
 }

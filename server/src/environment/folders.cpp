@@ -22,16 +22,16 @@ namespace {
 
 bool UsableWorkingFolder(const std::string& folder) { return FolderWritable(folder) && !InsideInstallation(folder); }
 
-std::string NoWriteRightMessage(const std::string& folder, int isCompoundFile)
+std::string NoWriteRightMessage(const std::string& folder, bool isCompoundFile)
 {
     std::string text = server::Format(server::kMsgNoWriteRight, folder);
-    if (isCompoundFile == 0) text += server::kMsgCopyAllFiles;
+    if (!isCompoundFile) text += server::kMsgCopyAllFiles;
     return text + server::kMsgSelectWorkingFolder;
 }
 
 }  // namespace
 
-bool ChooseWorkingFolder(std::string& folder, int isCompoundFile)
+bool ChooseWorkingFolder(std::string& folder, bool isCompoundFile)
 {
     if (UsableWorkingFolder(folder)) return true;
     for (;;) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "qv/platform/variant.h"
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
 #include "session/connection.h"
@@ -10,38 +11,34 @@
 
 namespace qv::server {
 
-HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex)
+HRESULT EndVXCase(SimConnection& connection, LONG isStartedByVarnex)
 {
-    session.rootNode.Reset();
-    session.simEngine.Reset();
-    if (!session.simhost) return S_OK;
+    connection.rootNode.Reset();
+    connection.simEngine.Reset();
+    if (!connection.simhost) return S_OK;
     if (isStartedByVarnex != 0) {
-        session.simhost.Reset();
+        connection.simhost.Reset();
         return S_OK;
     }
-    if (session.hideOnClose == 1) session.simhost->SetVisible(VARIANT_FALSE);
+    if (connection.hideOnClose) connection.simhost->SetVisible(VARIANT_FALSE);
     // The case was opened for reading: the simulator closes it without saving.
-    VARIANT save;
-    VariantInit(&save);
-    save.vt = VT_BOOL;
-    save.boolVal = VARIANT_FALSE;
-    HRESULT closed = session.simhost->CloseCase(save);
-    session.simhost.Reset();
+    HRESULT closed = connection.simhost->CloseCase(Variant::FromBool(false).Get());
+    connection.simhost.Reset();
     return closed;
 }
 
 HRESULT CallVXClose(CQueryVireo& session)
 {
-    if (!session.simhost) return S_OK;
+    if (!session.connection.simhost) return S_OK;
     CPropertyComputation(session).ClosePropertyLibrary();
     return S_OK;
 }
 
-HRESULT PutVisible(CQueryVireo& session, LONG bVisFlag)
+HRESULT PutVisible(SimConnection& connection, LONG bVisFlag)
 {
-    if (!session.simhost) return E_FAIL;
-    session.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
-    if (bVisFlag != 0) session.hideOnClose = 0;
+    if (!connection.simhost) return E_FAIL;
+    connection.simhost->SetVisible(static_cast<VARIANT_BOOL>(static_cast<std::uint16_t>(bVisFlag)));
+    if (bVisFlag != 0) connection.hideOnClose = false;
     return S_OK;
 }
 
@@ -53,7 +50,7 @@ HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange)
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoNewTimeStamp);
         return E_FAIL;
     }
-    *bChange = stamp != session.runTimeStamp ? 1 : 0;
+    *bChange = stamp != session.paths.runTimeStamp ? 1 : 0;
     return S_OK;
 }
 

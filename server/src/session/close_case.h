@@ -6,9 +6,9 @@
 
 namespace qv::server {
 
-HRESULT EndVXCase(CQueryVireo& session, LONG isStartedByVarnex);
+HRESULT EndVXCase(SimConnection& connection, LONG isStartedByVarnex);
 HRESULT CallVXClose(CQueryVireo& session);
-HRESULT PutVisible(CQueryVireo& session, LONG bVisFlag);
+HRESULT PutVisible(SimConnection& connection, LONG bVisFlag);
 HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange);
 
 }  // namespace qv::server

@@ -4,18 +4,18 @@ namespace qv::server {
 
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
-    if (!session.rootNode) return false;
+    if (!session.connection.rootNode) return false;
     ComPtr<ISimNode> node = session.FindNode(kRunTimeStampPath);
     if (!node) return false;
     stamp = session.SimNodeRecordValue(node.Get());
     return true;
 }
 
-void DropConnection(CQueryVireo& session)
+void DropConnection(SimConnection& connection)
 {
-    session.rootNode.Reset();
-    session.simEngine.Reset();
-    session.simhost.Reset();
+    connection.rootNode.Reset();
+    connection.simEngine.Reset();
+    connection.simhost.Reset();
 }
 
 }  // namespace qv::server

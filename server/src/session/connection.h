@@ -15,6 +15,6 @@ inline constexpr const char* kRunTimeStampPath = "Data\\Results Summary\\Run-Sta
 // cannot be found or there is no root node.
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp);
 // Releases rootNode, simEngine and simhost without closing or hiding anything.
-void DropConnection(CQueryVireo& session);
+void DropConnection(SimConnection& connection);
 
 }  // namespace qv::server

@@ -21,7 +21,7 @@ const char* KindFolder(const std::string& kind)
 
 HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind)
 {
-    if (!ConnectionGuard(session)) return E_FAIL;
+    if (!ConnectionGuard(session.connection)) return E_FAIL;
     ComPtr<ISimNode> folder = session.FindNode(KindFolder(TextOf(kind)));
     if (!folder) return E_FAIL;
     const std::vector<std::string> ids = SplitList(TextOf(objectList), TextOf(separator));
@@ -31,10 +31,10 @@ HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char
     return S_OK;
 }
 
-HRESULT ClearHighLight(CQueryVireo& session)
+HRESULT ClearHighLight(const SimConnection& connection)
 {
-    if (!ConnectionGuard(session)) return E_FAIL;
-    if (session.rootNode) session.rootNode->ClearHighlights();
+    if (!ConnectionGuard(connection)) return E_FAIL;
+    if (connection.rootNode) connection.rootNode->ClearHighlights();
     return S_OK;
 }
 

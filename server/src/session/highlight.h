@@ -11,6 +11,6 @@ namespace qv::server {
 // Data\Streams; unknown ids are skipped. E_FAIL without a connection, without
 // that node, or when the list holds no id.
 HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind);
-HRESULT ClearHighLight(CQueryVireo& session);
+HRESULT ClearHighLight(const SimConnection& connection);
 
 }  // namespace qv::server

@@ -9,13 +9,13 @@ namespace qv::server {
 
 namespace {
 
-void ReleaseSimulator(CQueryVireo& session)
+void ReleaseSimulator(SimConnection& connection)
 {
-    session.simEngine.Reset();
-    session.rootNode.Reset();
-    if (!session.simhost) return;
-    if (session.hideOnClose == 1) session.simhost->SetVisible(VARIANT_FALSE);
-    session.simhost.Reset();
+    connection.simEngine.Reset();
+    connection.rootNode.Reset();
+    if (!connection.simhost) return;
+    if (connection.hideOnClose) connection.simhost->SetVisible(VARIANT_FALSE);
+    connection.simhost.Reset();
 }
 
 // The state every session of the process shares starts afresh.
@@ -26,12 +26,13 @@ void ResetProcessState()
     ResetRunStatusChecked();
 }
 
-void EmptyMaps(CQueryVireo& session)
+void EmptyMaps(ExtractionState& extraction)
 {
-    session.connectionMap.Clear();
-    session.connectionCount = 0;
-    for (NameMap* map : {&session.extractBlockList, &session.pendingStreams, &session.usedUtilities, &session.hierList,
-                         &session.extractedBlocks, &session.extractedStreams, &session.sentUtilities})
+    extraction.connectionMap.Clear();
+    extraction.connectionCount = 0;
+    for (NameMap* map :
+         {&extraction.extractBlockList, &extraction.pendingStreams, &extraction.usedUtilities, &extraction.hierList,
+          &extraction.extractedBlocks, &extraction.extractedStreams, &extraction.sentUtilities})
         map->Clear();
 }
 
@@ -39,12 +40,12 @@ void EmptyMaps(CQueryVireo& session)
 
 void EndSession(CQueryVireo& session)
 {
-    ReleaseSimulator(session);
-    session.componentIds.clear();
-    session.componentCount = 0;
-    UnloadPropertyLibrary(session);
+    ReleaseSimulator(session.connection);
+    session.extraction.componentIds.clear();
+    session.extraction.componentCount = 0;
+    UnloadPropertyLibrary(session.library);
     ResetProcessState();
-    EmptyMaps(session);
+    EmptyMaps(session.extraction);
 }
 
 }  // namespace qv::server

@@ -27,7 +27,7 @@ constexpr HRESULT kNotOpened = 0;  // the user has seen a message
 constexpr const wchar_t* kSimulatorProgId = L"Vxwn.Document";
 constexpr const char* kLocalServerType = "Local PC";
 
-int IsCompoundFileName(const std::string& path) { return EqualsNoCase(Extension(path), "vxwz") ? 1 : 0; }
+bool IsCompoundFileName(const std::string& path) { return EqualsNoCase(Extension(path), "vxwz"); }
 
 // How the simulator is asked to open a file, by its extension.
 struct OpenRequestForm {
@@ -60,29 +60,30 @@ bool SimulatorClass(CLSID& clsid)
 
 // caseFilePath becomes the simulator's working copy of `path` when it reports
 // a working folder.
-void UseWorkingCopy(CQueryVireo& session, IUnknown* simulator, const std::string& path)
+void UseWorkingCopy(CasePaths& paths, IUnknown* simulator, const std::string& path)
 {
     std::string workingFolder;
     if (SessionWorkingFolder(simulator, workingFolder))
-        session.caseFilePath = JoinPath(workingFolder, SplitPath(path).fileName);
+        paths.caseFilePath = JoinPath(workingFolder, SplitPath(path).fileName);
 }
 
 // Root node, run time stamp, server type, engine folder and property library:
 // kOpened, -105 or -106.
 HRESULT ConnectToCase(CQueryVireo& session)
 {
-    session.simhost->GetRootNode(session.rootNode.Receive());
-    if (!ReadRunTimeStamp(session, session.runTimeStamp)) WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
+    session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
+    if (!ReadRunTimeStamp(session, session.paths.runTimeStamp))
+        WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
     ComPtr<ISimNode> settings = session.FindNode("Settings");
     const std::string serverType = settings ? session.SimNodeRecordValue(settings.Get(), "servertype") : "";
     if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
-    session.simVersionCode = 0;
-    session.engineDir = EngineFolder();
-    if (session.engineDir.empty()) {
+    session.connection.simVersionCode = 0;
+    session.library.engineDir = EngineFolder();
+    if (session.library.engineDir.empty()) {
         WriteErrorLog(&session, kLogWarning, "%s", kLogNotInstalled);
         return qvarnex::kEngineFolderUnknown;
     }
-    if (!LoadPropertyLibrary(session)) {
+    if (!LoadPropertyLibrary(session.library)) {
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoLibrary);
         return qvarnex::kEngineFolderUnknown;
     }
@@ -92,8 +93,8 @@ HRESULT ConnectToCase(CQueryVireo& session)
 // The tail of opening a case file on the simulator object found or created.
 HRESULT FinishOpen(CQueryVireo& session, ComPtr<IUnknown> simulator)
 {
-    session.simEngine = simulator.As<ISimEngine>(IID_ISimEngine);
-    if (!session.simEngine) {
+    session.connection.simEngine = simulator.As<ISimEngine>(IID_ISimEngine);
+    if (!session.connection.simEngine) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
@@ -105,12 +106,12 @@ HRESULT FinishOpen(CQueryVireo& session, ComPtr<IUnknown> simulator)
 // A simulator that already has the case open.
 HRESULT OpenInRunningSession(CQueryVireo& session, const std::string& path, ComPtr<IUnknown> simulator)
 {
-    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.simhost) {
+    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.connection.simhost) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
-    if (session.isCompoundFile == 1) UseWorkingCopy(session, simulator.Get(), path);
+    if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, simulator.Get(), path);
     return FinishOpen(session, std::move(simulator));
 }
 
@@ -127,18 +128,18 @@ bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLS
         result = kNotOpened;
         return true;
     }
-    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.simhost) return false;
+    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.connection.simhost) return false;
     const std::string request = OpenRequest(path);
     if (!request.empty()) {
         Bstr xml(request);
-        if (session.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
-            session.simhost.Reset();
+        if (session.connection.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
+            session.connection.simhost.Reset();
             return false;
         }
     }
-    session.hideOnClose = 1;
-    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session, simulator.Get(), path);
+    session.connection.hideOnClose = true;
+    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session.paths, simulator.Get(), path);
     result = FinishOpen(session, std::move(simulator));
     return true;
 }
@@ -160,8 +161,8 @@ HRESULT OpenThroughMoniker(CQueryVireo& session, const std::string& path)
         ShowMessage(Format(kMsgFileMissing, path));
         return kNotOpened;
     }
-    session.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.simhost) {
+    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!session.connection.simhost) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
@@ -182,21 +183,21 @@ HRESULT OpenCase(CQueryVireo& session, const std::string& path, IDispatch* sink)
 
 // A failed open leaves no simulator behind; -105 and -106 keep the connection
 // so that the case can still be read.
-HRESULT ToInterfaceResult(CQueryVireo& session, HRESULT opened)
+HRESULT ToInterfaceResult(SimConnection& connection, HRESULT opened)
 {
     if (opened == kOpened) return S_OK;
     if (opened == qvarnex::kEngineFolderUnknown || opened == qvarnex::kNotLocalServer) return opened;
-    DropConnection(session);
+    DropConnection(connection);
     return E_FAIL;
 }
 
 // The exchanger design client works in a writable folder outside the
 // installation; false when the user gave up choosing one.
-bool ConfirmWorkingFolder(CQueryVireo& session, LONG isFromTubewise, std::string& folder)
+bool ConfirmWorkingFolder(ClientMode& mode, const CasePaths& paths, LONG isFromTubewise, std::string& folder)
 {
     if (isFromTubewise == 0) return true;
-    session.isFromTubewise = isFromTubewise;
-    return ChooseWorkingFolder(folder, session.isCompoundFile);
+    mode.isFromTubewise = true;
+    return ChooseWorkingFolder(folder, paths.isCompoundFile);
 }
 
 // Copies the case into the working folder unless it is already there; false
@@ -211,11 +212,11 @@ bool CopyIntoWorkingFolder(const std::string& source, const std::string& target)
 
 // A session that opens a second case first lets go of the first simulator, as
 // EndVXCase(1) does; the new simulator decides hideOnClose afresh.
-void ReleasePreviousCase(CQueryVireo& session)
+void ReleasePreviousCase(SimConnection& connection)
 {
-    if (!session.simhost) return;
-    DropConnection(session);
-    session.hideOnClose = 0;
+    if (!connection.simhost) return;
+    DropConnection(connection);
+    connection.hideOnClose = false;
 }
 
 // The start both opening methods share: the case name taken apart, and the
@@ -223,11 +224,11 @@ void ReleasePreviousCase(CQueryVireo& session)
 // gave up choosing one.
 bool TakeCaseName(CQueryVireo& session, const std::string& name, LONG isFromTubewise, PathParts& parts)
 {
-    ReleasePreviousCase(session);
+    ReleasePreviousCase(session.connection);
     parts = SplitPath(name);
-    session.isCompoundFile = IsCompoundFileName(name);
-    session.caseFilePath = name;
-    return ConfirmWorkingFolder(session, isFromTubewise, parts.folder);
+    session.paths.isCompoundFile = IsCompoundFileName(name);
+    session.paths.caseFilePath = name;
+    return ConfirmWorkingFolder(session.mode, session.paths, isFromTubewise, parts.folder);
 }
 
 }  // namespace
@@ -238,11 +239,11 @@ HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise
     PathParts parts;
     if (!TakeCaseName(session, fileName, isFromTubewise, parts)) return E_FAIL;
     if (isFromTubewise != 0) {
-        session.caseFilePath = JoinPath(parts.folder, parts.fileName);
-        if (!CopyIntoWorkingFolder(fileName, session.caseFilePath)) return E_FAIL;
+        session.paths.caseFilePath = JoinPath(parts.folder, parts.fileName);
+        if (!CopyIntoWorkingFolder(fileName, session.paths.caseFilePath)) return E_FAIL;
     }
-    session.caseFolder = parts.folder;
-    return ToInterfaceResult(session, OpenCase(session, session.caseFilePath, lpDataExtractDisp));
+    session.paths.caseFolder = parts.folder;
+    return ToInterfaceResult(session.connection, OpenCase(session, session.paths.caseFilePath, lpDataExtractDisp));
 }
 
 HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
@@ -251,25 +252,26 @@ HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostC
     const std::string caseName = sys::FromBstr(vxName);
     PathParts parts;
     if (!TakeCaseName(session, caseName, isFromTubewise, parts)) return E_FAIL;
-    session.attachedToSession = 1;
-    session.caseFolder = parts.folder;
+    session.mode.attachedToSession = true;
+    session.paths.caseFolder = parts.folder;
     AttachSink(session, lpDataExtractDisp);
     HRESULT request = E_POINTER;
-    if (lpSimhostContext) request = lpSimhostContext->QueryInterface(IID_ISimhost, session.simhost.ReceiveVoid());
-    if (FAILED(request) || !session.simhost) {
-        session.simhost.Reset();
+    if (lpSimhostContext)
+        request = lpSimhostContext->QueryInterface(IID_ISimhost, session.connection.simhost.ReceiveVoid());
+    if (FAILED(request) || !session.connection.simhost) {
+        session.connection.simhost.Reset();
         ShowMessage(kMsgNoSimhost);
         return FAILED(request) ? request : E_FAIL;
     }
     if (isFromTubewise == 0) {
-        session.simEngine = session.simhost.As<ISimEngine>(IID_ISimEngine);
-        if (!session.simEngine) {
+        session.connection.simEngine = session.connection.simhost.As<ISimEngine>(IID_ISimEngine);
+        if (!session.connection.simEngine) {
             ShowMessage(kMsgNoSimhost);
-            return ToInterfaceResult(session, E_FAIL);
+            return ToInterfaceResult(session.connection, E_FAIL);
         }
     }
-    if (session.isCompoundFile == 1) UseWorkingCopy(session, session.simhost.Get(), caseName);
-    return ToInterfaceResult(session, ConnectToCase(session));
+    if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, session.connection.simhost.Get(), caseName);
+    return ToInterfaceResult(session.connection, ConnectToCase(session));
 }
 
 }  // namespace qv::server

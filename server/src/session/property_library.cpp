@@ -12,23 +12,23 @@ namespace {
 constexpr const char* kClosePdfName = "CLOSEPDF";
 }  // namespace
 
-bool LoadPropertyLibrary(CQueryVireo& session)
+bool LoadPropertyLibrary(PropertyLibrary& library)
 {
-    if (session.propLibrary) return true;
+    if (library.propLibrary) return true;
     const std::string remembered = sys::CurrentDirectory();
-    sys::ChangeDirectory(session.engineDir);
-    session.propLibrary = sys::LoadModule(kPropertyLibraryFile);
+    sys::ChangeDirectory(library.engineDir);
+    library.propLibrary = sys::LoadModule(kPropertyLibraryFile);
     sys::ChangeDirectory(remembered);
-    return session.propLibrary != nullptr;
+    return library.propLibrary != nullptr;
 }
 
-void UnloadPropertyLibrary(CQueryVireo& session)
+void UnloadPropertyLibrary(PropertyLibrary& library)
 {
-    if (!session.propLibrary) return;
-    auto* closePdf = reinterpret_cast<QvClosePdfProc*>(sys::ModuleSymbol(session.propLibrary, kClosePdfName));
+    if (!library.propLibrary) return;
+    auto* closePdf = reinterpret_cast<QvClosePdfProc*>(sys::ModuleSymbol(library.propLibrary, kClosePdfName));
     if (closePdf) closePdf();
-    sys::UnloadModule(session.propLibrary);
-    session.propLibrary = nullptr;
+    sys::UnloadModule(library.propLibrary);
+    library.propLibrary = nullptr;
 }
 
 }  // namespace qv::server

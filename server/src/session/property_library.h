@@ -10,8 +10,8 @@ inline constexpr const char* kPropertyLibraryFile = "tarselintpropcomp.dll";
 
 // Loads the library by its file name with the engine folder as the current
 // directory (restored afterwards). Keeps a library the session already holds.
-bool LoadPropertyLibrary(CQueryVireo& session);
+bool LoadPropertyLibrary(PropertyLibrary& library);
 // Ends the library run (CLOSEPDF, when the library exports it) and unloads it.
-void UnloadPropertyLibrary(CQueryVireo& session);
+void UnloadPropertyLibrary(PropertyLibrary& library);
 
 }  // namespace qv::server

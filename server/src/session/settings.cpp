@@ -38,32 +38,32 @@ HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method,
     return S_OK;
 }
 
-HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID)
+HRESULT setExtractedBlock(ExtractionState& extraction, VARIANT* vBlkID)
 {
-    return AddIdsFromVariant(session.extractBlockList, vBlkID, "setExtractedBlock", "vBlkID");
+    return AddIdsFromVariant(extraction.extractBlockList, vBlkID, "setExtractedBlock", "vBlkID");
 }
 
-HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID)
+HRESULT setExtractedBlockWithBstr(ExtractionState& extraction, BSTR BlkID)
 {
-    session.extractBlockList.Add(sys::FromBstr(BlkID));
+    extraction.extractBlockList.Add(sys::FromBstr(BlkID));
     return S_OK;
 }
 
-HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList)
+HRESULT setHierList(ExtractionState& extraction, VARIANT* vHierList)
 {
-    return AddIdsFromVariant(session.hierList, vHierList, "setHierList", "vHierList");
+    return AddIdsFromVariant(extraction.hierList, vHierList, "setHierList", "vHierList");
 }
 
-HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc)
+HRESULT GetVXPDFpath(const CasePaths& paths, BSTR* bVXPDFloc)
 {
     if (!bVXPDFloc) return E_POINTER;
-    *bVXPDFloc = sys::ToBstr(session.vxpdfPath);
+    *bVXPDFloc = sys::ToBstr(paths.vxpdfPath);
     return S_OK;
 }
 
-bool ConnectionGuard(const CQueryVireo& session)
+bool ConnectionGuard(const SimConnection& connection)
 {
-    if (session.simhost) return true;
+    if (connection.simhost) return true;
     ShowMessage(kMsgNoConnection);
     return false;
 }

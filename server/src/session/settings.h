@@ -11,13 +11,13 @@ namespace qv::server {
 // E_INVALIDARG for any other content, and with a warning naming `method` and
 // `argument` for an id that holds a NUL character (the list is then unchanged).
 HRESULT AddIdsFromVariant(NameMap& list, const VARIANT* ids, const char* method, const char* argument);
-HRESULT setExtractedBlock(CQueryVireo& session, VARIANT* vBlkID);
-HRESULT setExtractedBlockWithBstr(CQueryVireo& session, BSTR BlkID);
-HRESULT setHierList(CQueryVireo& session, VARIANT* vHierList);
-HRESULT GetVXPDFpath(const CQueryVireo& session, BSTR* bVXPDFloc);
+HRESULT setExtractedBlock(ExtractionState& extraction, VARIANT* vBlkID);
+HRESULT setExtractedBlockWithBstr(ExtractionState& extraction, BSTR BlkID);
+HRESULT setHierList(ExtractionState& extraction, VARIANT* vHierList);
+HRESULT GetVXPDFpath(const CasePaths& paths, BSTR* bVXPDFloc);
 
 // False, after the message box "Connection to QueryVireo is not available.!",
 // when the session holds no simulator.
-bool ConnectionGuard(const CQueryVireo& session);
+bool ConnectionGuard(const SimConnection& connection);
 
 }  // namespace qv::server

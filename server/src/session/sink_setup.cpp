@@ -16,6 +16,6 @@ void AttachSink(CQueryVireo& session, IDispatch* sink)
     sink::SelectSourceProgram(session, kSourceProgramName);
 }
 
-void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session, session.caseFilePath); }
+void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session, session.paths.caseFilePath); }
 
 }  // namespace qv::server

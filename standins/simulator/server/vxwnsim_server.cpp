@@ -70,8 +70,10 @@ int Serve()
             DispatchMessageW(&message);
         }
     }
-    if (viewCookie) RevokeActiveObject(viewCookie, nullptr);
+    // The class first: once the view is gone a client may activate again, and
+    // must then start a new process.
     if (classCookie) CoRevokeClassObject(classCookie);
+    if (viewCookie) RevokeActiveObject(viewCookie, nullptr);
     if (factory) factory->Release();
     SetServerProcessHooks({});
     CoUninitialize();
@@ -96,9 +98,12 @@ void HoldServer()
 
 void ReleaseServer()
 {
-    // The last reference: the system stops handing out the class object, and
-    // the message loop ends.
-    if (CoReleaseServerProcess() == 0) PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+    // The last reference: the class object is no longer handed out (a new
+    // activation starts a new process), and the message loop ends.
+    if (CoReleaseServerProcess() == 0) {
+        CoSuspendClassObjects();
+        PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+    }
 }
 
 }  // namespace qv::sim

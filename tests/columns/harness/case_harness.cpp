@@ -11,10 +11,10 @@ CaseHarness::CaseHarness(const std::string& caseText)
     session_ = std::make_unique<CQueryVireo>();
     ISimhost* raw = nullptr;
     sim::CreateSimulator(&raw);
-    session_->simhost = ComPtr<ISimhost>::Adopt(raw);
-    ComPtr<sim::IVxwnStandIn> standIn = session_->simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
+    session_->connection.simhost = ComPtr<ISimhost>::Adopt(raw);
+    ComPtr<sim::IVxwnStandIn> standIn = session_->connection.simhost.As<sim::IVxwnStandIn>(sim::IID_IVxwnStandIn);
     LoadCaseText(standIn.Get(), caseText, "case.vxw", loadErrors_);
-    session_->simhost->GetRootNode(session_->rootNode.Receive());
+    session_->connection.simhost->GetRootNode(session_->connection.rootNode.Receive());
     session_->extractSink.Attach(&recorder_, false);
 }
 

@@ -72,7 +72,7 @@ public:
     bool namedMode() const { return !singleBlockId_.empty(); }
     // Selective extraction (exchanger design client, or named mode) remembers the
     // streams and utilities a block uses so that the driver sends them after it.
-    bool collectsUsedObjects() const { return session_.isFromTubewise != 0 || namedMode(); }
+    bool collectsUsedObjects() const { return session_.mode.isFromTubewise || namedMode(); }
     void NoteUsedStream(const std::string& streamFullName);
     void NoteUsedUtility(const std::string& utilityId);
 

@@ -32,6 +32,11 @@ struct DefaultFilmCoefficients {
     static FilmCoefficients For(Side side, double scale = 1.0);  // in W/m2/K times `scale`
 };
 
+// Gives every segment and utility without a film coefficient the default of
+// its phase, in W/m2/K times `scale`: a segment's phase is not known, so the
+// liquid value; a utility at one temperature condenses (hot) or boils (cold).
+void FillMissingFilmCoefficients(Problem& problem, double scale);
+
 // The segments of a curve of `side`; each carries the film coefficient of its
 // phase (two-phase when it spans any part of the two-phase range).
 std::vector<Segment> Linearise(const std::vector<CurveSample>& samples, Side side, double tolerance,

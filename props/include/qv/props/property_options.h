@@ -11,6 +11,7 @@
 namespace qv {
 
 class CQueryVireo;
+struct PropertyOptions;
 
 struct PropertyOptionRecord {
     std::string opsetName;
@@ -39,6 +40,6 @@ std::string StreamModifier(const CQueryVireo& session, const std::string& blockI
 HRESULT GetPropertyOptions(const CQueryVireo& session, const std::string& name, const std::string& modifier,
                            PropertyOptionRecord& record);
 HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& name, PropertyOptionRecord& record);
-void SetPropertyOptions(CQueryVireo& session, const PropertyOptionRecord& record);
+void SetPropertyOptions(PropertyOptions& options, const PropertyOptionRecord& record);
 
 }  // namespace qv

@@ -34,6 +34,6 @@ bool FolderWritable(const std::string& folder);
 bool InsideInstallation(const std::string& folder);
 // True when `folder` (possibly replaced by the user's choice) is writable and
 // outside the installation; false when the user gave up.
-bool ChooseWorkingFolder(std::string& folder, int isCompoundFile);
+bool ChooseWorkingFolder(std::string& folder, bool isCompoundFile);
 
 }  // namespace qv

@@ -23,11 +23,14 @@ Armed& TheFault()
     return armed;
 }
 
-constexpr std::pair<std::string_view, CallKind> kKinds[] = {
-    {"read", CallKind::Read}, {"lookup", CallKind::Lookup}, {"list", CallKind::List}, {"attribute", CallKind::Attribute}};
+constexpr std::pair<std::string_view, CallKind> kKinds[] = {{"read", CallKind::Read},
+                                                            {"lookup", CallKind::Lookup},
+                                                            {"list", CallKind::List},
+                                                            {"attribute", CallKind::Attribute}};
 constexpr std::pair<std::string_view, VARTYPE> kTypes[] = {
-    {"EMPTY", VT_EMPTY}, {"I2", VT_I2},       {"I4", VT_I4},       {"R8", VT_R8},           {"BSTR", VT_BSTR},
-    {"BOOL", VT_BOOL},   {"ERROR", VT_ERROR}, {"DISPATCH", VT_DISPATCH}, {"ARRAY", VT_ARRAY | VT_R8}};
+    {"EMPTY", VT_EMPTY},        {"I2", VT_I2},     {"I4", VT_I4},       {"R8", VT_R8},
+    {"BSTR", VT_BSTR},          {"BOOL", VT_BOOL}, {"ERROR", VT_ERROR}, {"DISPATCH", VT_DISPATCH},
+    {"ARRAY", VT_ARRAY | VT_R8}};
 
 }  // namespace
 

@@ -1,7 +1,13 @@
-// CQueryVireo: the session object behind one QueryVireo instance. It holds the
-// simulator connection, the root of the variable tree, the client's
-// data-extraction object, the property library, the case paths, the
-// selective-extraction lists and the per-session flags, and it offers the tree
+// CQueryVireo: the session object behind one QueryVireo instance, in named
+// parts so that a routine's signature says what it may touch:
+//   SimConnection   the simulator and the root of its variable tree
+//   ExtractionState what extraction has chosen, met and sent (the name maps,
+//                   the component list and the connection records)
+//   PropertyOptions the options the client imposed for the next calculation
+//   PropertyLibrary the loaded property library and its problem definition file
+//   CasePaths       the case file, its folders and the problem definition file
+//   ClientMode      what the client told the session about itself
+// and the client's data-extraction object. The session also offers the tree
 // navigation helpers that every reader of the case uses.
 //
 // Ownership of the helpers: a function that returns a node hands one reference
@@ -42,49 +48,78 @@ struct CConnectUnitOp {
     std::string productStreamName;
 };
 
+// The simulator this session reads.
+struct SimConnection {
+    ComPtr<ISimhost> simhost;
+    ComPtr<ISimNode> rootNode;  // every tree path is relative to it
+    ComPtr<ISimEngine> simEngine;
+    bool hideOnClose = false;         // this session started the simulator, the client has not shown it
+    std::int32_t simVersionCode = 0;  // legacy simulator version code, 0 at every open
+};
+
+// What extraction has chosen, met and sent. A name map is a set of ids.
+struct ExtractionState {
+    NameMap extractBlockList;  // blocks chosen for selective extraction (maybe dotted)
+    NameMap pendingStreams;    // streams met while extracting selected blocks
+    NameMap usedUtilities;     // utilities referenced by extracted blocks
+    NameMap hierList;          // hierarchy block names to extract
+    NameMap extractedBlocks;   // blocks already sent
+    NameMap extractedStreams;  // streams already sent
+    NameMap sentUtilities;     // utilities already sent
+    std::vector<std::string> componentIds;
+    std::int32_t componentCount = 0;
+    std::int32_t connectionCount = 0;                               // records in connectionMap
+    OrderedHashMap<std::unique_ptr<CConnectUnitOp>> connectionMap;  // keyed "<connector>.cb"
+};
+
+// Property options the client set for the next calculation (SetPropertyOptions).
+struct PropertyOptions {
+    bool propOptionsSet = false;  // cleared when a calculation ends
+    std::string optOpsetName, optHenryId, optChemistryId, optFreeWaterId;
+    std::int32_t optTrueComp = 0, optSoluOption = 0;
+    std::string optValidPhases;
+};
+
+// The property library of this session.
+struct PropertyLibrary {
+    HMODULE propLibrary = nullptr;  // property library module
+    std::string engineDir;          // simulator engine folder, where the library lives
+    bool vxpdfReady = false;        // the problem definition file exists
+};
+
+// The case file and the files made from it.
+struct CasePaths {
+    std::string caseFilePath;     // full path of the case file in use
+    std::string caseFolder;       // folder of the case (the working folder)
+    bool isCompoundFile = false;  // the case file's extension is vxwz
+    std::string runTimeStamp;     // run time stamp read at open
+    std::string vxpdfFolder;      // folder of the problem definition file
+    std::string vxpdfPath;        // full path of the problem definition file
+};
+
+// What the client told the session about itself and how it wants extraction.
+struct ClientMode {
+    bool isFromTubewise = false;     // the client is the exchanger design client
+    bool attachedToSession = false;  // opened by InitQueryVireoSimhostContext
+    bool fromTarsel = false;
+    bool bypassHier = false;
+    bool refreshPass = false;
+    bool alwaysGenerateVXPDF = false;
+};
+
 class CQueryVireo {
 public:
     CQueryVireo() = default;
     CQueryVireo(const CQueryVireo&) = delete;
     CQueryVireo& operator=(const CQueryVireo&) = delete;
 
-    // ---- Fields, in declaration order ----------------------------------------
-    DispatchDriver extractSink;       // client's data-extraction object, no reference held
-    HMODULE propLibrary = nullptr;    // property library module
-    std::string engineDir;            // simulator engine folder
-    std::int32_t simVersionCode = 0;  // legacy simulator version code, 0 at every open
-    std::int32_t vxpdfReady = 0;      // 1 once the problem definition file exists
-    std::uint8_t propOptionsSet = 0;  // client set options for the next calculation
-    std::string optOpsetName, optHenryId, optChemistryId, optFreeWaterId;
-    std::int32_t optTrueComp = 0, optSoluOption = 0;
-    std::string optValidPhases;
-    std::int32_t connectionCount = 0;  // records in connectionMap
-    NameMap extractBlockList;          // blocks chosen for selective extraction (maybe dotted)
-    NameMap pendingStreams;            // streams met while extracting selected blocks
-    NameMap usedUtilities;             // utilities referenced by extracted blocks
-    NameMap hierList;                  // hierarchy block names to extract
-    NameMap extractedBlocks;           // blocks already sent
-    NameMap extractedStreams;          // streams already sent
-    NameMap sentUtilities;             // utilities already sent
-    std::string caseFilePath;          // full path of the case file in use
-    std::string caseFolder;            // folder of the case (the working folder)
-    std::string vxpdfFolder;           // folder of the problem definition file
-    std::string vxpdfPath;             // full path of the problem definition file
-    std::string runTimeStamp;          // run time stamp read at open
-    std::vector<std::string> componentIds;
-    std::int32_t componentCount = 0;
-    std::int32_t alwaysGenerateVXPDF = 0;
-    std::int32_t isCompoundFile = 0;                                // case file extension is vxwz
-    OrderedHashMap<std::unique_ptr<CConnectUnitOp>> connectionMap;  // keyed "<connector>.cb"
-    ComPtr<ISimhost> simhost;
-    ComPtr<ISimNode> rootNode;  // every tree path is relative to it
-    ComPtr<ISimEngine> simEngine;
-    std::int32_t hideOnClose = 0;        // this session started the simulator, client has not shown it
-    std::int32_t isFromTubewise = 0;     // the client is the exchanger design client
-    std::int32_t attachedToSession = 0;  // 1 after InitQueryVireoSimhostContext
-    std::int32_t fromTarsel = 0;
-    std::int32_t bypassHier = 0;
-    std::int32_t refreshPass = 0;
+    DispatchDriver extractSink;  // client's data-extraction object, no reference held
+    SimConnection connection;
+    ExtractionState extraction;
+    PropertyOptions options;
+    PropertyLibrary library;
+    CasePaths paths;
+    ClientMode mode;
 
     // ---- Tree navigation -----------------------------------------------------
     // LookupPath from `start`, or from rootNode when start is null; null when the
