@@ -24,8 +24,10 @@ for t in "${targets[@]}"; do
   cp fuzz/corpus/$t/* "$work/$t/corpus/"
   [ -d fuzz/crashes/$t ] && cp fuzz/crashes/$t/* "$work/$t/corpus/" 2>/dev/null || true
   # The targets write the error log and run files of a session into TMPDIR.
+  parallel=()
+  [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
   ( cd "$work/$t" && TMPDIR="$PWD/tmp" ASAN_OPTIONS=detect_leaks=1 \
-      "../../fuzz/${t}_fuzzer" corpus -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+      "../../fuzz/${t}_fuzzer" corpus -max_total_time="$seconds" "${parallel[@]}" \
       -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="../../crashes/$t/" >log.txt 2>&1 ) &
   pids+=($!)
@@ -35,8 +37,10 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || failed=1
 done
 for t in "${targets[@]}"; do
-  runs=$(grep -h "stat::number_of_executed_units" "$work/$t"/log.txt "$work/$t"/fuzz-*.log 2>/dev/null |
-         awk '{s += $2} END {print s + 0}')
+  # With several jobs each writes its own log (and log.txt repeats them).
+  logs=("$work/$t"/fuzz-*.log)
+  [ -e "${logs[0]}" ] || logs=("$work/$t/log.txt")
+  runs=$(grep -h "stat::number_of_executed_units" "${logs[@]}" | awk '{s += $2} END {print s + 0}')
   found=$(find build-fuzz/crashes/$t -type f | wc -l)
   echo "fuzz: $t: $runs inputs in ${seconds}s, $found crash(es)"
   [ "$found" -eq 0 ] || failed=1
