@@ -1,9 +1,12 @@
-// Speed of the engine and of the entry points on the two reference fluids
-// (Peng-Robinson, all kij 0). M5: methane to n-pentane 0.4/0.2/0.2/0.1/0.1 at
-// 250 K, 2 MPa; M10: a natural gas at 220 K, 4 MPa. Targets (median per call):
-// T-P flash with enthalpy M5 <= 20 us, M10 <= 40 us; P-H flash of M5 back to
-// 250 K <= 60 us; bubble temperature of M5 at 2 MPa <= 25 us; a 50-point curve
-// of M5 at 2 MPa from 200 K to 350 K <= 1 ms. Run with
+// Speed of the engine and of the entry points (Peng-Robinson, all kij 0), with
+// the equation-of-state evaluations each call makes ("EOS", per curve point for
+// curves): the count is what a faster algorithm lowers, the time per evaluation
+// what a faster model lowers. M5: methane to n-pentane 0.4/0.2/0.2/0.1/0.1 at
+// 250 K, 2 MPa; M10: a natural gas at 220 K, 4 MPa; M20: a wide 20-component
+// mixture at 300 K, 2 MPa, all two-phase. Targets (median per call): T-P flash
+// with enthalpy M5 <= 3 us, M10 <= 6 us, M20 <= 10 us; P-H flash of M5 back to
+// 250 K <= 12 us; bubble and dew temperature of M5 at 2 MPa <= 3 us; a 50-point
+// curve of M5 at 2 MPa from 200 K to 350 K <= 80 us. Run with
 // --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +27,7 @@ struct Mixture {
     double t, p;
 };
 
-// M5 with the constants of the published mixture check; M10 from the databank.
+// M5 with the constants of the published mixture check; M10 and M20 from the databank.
 Mixture M5()
 {
     auto c = [](const char* id, double tc, double pc, double w) {
@@ -37,15 +40,27 @@ Mixture M5()
             250.0,
             2e6};
 }
-Mixture M10()
+Mixture FromDatabank(std::initializer_list<const char*> ids, std::vector<double> z, double t, double p)
 {
     Mixture m;
-    for (const char* id : {"N2", "CO2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6"})
-        m.components.push_back({id, "", {}});
-    m.z = {0.01, 0.02, 0.70, 0.10, 0.07, 0.03, 0.03, 0.015, 0.015, 0.01};
-    m.t = 220.0;
-    m.p = 4e6;
+    for (const char* id : ids) m.components.push_back({id, "", {}});
+    m.z = std::move(z);
+    m.t = t;
+    m.p = p;
     return m;
+}
+Mixture M10()
+{
+    return FromDatabank({"N2", "CO2", "CH4", "C2H6", "C3H8", "IC4", "NC4", "IC5", "NC5", "NC6"},
+                        {0.01, 0.02, 0.70, 0.10, 0.07, 0.03, 0.03, 0.015, 0.015, 0.01}, 220.0, 4e6);
+}
+Mixture M20()
+{
+    std::vector<double> z(20, 0.6 / 19.0);
+    z[3] = 0.4;
+    return FromDatabank({"N2",  "CO2", "H2S", "CH4", "C2H6", "C3H8", "IC4",  "NC4",     "IC5",     "NC5",
+                         "NC6", "NC7", "NC8", "NC9", "NC10", "C2H4", "C3H6", "BENZENE", "TOLUENE", "CC6"},
+                        z, 300.0, 2e6);
 }
 
 qv::pdf::ProblemDefinition Definition(const Mixture& m)
@@ -62,55 +77,91 @@ qv::pdf::ProblemDefinition Definition(const Mixture& m)
     return out;
 }
 
+// The fluid's model with a count of its evaluations.
+class CountingModel final : public ThermoModel {
+public:
+    explicit CountingModel(const ThermoModel& model) : model_(model) {}
+    std::size_t Size() const override { return model_.Size(); }
+    using ThermoModel::Evaluate;
+    double Evaluate(double t, double p, const double* x, PhaseKind kind, const PhaseOutputs& out) const override
+    {
+        ++count;
+        return model_.Evaluate(t, p, x, kind, out);
+    }
+    mutable long count = 0;
+
+private:
+    const ThermoModel& model_;
+};
+
 struct Engine {
-    explicit Engine(const Mixture& m) : mixture(m), problem(Definition(m)), fluid(problem.FluidOf(0)) {}
+    explicit Engine(const Mixture& m)
+        : mixture(m), problem(Definition(m)), fluid(problem.FluidOf(0)),
+          counting(*fluid.model), counted{fluid.components, &counting}
+    {}
+    // Evaluations of one call of `calculate` on the counted fluid, divided by `per`.
+    template <class Calculate>
+    double EvaluationsOf(Calculate calculate, double per = 1.0)
+    {
+        counting.count = 0;
+        calculate(counted);
+        return static_cast<double>(counting.count) / per;
+    }
     Mixture mixture;
     Problem problem;
     Fluid fluid;
+    CountingModel counting;
+    Fluid counted;
 };
 
 void EngineFlashTP(benchmark::State& state, Mixture (*make)())
 {
     Engine e(make());
     FlashState s;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FlashTP(e.fluid, e.mixture.z, e.mixture.t, e.mixture.p, {}, s));
-    }
+    auto flash = [&](const Fluid& f) { return FlashTP(f, e.mixture.z, e.mixture.t, e.mixture.p, {}, s); };
+    state.counters["EOS"] = e.EvaluationsOf(flash);
+    for (auto _ : state) benchmark::DoNotOptimize(flash(e.fluid));
     state.counters["V"] = s.vapourFraction;
 }
 BENCHMARK_CAPTURE(EngineFlashTP, M5, M5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EngineFlashTP, M10, M10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineFlashTP, M20, M20)->Unit(benchmark::kMicrosecond);
 
 void EngineFlashPH(benchmark::State& state)
 {
     Engine e(M5());
     FlashState tp, s;
     FlashTP(e.fluid, e.mixture.z, 250.0, 2e6, {}, tp);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FlashPH(e.fluid, e.mixture.z, 2e6, tp.h, {}, s));
-    }
+    auto flash = [&](const Fluid& f) { return FlashPH(f, e.mixture.z, 2e6, tp.h, {}, s); };
+    state.counters["EOS"] = e.EvaluationsOf(flash);
+    for (auto _ : state) benchmark::DoNotOptimize(flash(e.fluid));
     state.counters["T"] = s.t;
 }
 BENCHMARK(EngineFlashPH)->Unit(benchmark::kMicrosecond);
 
-void EngineBubbleT(benchmark::State& state)
+// Bubble (v = 0) and dew (v = 1) temperature of M5 at 2 MPa.
+void EngineSaturationT(benchmark::State& state, double v)
 {
     Engine e(M5());
     FlashState s;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FlashPV(e.fluid, e.mixture.z, 2e6, 0.0, {}, s));
-    }
+    auto flash = [&](const Fluid& f) { return FlashPV(f, e.mixture.z, 2e6, v, {}, s); };
+    state.counters["EOS"] = e.EvaluationsOf(flash);
+    for (auto _ : state) benchmark::DoNotOptimize(flash(e.fluid));
     state.counters["T"] = s.t;
 }
-BENCHMARK(EngineBubbleT)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineSaturationT, Bubble, 0.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineSaturationT, Dew, 1.0)->Unit(benchmark::kMicrosecond);
 
 void EngineCurve50(benchmark::State& state)
 {
     Engine e(M5());
     std::vector<FlashState> points;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(HeatingCurve(e.fluid, e.mixture.z, {200.0, 2e6}, {350.0, 2e6}, 50, {}, points));
-    }
+    auto curve = [&](const Fluid& f) {
+        return HeatingCurve(f, e.mixture.z, {200.0, 2e6}, {350.0, 2e6}, 50, {}, points);
+    };
+    curve(e.fluid);
+    state.counters["EOS/point"] = e.EvaluationsOf(curve, static_cast<double>(points.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(curve(e.fluid));
     state.counters["points"] = static_cast<double>(points.size());
 }
 BENCHMARK(EngineCurve50)->Unit(benchmark::kMicrosecond);

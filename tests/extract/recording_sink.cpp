@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "qv/platform/system.h"
 #include "qvarnex/sink_protocol.h"
@@ -116,25 +117,24 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
     ++callCount_;
     const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
     if (!entry || !params) return DISP_E_MEMBERNOTFOUND;
-    const std::string name(entry->name);
+    const std::string_view name(entry->name);
+    const HRESULT answer = failingCall_ == name ? E_FAIL : S_OK;
     const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
     const bool get = (flags & DISPATCH_PROPERTYGET) != 0;
+    const bool answered = get || entry->result != qvarnex::SinkResult::None;
+    if (result) VariantInit(result);
 
-    std::vector<const VARIANT*> args;  // in call order
-    for (UINT i = params->cArgs; i-- > 0;) args.push_back(&params->rgvarg[i]);
-    std::span<const SinkArg> forms = entry->args;
-    if (get && !forms.empty()) forms = forms.first(forms.size() - 1);  // a get passes the indices only
-
-    const std::string index = args.empty() ? std::string() : FormatText(*args[0]);
-    if (put && !args.empty() && entry->result != qvarnex::SinkResult::None) {
-        const VARIANT& value = *args.back();
-        lastPut_[name + "|" + index] = PutValue{value.vt == VT_I4 ? value.lVal : 0,
-                                                value.vt == VT_BSTR ? sys::FromBstr(value.bstrVal) : std::string()};
+    // The last value put for a property read back, by name and first index.
+    const VARIANT* first = params->cArgs ? &params->rgvarg[params->cArgs - 1] : nullptr;
+    const std::string key = answered ? std::string(name) + "|" + (first ? FormatText(*first) : std::string()) : "";
+    if (put && first && entry->result != qvarnex::SinkResult::None) {
+        const VARIANT& value = params->rgvarg[0];
+        lastPut_[key] = PutValue{value.vt == VT_I4 ? value.lVal : 0,
+                                 value.vt == VT_BSTR ? sys::FromBstr(value.bstrVal) : std::string()};
     }
     std::string resultJson;
-    if (result) VariantInit(result);
-    if (get || entry->result != qvarnex::SinkResult::None) {
-        const PutValue& last = lastPut_[name + "|" + index];
+    if (answered) {
+        const PutValue& last = lastPut_[key];
         if (entry->result == qvarnex::SinkResult::I4 && result) {
             result->vt = VT_I4;
             result->lVal = last.number;
@@ -148,10 +148,15 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
             result->boolVal = VARIANT_TRUE;
         }
     }
-    if (countOnly_) return failingCall_ == name ? E_FAIL : S_OK;
+    if (countOnly_) return answer;
+
+    std::vector<const VARIANT*> args;  // in call order
+    for (UINT i = params->cArgs; i-- > 0;) args.push_back(&params->rgvarg[i]);
+    std::span<const SinkArg> forms = entry->args;
+    if (get && !forms.empty()) forms = forms.first(forms.size() - 1);  // a get passes the indices only
 
     std::string line = "{\"dispid\": " + std::to_string(dispid) + ", \"kind\": \"" + KindName(flags) +
-                       "\", \"name\": \"" + name + "\", \"args\": [";
+                       "\", \"name\": \"" + std::string(name) + "\", \"args\": [";
     const bool namedPutOk = !put || (params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
                                      params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT);
     if (args.size() != forms.size() || !namedPutOk) line += "\"<bad argument count or put form>\", ";
@@ -162,7 +167,7 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
     line += "]";
     if (get) line += ", \"result\": " + resultJson;
     lines_.push_back(line + "}");
-    return failingCall_ == name ? E_FAIL : S_OK;
+    return answer;
 }
 
 }  // namespace qv::test

@@ -1,5 +1,5 @@
 // Whether the case's results can be read as they stand.
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 #include "sim_values.h"
 
 namespace qv {
@@ -11,7 +11,7 @@ constexpr std::int32_t kNeedsRun = 0x200000;
 
 }  // namespace
 
-bool CQueryVireo::ResultsCurrent() const
+bool SimTree::ResultsCurrent() const
 {
     const ComPtr<ISimNode> data = FindNode("Data");
     if (!data) return true;

@@ -53,13 +53,14 @@ std::string OptionFailureText(QvInt status, const PropertyOptionRecord& r)
 // with the stream's hierarchy prefix in front.
 std::string BlockOfStream(const CQueryVireo& s, const std::string& streamId, bool& streamFound)
 {
-    ComPtr<ISimNode> stream = s.FindObjectNode(streamId, kStream);
+    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
     streamFound = static_cast<bool>(stream);
     if (!stream) return {};
     std::string block;
     for (const char* port : {"Ports\\DEST", "Ports\\SOURCE"}) {
-        ComPtr<ISimNode> node = s.FindNode(port, stream.Get());
-        if (node && s.ChildCount(node.Get()) > 0) block = s.SimNodeRecordName(node.Get(), 0);
+        ComPtr<ISimNode> node = s.connection.tree.FindNode(stream.Get(), port);
+        if (node && s.connection.tree.ChildCount(node.Get()) > 0)
+            block = s.connection.tree.SimNodeRecordName(node.Get(), 0);
         if (!block.empty()) break;
     }
     const std::size_t dot = streamId.rfind('.');

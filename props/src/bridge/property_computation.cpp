@@ -42,10 +42,11 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
 {
-    if (ComPtr<ISimNode> options = owner.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.FindNode("MAXIT", options.Get()))
-            maxIterations = owner.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.FindNode("TOL", options.Get())) tolerance = owner.NodeNumber(tol.Get());
+    if (ComPtr<ISimNode> options = owner.connection.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
+        if (ComPtr<ISimNode> maxit = owner.connection.tree.FindNode(options.Get(), "MAXIT"))
+            maxIterations = owner.connection.tree.NodeInteger(maxit.Get());
+        if (ComPtr<ISimNode> tol = owner.connection.tree.FindNode(options.Get(), "TOL"))
+            tolerance = owner.connection.tree.NodeNumber(tol.Get());
     }
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.extraction.componentCount;

@@ -62,8 +62,9 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
 // session's components at their start serve both.
 std::size_t LibraryComponentCount(const CQueryVireo& session)
 {
-    ComPtr<ISimNode> specified = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
-    return static_cast<std::size_t>(std::max(session.extraction.componentCount, session.ChildCount(specified.Get())));
+    ComPtr<ISimNode> specified = session.connection.tree.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
+    return static_cast<std::size_t>(
+        std::max(session.extraction.componentCount, session.connection.tree.ChildCount(specified.Get())));
 }
 
 int Unavailable(CPropertyComputation& b)

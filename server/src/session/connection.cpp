@@ -5,9 +5,9 @@ namespace qv::server {
 bool ReadRunTimeStamp(const CQueryVireo& session, std::string& stamp)
 {
     if (!session.connection.rootNode) return false;
-    ComPtr<ISimNode> node = session.FindNode(kRunTimeStampPath);
+    ComPtr<ISimNode> node = session.connection.tree.FindNode(kRunTimeStampPath);
     if (!node) return false;
-    stamp = session.SimNodeRecordValue(node.Get());
+    stamp = session.connection.tree.SimNodeRecordValue(node.Get());
     return true;
 }
 

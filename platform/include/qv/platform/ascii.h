@@ -3,13 +3,14 @@
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace qv {
 
-inline char UpperAscii(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// The letters a-z in upper case; every other byte as it is (what toupper does
+// in the "C" locale the system runs in, without the call per character).
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline std::string ToUpper(std::string text)
 {

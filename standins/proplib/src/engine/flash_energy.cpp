@@ -1,9 +1,13 @@
 // Flashes at a given enthalpy: pressure and enthalpy (solving T) or
-// temperature and enthalpy (solving P). The enthalpy of the equilibrium state
-// rises with temperature and falls with pressure, so the unknown is bracketed
-// and then found by Brent's method, each evaluation a temperature-pressure
-// flash started from the K-values of the previous one. A pure component, whose
-// enthalpy jumps at its saturation temperature, is split there by the lever rule.
+// temperature and enthalpy (solving P). At given pressure, Newton's method on T
+// with the flashes' own dH/dT (through the phase boundaries, where it jumps,
+// within a bracket of the root), the temperature-pressure flashes warm-started
+// from each other and converged loosely while T is still far off. Where that
+// cannot go on, and at given temperature, the unknown is bracketed (the
+// enthalpy of the equilibrium state rises with temperature and falls with
+// pressure) and then found by Brent's method, each evaluation a flash started
+// from the K-values of the previous one. A pure component, whose enthalpy jumps
+// at its saturation temperature, is split there by the lever rule.
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +121,67 @@ bool PureTwoPhase(const Fluid& f, std::span<const double> z, double h, const Fla
     return true;
 }
 
+// Newton's method on T for H(T) = h at pressure p from t0. Once the root is
+// bracketed, a step out of the bracket, or one that does not halve the
+// residual (across a phase boundary, where dH/dT jumps), bisects instead.
+// False when it cannot go on (no derivative, a derivative not positive, the
+// range left, no convergence). The result is a tightly converged flash where
+// the enthalpy meets h within 1e-13 T dH/dT or 1e-12 h, else (flashes whose
+// enthalpy is noisier than that) the closest of three at the root.
+bool NewtonPH(const Fluid& f, std::span<const double> z, double p, double h, const FlashOptions& o, double t0,
+              FlashState& out)
+{
+    constexpr double kLoose = 1e-4;
+    FlashGuess guess;
+    FlashState closest;
+    double t = t0, lo = kTMin, hi = kTMax, step = 1e300, dhdt = 0.0, previous = 1e300, best = 1e300;
+    int checks = 0;  // flashes at the root so far
+    for (int it = 0; it < 40; ++it) {
+        // The flash needs to be only as close as the next temperature will be:
+        // Newton's error after a step s is about C s^2 with C ~ 3e-3 / K, so
+        // the one after the next is C^3 s^4; the flash's tolerance moves T by
+        // some 16 K per unit. At the root only the enthalpy is wanted.
+        const double tolerance = checks > 0 ? kConverged : std::clamp(1e-9 * std::pow(step, 4), kConverged, kLoose);
+        double slope = dhdt;
+        if (FlashTPInner(f, z, t, p, o, out, &guess, {tolerance, checks > 0 ? nullptr : &slope}) != FlashStatus::Ok)
+            return false;
+        const double r = out.h - h;
+        const bool tight = tolerance == kConverged;
+        if (tight && std::abs(r) <= 1e-13 * t * slope + 1e-12 * std::max(std::abs(h), kGasConstant * t)) return true;
+        if (checks > 0) {
+            if (std::abs(r) < best) {
+                best = std::abs(r);
+                closest = out;
+            }
+            if (++checks > 3) {
+                out = closest;
+                return true;
+            }
+        }
+        dhdt = slope;
+        if (!(dhdt > 0.0) || !std::isfinite(dhdt) || !std::isfinite(r)) return false;
+        // A loose flash tells the side of the root only when r exceeds its error.
+        if (tight || std::abs(r) > 100.0 * tolerance * kGasConstant * t) {
+            if (r < 0.0) lo = std::max(lo, t);
+            else hi = std::min(hi, t);
+        }
+        step = -r / dhdt;
+        double next = t + step;
+        // Below 3e-7 T the next flash lands within 1e-13 T of the root.
+        const bool atRoot = tight && std::abs(step) < 3e-7 * t;
+        if (lo > kTMin && hi < kTMax && (!(next > lo && next < hi) || (!atRoot && std::abs(r) > 0.5 * previous))) {
+            next = 0.5 * (lo + hi);
+            step = next - t;
+        } else if (!(next > kTMin && next < kTMax)) {
+            return false;
+        }
+        if (atRoot && checks == 0) checks = 1;
+        previous = std::abs(r);
+        t = next;
+    }
+    return false;
+}
+
 }  // namespace
 
 FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double h, const FlashOptions& o,
@@ -124,9 +189,10 @@ FlashStatus FlashPH(const Fluid& f, std::span<const double> z, double p, double 
 {
     if (!(p > 0.0) || !std::isfinite(p) || !std::isfinite(h) || z.size() != f.Size()) return FlashStatus::BadInput;
     if (PureTwoPhase(f, z, h, o, out, FlashPV, p)) return FlashStatus::Ok;
+    const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
+    if (NonZeroCount(z) > 1 && NewtonPH(f, z, p, h, o, t0, out)) return FlashStatus::Ok;
     ClosestState closest(f, z, o, h);
     auto g = [&](double t) { return closest.Residual(t, p); };
-    const double t0 = tGuess > kTMin && tGuess < kTMax ? tGuess : 300.0;
     const double g0 = g(t0);
     const double step = std::max(1.0, std::min(200.0, std::abs(g0) / FeedIdealCp(f, z, t0)));
     return SolveForEnthalpy(closest, g, t0, g0, step, kTMin, kTMax, o, out);

@@ -25,26 +25,37 @@ void WilsonLnK(const Fluid& f, double t, double p, std::span<double> lnK)
 
 double RachfordRice(std::span<const double> z, std::span<const double> lnK, double start)
 {
-    thread_local std::vector<double> km1, zs;  // K - 1 and z of the present components
-    km1.clear();
-    zs.clear();
+    thread_local std::vector<double> k;
+    k.resize(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0.0 ? std::exp(lnK[i]) : 1.0;
+    return RachfordRiceK(z, k, start);
+}
+
+double RachfordRiceK(std::span<const double> z, std::span<const double> k, double start)
+{
+    thread_local std::vector<double> zs, km1;  // z and K - 1 of the present components
+    zs.resize(z.size());
+    km1.resize(z.size());
+    std::size_t n = 0;
     double kMin = 1e300, kMax = 0.0;
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (z[i] <= 0.0) continue;
-        const double k = std::exp(lnK[i]);
-        kMin = std::min(kMin, k);
-        kMax = std::max(kMax, k);
-        km1.push_back(k - 1.0);
-        zs.push_back(z[i]);
+        kMin = std::min(kMin, k[i]);
+        kMax = std::max(kMax, k[i]);
+        zs[n] = z[i];
+        km1[n++] = k[i] - 1.0;
     }
     if (kMax <= 1.0) return -1.0;  // no K above 1: no vapour
     if (kMin >= 1.0) return 2.0;   // no K below 1: no liquid
     // Window of beta where 1 + beta (K - 1) > 0 for all K; g falls across it.
-    double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
+    // Newton's method on (beta - lo)(hi - beta) g(beta), nearly linear over the
+    // window (Leibovici & Neoschil, 1992), kept inside the bracket of g's root.
+    const double windowLo = 1.0 / (1.0 - kMax), windowHi = 1.0 / (1.0 - kMin);
+    double lo = windowLo, hi = windowHi;
     double beta = std::clamp(start, lo + 1e-12 * (hi - lo), hi - 1e-12 * (hi - lo));
     for (int it = 0; it < 60; ++it) {
         double g = 0.0, dg = 0.0;
-        for (std::size_t i = 0; i < km1.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const double d = 1.0 / (1.0 + beta * km1[i]);
             const double term = zs[i] * km1[i] * d;
             g += term;
@@ -52,11 +63,15 @@ double RachfordRice(std::span<const double> z, std::span<const double> lnK, doub
         }
         if (g > 0.0) lo = beta;
         else hi = beta;
-        double next = beta - g / dg;
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const double a = beta - windowLo, b = windowHi - beta;
+        double next = beta - a * b * g / ((b - a) * g + a * b * dg);
+        const bool newton = next > lo && next < hi;
+        if (!newton) next = 0.5 * (lo + hi);
         const double step = std::abs(next - beta);
         beta = next;
-        if (step <= 1e-14 * std::max(1.0, std::abs(beta)) || hi - lo <= 1e-15) break;
+        // Newton converges quadratically: after a step below 1e-9 the error is
+        // of the order of its square.
+        if (step <= (newton ? 1e-9 : 1e-14) * std::max(1.0, std::abs(beta)) || hi - lo <= 1e-15) break;
     }
     return beta;
 }
@@ -78,66 +93,77 @@ void PhaseCompositions(std::span<const double> z, std::span<const double> lnK, d
     }
 }
 
-void IdealGasEnthalpies(const Fluid& f, double t, std::span<double> h)
-{
-    for (std::size_t i = 0; i < f.Size(); ++i) h[i] = IdealGasEnthalpy(f.components[i], t);
-}
-
 double PhaseEnthalpy(const Fluid& f, std::span<const double> x, double t, double p, PhaseKind kind)
 {
     double hDep = 0.0;
     f.model->Evaluate(t, p, x.data(), kind, nullptr, &hDep);
     double h = hDep;
     for (std::size_t i = 0; i < f.Size(); ++i)
-        if (x[i] > 0.0) h += x[i] * IdealGasEnthalpy(f.components[i], t);
+        if (x[i] > 0.0) h += x[i] * f.IdealGasEnthalpyOf(i, t);
     return h;
 }
 
 PreferredRoot ChoosePhase(const Fluid& f, std::span<const double> z, double t, double p)
 {
     const std::size_t n = f.Size();
-    std::vector<double> lnL(n), lnV(n);
-    const double zL = f.model->Evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), nullptr);
-    const double zV = f.model->Evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+    thread_local std::vector<double> lnL, lnV;
+    lnL.resize(n);
+    lnV.resize(n);
+    double hL = 0.0, hV = 0.0;
+    const double zL = f.model->Evaluate(t, p, z.data(), PhaseKind::Liquid, lnL.data(), &hL);
+    const double zV = f.model->Evaluate(t, p, z.data(), PhaseKind::Vapour, lnV.data(), &hV);
     double gL = 0.0, gV = 0.0, tPseudo = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         gL += z[i] * lnL[i];
         gV += z[i] * lnV[i];
         tPseudo += z[i] * f.components[i].tc;
     }
-    if (zV - zL > 1e-12 * zV)
-        return gV <= gL ? PreferredRoot{PhaseKind::Vapour, true} : PreferredRoot{PhaseKind::Liquid, false};
+    bool vapour = gV <= gL;
     // A single root: above the pseudo-critical temperature (Kay's rule) or with
     // a gas-like compressibility it is called vapour.
-    const bool vapour = t >= tPseudo || zV > 0.3;
-    return {vapour ? PhaseKind::Vapour : PhaseKind::Liquid, vapour};
+    if (!(zV - zL > 1e-12 * zV)) vapour = t >= tPseudo || zV > 0.3;
+    if (vapour) return {PhaseKind::Vapour, true, lnV, hV};
+    return {PhaseKind::Liquid, false, lnL, hL};
+}
+
+void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& root,
+                   FlashState& out)
+{
+    out.t = t;
+    out.p = p;
+    out.vapourFraction = root.vapour ? 1.0 : 0.0;
+    out.waterFraction = 0.0;
+    out.x.assign(z.begin(), z.end());
+    out.y.assign(z.begin(), z.end());
+    out.h = root.hDep;
+    for (std::size_t i = 0; i < f.Size(); ++i)
+        if (z[i] > 0.0) out.h += z[i] * f.IdealGasEnthalpyOf(i, t);
 }
 
 void OnePhaseState(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out)
 {
-    out.t = t;
-    out.p = p;
-    out.vapourFraction = vapour ? 1.0 : 0.0;
-    out.waterFraction = 0.0;
-    out.x.assign(z.begin(), z.end());
-    out.y.assign(z.begin(), z.end());
-    PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
-    out.h = PhaseEnthalpy(f, z, t, p, kind);
+    double hDep = 0.0;
+    const PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
+    f.model->Evaluate(t, p, z.data(), kind, nullptr, &hDep);
+    OnePhaseState(f, z, t, p, PreferredRoot{kind, vapour, {}, hDep}, out);
 }
 
-bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std::span<double> lnK)
+bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& feed,
+              std::span<double> lnK)
 {
     const std::size_t n = f.Size();
-    const PreferredRoot feed = ChoosePhase(f, z, t, p);
-    std::vector<double> d(n), lnPhi(n), wilson(n), w(n), lnW(n);
-    f.model->Evaluate(t, p, z.data(), feed.kind, lnPhi.data(), nullptr);
-    for (std::size_t i = 0; i < n; ++i) d[i] = z[i] > 0.0 ? std::log(z[i]) + lnPhi[i] : -1e300;
+    thread_local std::vector<double> d, lnPhi, wilson, w, lnW, lnZ;
+    for (std::vector<double>* v : {&d, &lnPhi, &wilson, &w, &lnW, &lnZ}) v->resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        lnZ[i] = z[i] > 0.0 ? std::log(z[i]) : 0.0;
+        d[i] = z[i] > 0.0 ? lnZ[i] + feed.lnPhi[i] : -1e300;
+    }
     WilsonLnK(f, t, p, wilson);
     double bestTm = 0.0;
     bool stable = true;
     for (const PhaseKind trial : {PhaseKind::Vapour, PhaseKind::Liquid}) {
         const double sign = trial == PhaseKind::Vapour ? 1.0 : -1.0;
-        for (std::size_t i = 0; i < n; ++i) lnW[i] = z[i] > 0.0 ? std::log(z[i]) + sign * wilson[i] : -1e300;
+        for (std::size_t i = 0; i < n; ++i) lnW[i] = z[i] > 0.0 ? lnZ[i] + sign * wilson[i] : -1e300;
         double tm = 0.0;
         bool trivial = false;
         for (int it = 0; it < 200; ++it) {
@@ -154,7 +180,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std
                 lnW[i] = next;
                 const double wi = std::exp(next);
                 tm += wi * (next + lnPhi[i] - d[i] - 1.0);
-                distance += (next - std::log(z[i])) * (next - std::log(z[i]));
+                distance += (next - lnZ[i]) * (next - lnZ[i]);
             }
             if (distance < 1e-8) {
                 trivial = true;
@@ -166,7 +192,7 @@ bool IsStable(const Fluid& f, std::span<const double> z, double t, double p, std
             bestTm = tm;
             stable = false;
             for (std::size_t i = 0; i < n; ++i) {
-                const double lnRatio = z[i] > 0.0 ? lnW[i] - std::log(z[i]) : 0.0;
+                const double lnRatio = z[i] > 0.0 ? lnW[i] - lnZ[i] : 0.0;
                 lnK[i] = sign * lnRatio;  // vapour trial: y/z; liquid trial: z/x
             }
         }

@@ -1,92 +1,92 @@
 // The temperature-pressure flash: Wilson start (or the caller's K-values),
-// Rachford-Rice, successive substitution accelerated by Michelsen's dominant
-// eigenvalue extrapolation, a Newton stage where substitution crawls (near the
-// critical point), and the tangent-plane stability test whenever the result is
+// Rachford-Rice, a few steps of successive substitution, then Newton's method
+// on the Gibbs energy in the vapour mole numbers with the model's analytic
+// composition derivatives (Michelsen & Mollerup, ch. 10); substitution with
+// Michelsen's dominant-eigenvalue extrapolation takes over wherever Newton
+// cannot go on. The tangent-plane stability test runs whenever the result is
 // one phase. Free water: the water component forms its own pure liquid phase,
 // in equilibrium with the vapour only.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "flash_support.h"
 
 namespace qv::proplib {
 namespace {
 
-constexpr double kConverged = 1e-12;  // max |d ln K| of a converged flash
 constexpr int kSubstitutionLimit = 400;
-constexpr int kSlowAfter = 25;  // substitution steps before the Newton stage
+constexpr double kNewtonFrom = 1.0;   // largest substitution change of ln K from which Newton takes over
+constexpr int kExtrapolateEvery = 3;  // substitution steps between extrapolations
+constexpr int kNewtonLimit = 30;
 
+// What an evaluation of both phases computes besides ln phi and the departures.
+enum class Derivatives { None, Composition, CompositionAndTemperature };
+
+// The arrays of one two-phase solution, kept per thread between flashes.
 struct Work {
-    explicit Work(std::size_t n) : x(n), y(n), lnL(n), lnV(n), next(n), step(n), prevStep(n) {}
-    std::vector<double> x, y, lnL, lnV, next, step, prevStep;
+    void Resize(std::size_t n)
+    {
+        for (std::vector<double>* v : {&k, &x, &y, &lnL, &lnV, &next, &step, &prevStep, &vapour, &g, &dTL, &dTV, &u})
+            v->resize(n);
+        for (std::vector<double>* v : {&dL, &dV, &hessian}) v->resize(n * n);
+    }
+    std::vector<double> k, x, y, lnL, lnV, next, step, prevStep;
+    std::vector<double> vapour, g, dTL, dTV, u;  // Newton: vapour moles, gradient, T derivatives
+    std::vector<double> dL, dV, hessian;         // composition derivatives of both phases, Gibbs-energy Hessian
+    double hL = 0.0, hV = 0.0, hLdT = 0.0, hVdT = 0.0;
+    Derivatives derivatives = Derivatives::None;  // of the last evaluation
 };
 
-// One substitution step: new ln K from the fugacity coefficients at the
-// compositions the current K give. Returns beta.
-double Substitute(const Fluid& f, std::span<const double> z, double t, double p, std::span<const double> lnK, Work& w,
-                  double start = 0.5)
+// Evaluates both phases at w.x, w.y; next = ln phi_L - ln phi_V.
+void EvaluatePhases(const Fluid& f, double t, double p, Work& w, Derivatives d)
 {
-    const double beta = RachfordRice(z, lnK, start);
-    PhaseCompositions(z, lnK, beta, w.x, w.y);
-    f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-    f.model->Evaluate(t, p, w.y.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
-    for (std::size_t i = 0; i < z.size(); ++i) w.next[i] = w.lnL[i] - w.lnV[i];
+    PhaseOutputs liquid{w.lnL.data(), &w.hL}, vapour{w.lnV.data(), &w.hV};
+    if (d != Derivatives::None) {
+        liquid.lnPhiDn = w.dL.data();
+        vapour.lnPhiDn = w.dV.data();
+    }
+    if (d == Derivatives::CompositionAndTemperature) {
+        liquid.lnPhiDT = w.dTL.data();
+        liquid.hDepDT = &w.hLdT;
+        vapour.lnPhiDT = w.dTV.data();
+        vapour.hDepDT = &w.hVdT;
+    }
+    f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, liquid);
+    f.model->Evaluate(t, p, w.y.data(), PhaseKind::Vapour, vapour);
+    w.derivatives = d;
+    for (std::size_t i = 0; i < w.x.size(); ++i) w.next[i] = w.lnL[i] - w.lnV[i];
+}
+
+// The vapour fraction and phase compositions the K-values give.
+double Split(std::span<const double> z, std::span<const double> lnK, Work& w, double start)
+{
+    const std::size_t n = z.size();
+    for (std::size_t i = 0; i < n; ++i) w.k[i] = z[i] > 0.0 ? std::exp(lnK[i]) : 1.0;
+    const double beta = RachfordRiceK(z, w.k, start);
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        w.x[i] = z[i] > 0.0 ? z[i] / (1.0 + beta * (w.k[i] - 1.0)) : 0.0;
+        w.y[i] = w.k[i] * w.x[i];
+        sx += w.x[i];
+        sy += w.y[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        w.x[i] /= sx;
+        w.y[i] /= sy;
+    }
     return beta;
 }
 
-// Residual of the equal-fugacity condition for the Newton stage.
-void Residual(const Fluid& f, std::span<const double> z, double t, double p, std::span<const double> lnK, Work& w,
-              std::span<double> r)
+// One substitution step: the compositions the current K give, and new ln K
+// from their fugacity coefficients (in w.next). Returns beta.
+double Substitute(const Fluid& f, std::span<const double> z, double t, double p, std::span<const double> lnK, Work& w,
+                  double start)
 {
-    Substitute(f, z, t, p, lnK, w);
-    for (std::size_t i = 0; i < z.size(); ++i) r[i] = lnK[i] - w.next[i];
-}
-
-// Newton on ln K with a difference Jacobian; true when it converged.
-bool NewtonStage(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, Work& w)
-{
-    const std::size_t n = z.size();
-    std::vector<double> r(n), rh(n), jac(n * n), lnKh(n);
-    for (int it = 0; it < 30; ++it) {
-        Residual(f, z, t, p, lnK, w, r);
-        double norm = 0.0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (z[i] > 0.0) norm = std::max(norm, std::abs(r[i]));
-        if (norm < kConverged) return true;
-        for (std::size_t j = 0; j < n; ++j) {
-            lnKh = lnK;
-            const double h = 1e-7 * std::max(1.0, std::abs(lnK[j]));
-            lnKh[j] += h;
-            Residual(f, z, t, p, lnKh, w, rh);
-            for (std::size_t i = 0; i < n; ++i) jac[i * n + j] = (rh[i] - r[i]) / h;
-        }
-        // Gaussian elimination with partial pivoting: jac * step = -r.
-        std::vector<double> b(n);
-        for (std::size_t i = 0; i < n; ++i) b[i] = -r[i];
-        for (std::size_t k = 0; k < n; ++k) {
-            std::size_t piv = k;
-            for (std::size_t i = k + 1; i < n; ++i)
-                if (std::abs(jac[i * n + k]) > std::abs(jac[piv * n + k])) piv = i;
-            if (jac[piv * n + k] == 0.0) return false;
-            if (piv != k) {
-                for (std::size_t j = 0; j < n; ++j) std::swap(jac[k * n + j], jac[piv * n + j]);
-                std::swap(b[k], b[piv]);
-            }
-            for (std::size_t i = k + 1; i < n; ++i) {
-                const double m = jac[i * n + k] / jac[k * n + k];
-                for (std::size_t j = k; j < n; ++j) jac[i * n + j] -= m * jac[k * n + j];
-                b[i] -= m * b[k];
-            }
-        }
-        for (std::size_t k = n; k-- > 0;) {
-            double s = b[k];
-            for (std::size_t j = k + 1; j < n; ++j) s -= jac[k * n + j] * b[j];
-            b[k] = s / jac[k * n + k];
-        }
-        for (std::size_t i = 0; i < n; ++i) lnK[i] += std::clamp(b[i], -1.0, 1.0);
-    }
-    return false;
+    const double beta = Split(z, lnK, w, start);
+    EvaluatePhases(f, t, p, w, Derivatives::None);
+    return beta;
 }
 
 bool Trivial(std::span<const double> z, std::span<const double> lnK)
@@ -97,96 +97,352 @@ bool Trivial(std::span<const double> z, std::span<const double> lnK)
     return s < 1e-8;
 }
 
-// Converges ln K by substitution (and Newton when slow). Returns false when the
-// iteration collapsed onto the trivial solution or did not converge.
+// Cholesky factorisation of the n x n matrix a in place (lower triangle); false
+// when it is not positive definite.
+bool Cholesky(std::vector<double>& a, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        double d = a[j * n + j];
+        for (std::size_t k = 0; k < j; ++k) d -= a[j * n + k] * a[j * n + k];
+        if (!(d > 0.0)) return false;
+        d = std::sqrt(d);
+        a[j * n + j] = d;
+        for (std::size_t i = j + 1; i < n; ++i) {
+            double s = a[i * n + j];
+            for (std::size_t k = 0; k < j; ++k) s -= a[i * n + k] * a[j * n + k];
+            a[i * n + j] = s / d;
+        }
+    }
+    return true;
+}
+
+// Solves L L^T x = b in place with the factor of Cholesky().
+void CholeskySolve(const std::vector<double>& l, std::size_t n, std::span<double> b)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        double s = b[i];
+        for (std::size_t k = 0; k < i; ++k) s -= l[i * n + k] * b[k];
+        b[i] = s / l[i * n + i];
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        double s = b[i];
+        for (std::size_t k = i + 1; k < n; ++k) s -= l[k * n + i] * b[k];
+        b[i] = s / l[i * n + i];
+    }
+}
+
+// The Hessian of the Gibbs energy in the vapour mole numbers at the evaluated
+// phases, factorised: (1/beta)(delta_ij / y_i - 1 + Phi^V_ij) + (1/(1 - beta))
+// (delta_ij / x_i - 1 + Phi^L_ij) over the present components, the identity
+// elsewhere. False when it is not positive definite.
+bool FactorHessian(std::span<const double> z, double beta, Work& w)
+{
+    const std::size_t n = z.size();
+    const double cv = 1.0 / beta, cl = 1.0 / (1.0 - beta), c = -(cv + cl);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* dv = &w.dV[i * n];
+        const double* dl = &w.dL[i * n];
+        double* h = &w.hessian[i * n];
+        for (std::size_t j = 0; j <= i; ++j) h[j] = cv * dv[j] + cl * dl[j] + c;
+        h[i] += cv / w.y[i] + cl / w.x[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (z[i] <= 0.0) {
+            for (std::size_t j = 0; j < n; ++j) w.hessian[i * n + j] = w.hessian[j * n + i] = 0.0;
+            w.hessian[i * n + i] = 1.0;
+        }
+    return Cholesky(w.hessian, n);
+}
+
+enum class NewtonResult { Converged, Failed, Trivial };
+
+// Newton's method from the K-values lnK: the vapour mole numbers move by
+// H dv = -g, g_i = ln f^V_i - ln f^L_i, kept inside 0 < v_i < z_i. Converged
+// when max |g| < tolerance at an evaluated state (w holds it); lnK and beta are
+// those of the last state.
+NewtonResult Newton(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK,
+                    double& beta, Work& w, const InnerFlash& inner)
+{
+    const double tolerance = inner.tolerance;
+    const Derivatives wanted = inner.dhdt ? Derivatives::CompositionAndTemperature : Derivatives::Composition;
+    const std::size_t n = z.size();
+    beta = Split(z, lnK, w, std::clamp(beta, 0.0, 1.0));
+    if (!(beta > 0.0 && beta < 1.0)) return NewtonResult::Failed;
+    for (std::size_t i = 0; i < n; ++i) w.vapour[i] = beta * w.y[i];
+    double previous = 1e300;
+    for (int it = 0; it < kNewtonLimit; ++it) {
+        // After a residual below 1e-6 the step lands within the tolerance:
+        // the derivatives are left out unless it does not.
+        const bool last = previous < 1e-6;
+        EvaluatePhases(f, t, p, w, last ? Derivatives::None : wanted);
+        double norm = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            lnK[i] = z[i] > 0.0 ? std::log(w.y[i] / w.x[i]) : w.next[i];
+            w.g[i] = z[i] > 0.0 ? lnK[i] - w.next[i] : 0.0;
+            norm = std::max(norm, std::abs(w.g[i]));
+        }
+        if (Trivial(z, lnK)) return NewtonResult::Trivial;
+        if (norm < tolerance) {
+            lnK.assign(w.next.begin(), w.next.end());
+            return NewtonResult::Converged;
+        }
+        if (last) EvaluatePhases(f, t, p, w, wanted);
+        if (norm > 10.0 * previous || !FactorHessian(z, beta, w)) return NewtonResult::Failed;
+        previous = norm;
+        for (std::size_t i = 0; i < n; ++i) w.step[i] = -w.g[i];
+        CholeskySolve(w.hessian, n, w.step);
+        // The longest step (at most the Newton step) that keeps every phase amount positive.
+        double scale = 1.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (z[i] <= 0.0) continue;
+            const double v = w.vapour[i] + scale * w.step[i];
+            if (v <= 0.0) scale = 0.5 * w.vapour[i] / -w.step[i];
+            else if (v >= z[i]) scale = 0.5 * (z[i] - w.vapour[i]) / w.step[i];
+        }
+        double vapourTotal = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            w.vapour[i] = z[i] > 0.0 ? w.vapour[i] + scale * w.step[i] : 0.0;
+            vapourTotal += w.vapour[i];
+        }
+        beta = vapourTotal;
+        for (std::size_t i = 0; i < n; ++i) {
+            w.y[i] = w.vapour[i] / beta;
+            w.x[i] = (z[i] - w.vapour[i]) / (1.0 - beta);
+        }
+    }
+    return NewtonResult::Failed;
+}
+
+// Whether Newton's method finishes sooner than substitution would: a Newton
+// iteration costs about n/3 substitution steps, at least 1.5 (the composition
+// derivatives and the factorisation grow with n), and two or three of them
+// reach the tolerance; substitution needs log(tolerance / change) / log(lambda)
+// more steps at its observed rate lambda, fewer with extrapolation where
+// lambda is large.
+bool NewtonPays(std::size_t n, double change, double lambda, double tolerance)
+{
+    if (change >= kNewtonFrom) return false;
+    if (!(lambda > 0.0 && lambda < 1.0)) return true;
+    const double substitutionSteps = (lambda > 0.3 ? 0.6 : 1.0) * std::log(tolerance / change) / std::log(lambda);
+    const double newtonSteps = change > 1e-4 ? 3.0 : 2.0;
+    return substitutionSteps > newtonSteps * std::max(1.5, static_cast<double>(n) / 3.0);
+}
+
+// Converges ln K by substitution with dominant-eigenvalue extrapolation, and
+// by Newton's method once that pays. Returns false when the iteration
+// collapsed onto the trivial solution or did not converge; on success w holds
+// the evaluated phases of the result.
 bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
-              Work& w)
+              Work& w, const InnerFlash& inner, bool warm)
 {
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
+    bool newtonTried = false;
+    // From a neighbouring solution (ln K within some 1e-4, substitution at a
+    // rate of some 0.1) Newton's method may start at once.
+    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+        newtonTried = true;
+        thread_local std::vector<double> start;
+        start = lnK;
+        const double startBeta = beta;
+        switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+            case NewtonResult::Converged:
+                return true;
+            case NewtonResult::Trivial:
+                return false;
+            case NewtonResult::Failed:
+                lnK.swap(start);
+                beta = startBeta;
+                break;
+        }
+    }
+    int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
-        beta = Substitute(f, z, t, p, lnK, w, it == 0 ? 0.5 : std::clamp(beta, 0.0, 1.0));
+        beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
         double change = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             w.step[i] = w.next[i] - lnK[i];
             if (z[i] > 0.0) change = std::max(change, std::abs(w.step[i]));
         }
         lnK.swap(w.next);
-        if (change < kConverged) return !Trivial(z, lnK);
+        if (change < inner.tolerance) return !Trivial(z, lnK);
         if (Trivial(z, lnK)) return false;
-        if (it % 5 == 4) {  // dominant-eigenvalue extrapolation
-            double num = 0.0, den = 0.0;
-            for (std::size_t i = 0; i < n; ++i) {
-                num += w.step[i] * w.step[i];
-                den += w.step[i] * w.prevStep[i];
+        // The dominant eigenvalue of the substitution, from the last two steps.
+        double num = 0.0, den = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            num += w.step[i] * w.step[i];
+            den += w.step[i] * w.prevStep[i];
+        }
+        const double lambda = den != 0.0 ? num / den : 0.0;
+        if (!newtonTried && it > 0 && NewtonPays(n, change, lambda, inner.tolerance)) {
+            newtonTried = true;
+            thread_local std::vector<double> start;
+            start = lnK;
+            const double startBeta = beta;
+            switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+                case NewtonResult::Converged:
+                    return true;
+                case NewtonResult::Trivial:
+                    return false;
+                case NewtonResult::Failed:
+                    lnK.swap(start);  // substitution goes on where Newton started
+                    beta = startBeta;
+                    std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
+                    sinceExtrapolation = 0;
+                    continue;
             }
-            const double lambda = den != 0.0 ? num / den : 0.0;
-            if (lambda > 0.0 && lambda < 0.98)
-                for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
+        }
+        if (++sinceExtrapolation >= kExtrapolateEvery && lambda > 0.0 && lambda < 0.98) {
+            for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
+            sinceExtrapolation = 0;
         }
         w.prevStep.swap(w.step);
-        if (it == kSlowAfter && change > 1e-6) {
-            if (NewtonStage(f, z, t, p, lnK, w) && !Trivial(z, lnK)) {
-                beta = Substitute(f, z, t, p, lnK, w);
-                return true;
-            }
-        }
     }
     return false;
 }
 
-void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta, const Work& w,
-                   FlashState& out)
+double FeedIdealGasEnthalpy(const Fluid& f, std::span<const double> z, double t)
+{
+    double h = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0) h += z[i] * f.IdealGasEnthalpyOf(i, t);
+    return h;
+}
+
+double FeedIdealGasCp(const Fluid& f, std::span<const double> z, double t)
+{
+    double cp = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0) cp += z[i] * IdealGasCp(f.components[i], t);
+    return cp;
+}
+
+// dH/dT at constant P of the two-phase state in w: the phases' heat capacities
+// and the heat of moving dv/dT = -H^-1 (d ln phi_V/dT - d ln phi_L/dT) between
+// them, whose partial molar enthalpies differ by -R T^2 (d ln phi_V/dT - d ln phi_L/dT).
+// With a guess, the rates of change of ln K = ln(y/x) and beta go into it.
+double TwoPhaseDhDt(const Fluid& f, std::span<const double> z, double t, double p, double beta, Work& w,
+                    FlashGuess* guess)
+{
+    const std::size_t n = z.size();
+    if (w.derivatives != Derivatives::CompositionAndTemperature)
+        EvaluatePhases(f, t, p, w, Derivatives::CompositionAndTemperature);
+    if (!FactorHessian(z, beta, w)) return std::nan("");
+    for (std::size_t i = 0; i < n; ++i) w.u[i] = w.step[i] = z[i] > 0.0 ? w.dTV[i] - w.dTL[i] : 0.0;
+    CholeskySolve(w.hessian, n, w.step);
+    double latent = 0.0, dbeta = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        latent += w.u[i] * w.step[i];
+        dbeta -= w.step[i];
+    }
+    if (guess) {
+        // ln K_i = ln v_i - ln beta - ln l_i + ln(1 - beta), dv/dT = -step.
+        guess->t = t;
+        guess->dbetadT = dbeta;
+        guess->dlnKdT.resize(n);
+        const double c = 1.0 / beta + 1.0 / (1.0 - beta);
+        for (std::size_t i = 0; i < n; ++i)
+            guess->dlnKdT[i] =
+                z[i] > 0.0 ? -w.step[i] * (1.0 / (beta * w.y[i]) + 1.0 / ((1.0 - beta) * w.x[i])) - dbeta * c : 0.0;
+    }
+    return FeedIdealGasCp(f, z, t) + beta * w.hVdT + (1.0 - beta) * w.hLdT + kGasConstant * t * t * latent;
+}
+
+void TwoPhaseState(const Fluid& f, std::span<const double> z, double t, double p, double beta, Work& w, FlashState& out,
+                   FlashGuess* guess, const InnerFlash& inner)
 {
     out.t = t;
     out.p = p;
     out.vapourFraction = beta;
     out.waterFraction = 0.0;
-    out.x = w.x;
-    out.y = w.y;
+    out.x.assign(w.x.begin(), w.x.end());
+    out.y.assign(w.y.begin(), w.y.end());
     // The ideal-gas part is that of the feed; the phases add their departures.
-    double hV = 0.0, hL = 0.0;
-    f.model->Evaluate(t, p, w.y.data(), PhaseKind::Vapour, nullptr, &hV);
-    f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, nullptr, &hL);
-    out.h = beta * hV + (1.0 - beta) * hL;
-    for (std::size_t i = 0; i < z.size(); ++i)
-        if (z[i] > 0.0) out.h += z[i] * IdealGasEnthalpy(f.components[i], t);
+    out.h = beta * w.hV + (1.0 - beta) * w.hL + FeedIdealGasEnthalpy(f, z, t);
+    if (inner.dhdt) *inner.dhdt = TwoPhaseDhDt(f, z, t, p, beta, w, guess);
+}
+
+// A one-phase state in the chosen root, or in the vapour- or liquid-like root,
+// with dH/dT when asked.
+void OnePhase(const Fluid& f, std::span<const double> z, double t, double p, const PreferredRoot& root, FlashState& out,
+              const InnerFlash& inner)
+{
+    OnePhaseState(f, z, t, p, root, out);
+    if (!inner.dhdt) return;
+    double hDepDT = 0.0;
+    f.model->Evaluate(t, p, z.data(), root.kind, {.hDepDT = &hDepDT});
+    *inner.dhdt = FeedIdealGasCp(f, z, t) + hDepDT;
+}
+void OnePhase(const Fluid& f, std::span<const double> z, double t, double p, bool vapour, FlashState& out,
+              const InnerFlash& inner)
+{
+    double hDep = 0.0;
+    const PhaseKind kind = vapour ? PhaseKind::Vapour : PhaseKind::Liquid;
+    f.model->Evaluate(t, p, z.data(), kind, nullptr, &hDep);
+    OnePhase(f, z, t, p, PreferredRoot{kind, vapour, {}, hDep}, out, inner);
 }
 
 FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, double p, FlashState& out,
-                           FlashGuess* guess)
+                           FlashGuess* guess, const InnerFlash& inner)
 {
     const std::size_t n = z.size();
     int only = -1;
     if (NonZeroCount(z, &only) == 1) {  // a pure fluid is one phase except exactly at saturation
-        OnePhaseState(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out);
+        OnePhase(f, z, t, p, ChoosePhase(f, z, t, p), out, inner);
         return FlashStatus::Ok;
     }
-    Work w(n);
-    std::vector<double> lnK(n);
+    thread_local Work w;
+    thread_local std::vector<double> lnK;
+    w.Resize(n);
+    lnK.resize(n);
     const bool warm = guess && guess->lnK.size() == n && !Trivial(z, guess->lnK);
-    if (warm) lnK = guess->lnK;
-    else WilsonLnK(f, t, p, lnK);
-    double beta = RachfordRice(z, lnK);
+    double start = 0.5;
+    if (warm) {
+        lnK = guess->lnK;
+        start = guess->beta;
+        if (guess->dlnKdT.size() == n && guess->t > 0.0) {
+            const double dt = t - guess->t;
+            for (std::size_t i = 0; i < n; ++i) lnK[i] += dt * guess->dlnKdT[i];
+            start += dt * guess->dbetadT;
+        }
+    } else {
+        WilsonLnK(f, t, p, lnK);
+    }
+    double beta = RachfordRice(z, lnK, std::clamp(start, 0.0, 1.0));
+    // The feed as one phase, chosen once: for the stability test and a one-phase result.
+    std::optional<PreferredRoot> feed;
+    auto feedRoot = [&]() -> const PreferredRoot& {
+        if (!feed) feed = ChoosePhase(f, z, t, p);
+        return *feed;
+    };
     bool tested = false;
     if (beta <= 0.0 || beta >= 1.0) {
         tested = true;
-        if (IsStable(f, z, t, p, lnK)) {
-            OnePhaseState(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out);
+        if (IsStable(f, z, t, p, feedRoot(), lnK)) {
+            OnePhase(f, z, t, p, feedRoot(), out, inner);
             return FlashStatus::Ok;
         }
+        beta = 0.5;
     }
-    bool ok = Converge(f, z, t, p, lnK, beta, w);
+    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm);
     if (!ok || beta <= 0.0 || beta >= 1.0) {
-        if (!tested && !IsStable(f, z, t, p, lnK)) ok = Converge(f, z, t, p, lnK, beta, w);
-        else ok = false;
+        if (!tested && !IsStable(f, z, t, p, feedRoot(), lnK)) {
+            beta = 0.5;
+            ok = Converge(f, z, t, p, lnK, beta, w, inner, false);
+        } else {
+            ok = false;
+        }
         if (!ok || beta <= 0.0 || beta >= 1.0) {
-            OnePhaseState(f, z, t, p, ChoosePhase(f, z, t, p).vapour, out);
+            OnePhase(f, z, t, p, feedRoot(), out, inner);
             return FlashStatus::Ok;
         }
     }
-    if (guess) guess->lnK = lnK;
-    TwoPhaseState(f, z, t, p, beta, w, out);
+    if (guess) {
+        guess->lnK = lnK;
+        guess->beta = beta;
+        guess->dlnKdT.clear();
+    }
+    TwoPhaseState(f, z, t, p, beta, w, out, guess, inner);
     return FlashStatus::Ok;
 }
 
@@ -209,24 +465,24 @@ double ForcedOrSplit(PhaseRule phases, std::span<const double> z, std::span<cons
 // water-free basis their K-values are K / (1 - y_w). With a one-phase rule the
 // water-free part is all vapour or all liquid.
 FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, double p, PhaseRule phases,
-                        FlashState& out, FlashGuess* guess)
+                        FlashState& out, FlashGuess* guess, const InnerFlash& inner)
 {
     const std::size_t n = z.size();
     const std::size_t wi = static_cast<std::size_t>(f.WaterIndex());
     const double zw = z[wi], dryTotal = 1.0 - zw;
     auto withoutFreeWater = [&] {
-        if (phases == PhaseRule::VapourLiquid) return VapourLiquidTP(f, z, t, p, out, guess);
-        OnePhaseState(f, z, t, p, phases == PhaseRule::VapourOnly, out);
+        if (phases == PhaseRule::VapourLiquid) return VapourLiquidTP(f, z, t, p, out, guess, inner);
+        OnePhase(f, z, t, p, phases == PhaseRule::VapourOnly, out, inner);
         return FlashStatus::Ok;
     };
     if (dryTotal <= 1e-14) return withoutFreeWater();
+    if (inner.dhdt) *inner.dhdt = std::nan("");  // not derived for three phases
     std::vector<double> pure(n, 0.0), lnPure(n), dry(z.begin(), z.end());
     pure[wi] = 1.0;
     f.model->Evaluate(t, p, pure.data(), PhaseKind::Liquid, lnPure.data(), nullptr);
     dry[wi] = 0.0;
     for (double& d : dry) d /= dryTotal;
-    Work w(n);
-    std::vector<double> lnK(n), vapour(n);
+    std::vector<double> x(n), y(n), lnL(n), lnV(n), lnK(n), vapour(n);
     double yw = std::min(0.99, VapourPressure(f.components[wi], t) / p);
     WilsonLnK(f, t, p, lnK);
     for (double& k : lnK) k -= std::log(1.0 - yw);
@@ -234,17 +490,17 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
     bool converged = false;
     for (int it = 0; it < kSubstitutionLimit && !converged; ++it) {
         beta = ForcedOrSplit(phases, dry, lnK);
-        PhaseCompositions(dry, lnK, beta, w.x, w.y);
-        for (std::size_t i = 0; i < n; ++i) vapour[i] = w.y[i] * (1.0 - yw);
+        PhaseCompositions(dry, lnK, beta, x, y);
+        for (std::size_t i = 0; i < n; ++i) vapour[i] = y[i] * (1.0 - yw);
         vapour[wi] = yw;
-        f.model->Evaluate(t, p, w.x.data(), PhaseKind::Liquid, w.lnL.data(), nullptr);
-        f.model->Evaluate(t, p, vapour.data(), PhaseKind::Vapour, w.lnV.data(), nullptr);
-        const double nextYw = std::exp(lnPure[wi] - w.lnV[wi]);
+        f.model->Evaluate(t, p, x.data(), PhaseKind::Liquid, lnL.data(), nullptr);
+        f.model->Evaluate(t, p, vapour.data(), PhaseKind::Vapour, lnV.data(), nullptr);
+        const double nextYw = std::exp(lnPure[wi] - lnV[wi]);
         if (nextYw >= 1.0) return withoutFreeWater();  // the water boils
         double change = std::abs(nextYw - yw);
         for (std::size_t i = 0; i < n; ++i) {
             if (i == wi) continue;
-            const double next = w.lnL[i] - w.lnV[i] - std::log(1.0 - nextYw);
+            const double next = lnL[i] - lnV[i] - std::log(1.0 - nextYw);
             if (dry[i] > 0.0) change = std::max(change, std::abs(next - lnK[i]));
             lnK[i] = next;
         }
@@ -253,7 +509,7 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
     }
     if (!converged) return FlashStatus::NotConverged;
     beta = ForcedOrSplit(phases, dry, lnK);
-    PhaseCompositions(dry, lnK, beta, w.x, w.y);
+    PhaseCompositions(dry, lnK, beta, x, y);
     const double v = beta * dryTotal / (1.0 - yw);
     const double water = zw - v * yw;
     if (water < 0.0) return withoutFreeWater();  // all the water dissolves in the vapour
@@ -261,9 +517,9 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
     out.p = p;
     out.vapourFraction = v;
     out.waterFraction = water;
-    out.x = w.x;
+    out.x = x;
     out.y.assign(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) out.y[i] = w.y[i] * (1.0 - yw);
+    for (std::size_t i = 0; i < n; ++i) out.y[i] = y[i] * (1.0 - yw);
     out.y[wi] = yw;
     const double liquid = 1.0 - v - water;
     out.h = water * PhaseEnthalpy(f, pure, t, p, PhaseKind::Liquid);
@@ -274,24 +530,30 @@ FlashStatus FreeWaterTP(const Fluid& f, std::span<const double> z, double t, dou
 
 }  // namespace
 
-FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
-                    FlashState& out, FlashGuess* guess)
+FlashStatus FlashTPInner(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
+                         FlashState& out, FlashGuess* guess, const InnerFlash& inner)
 {
     if (!(t > 0.0) || !(p > 0.0) || !std::isfinite(t) || !std::isfinite(p) || z.size() != f.Size())
         return FlashStatus::BadInput;
     const int wi = f.WaterIndex();
-    if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, o.phases, out, guess);
+    if (o.freeWater && wi >= 0 && z[wi] > 0.0) return FreeWaterTP(f, z, t, p, o.phases, out, guess, inner);
     switch (o.phases) {
         case PhaseRule::VapourOnly:
-            OnePhaseState(f, z, t, p, true, out);
+            OnePhase(f, z, t, p, true, out, inner);
             return FlashStatus::Ok;
         case PhaseRule::LiquidOnly:
-            OnePhaseState(f, z, t, p, false, out);
+            OnePhase(f, z, t, p, false, out, inner);
             return FlashStatus::Ok;
         case PhaseRule::VapourLiquid:
             break;
     }
-    return VapourLiquidTP(f, z, t, p, out, guess);
+    return VapourLiquidTP(f, z, t, p, out, guess, inner);
+}
+
+FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,
+                    FlashState& out, FlashGuess* guess)
+{
+    return FlashTPInner(f, z, t, p, o, out, guess, {});
 }
 
 }  // namespace qv::proplib

@@ -3,6 +3,7 @@
 // the heat of vaporisation that the vapour-pressure curve implies
 // (Clausius-Clapeyron, negligible liquid volume: dH = R T^2 d ln Psat / dT), so
 // enthalpies and K-values are consistent.
+#include <algorithm>
 #include <cmath>
 
 #include "cubic_eos.h"
@@ -17,19 +18,32 @@ public:
 
     std::size_t Size() const override { return components_.size(); }
 
-    double Evaluate(double t, double p, const double* x, PhaseKind kind, double* lnPhi, double* hDep) const override
+    using ThermoModel::Evaluate;
+    double Evaluate(double t, double p, const double* x, PhaseKind kind, const PhaseOutputs& out) const override
     {
         const bool liquid = kind == PhaseKind::Liquid;
-        double h = 0.0, volume = 0.0;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        const std::size_t n = components_.size();
+        double h = 0.0, dhdt = 0.0, volume = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
             const Component& c = components_[i];
-            if (lnPhi) lnPhi[i] = liquid ? std::log(VapourPressure(c, t) / p) : 0.0;
+            if (out.lnPhi) out.lnPhi[i] = liquid ? std::log(VapourPressure(c, t) / p) : 0.0;
+            if (out.lnPhiDT) out.lnPhiDT[i] = liquid ? VapourPressureSlope(c, t) : 0.0;
+            if (out.lnPhiDP) out.lnPhiDP[i] = liquid ? -1.0 / p : 0.0;
             if (liquid) {
-                h -= x[i] * kGasConstant * t * t * VapourPressureSlope(c, t);
+                const double slope = VapourPressureSlope(c, t);
+                h -= x[i] * kGasConstant * t * t * slope;
                 volume += x[i] * (c.vstd > 0.0 ? c.vstd : c.vc / 3.0);
+                if (out.hDepDT) {
+                    const double dt = 1e-2;  // the slope is itself a difference quotient
+                    const double curvature =
+                        (VapourPressureSlope(c, t + dt) - VapourPressureSlope(c, t - dt)) / (2 * dt);
+                    dhdt -= x[i] * kGasConstant * t * (2.0 * slope + t * curvature);
+                }
             }
         }
-        if (hDep) *hDep = h;
+        if (out.lnPhiDn) std::fill(out.lnPhiDn, out.lnPhiDn + n * n, 0.0);  // ideal solutions
+        if (out.hDep) *out.hDep = h;
+        if (out.hDepDT) *out.hDepDT = dhdt;
         return liquid ? p * volume / (kGasConstant * t) : 1.0;
     }
 

@@ -105,6 +105,7 @@ Problem::Problem(const pdf::ProblemDefinition& d)
     : henrySets_(d.henrySets), chemistries_(d.chemistries), freeWaterSets_(d.freeWaterSets), streams_(d.streams)
 {
     for (const pdf::ComponentRecord& r : d.components) components_.push_back(ComponentFromRecord(r));
+    for (const Component& c : components_) idealGas_.emplace_back(c);
     const std::size_t n = components_.size();
     std::vector<double> kij(n * n, 0.0);
     for (const pdf::KijRecord& k : d.kij)
@@ -146,7 +147,7 @@ const Problem::OptionSet& Problem::OptionSetAt(int index) const
     return optionSets_[index - 1];
 }
 
-Fluid Problem::FluidOf(int index) const { return Fluid{components_, OptionSetAt(index).model.get()}; }
+Fluid Problem::FluidOf(int index) const { return Fluid{components_, OptionSetAt(index).model.get(), idealGas_.data()}; }
 Method Problem::MethodOf(int index) const { return OptionSetAt(index).method; }
 
 const pdf::StreamRecord* Problem::Stream(const std::string& id) const

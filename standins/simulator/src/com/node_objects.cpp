@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "com/fault_injection.h"
@@ -69,6 +71,20 @@ private:
     std::size_t count_ = 0;
     bool closed_ = false;
 };
+
+// The text of a path argument, converted into a buffer the thread reuses: a
+// lookup converts its path on every call.
+std::string_view PathText(BSTR path)
+{
+    thread_local std::string buffer;
+    const std::size_t length = SysStringLen(path);
+    buffer.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (path[i] > 0x7f) return buffer = qv::sys::FromBstr(path);
+        buffer[i] = static_cast<char>(path[i]);
+    }
+    return buffer;
+}
 
 // What the node and list objects share: the state, the document, the node,
 // and their part in the live-reference count.
@@ -259,7 +275,7 @@ public:
         *node = nullptr;
         if (!path) return E_INVALIDARG;
         if (Fails(CallKind::Lookup)) return E_FAIL;
-        return Guarded([&] { return h_.Hand(h_.doc().FindPath(h_.node(), qv::sys::FromBstr(path)), node); });
+        return Guarded([&] { return h_.Hand(h_.doc().FindPath(h_.node(), PathText(path)), node); });
     }
     // Numbers are stored in unit 1 of their category; other units are not offered.
     HRESULT STDMETHODCALLTYPE GetValueInUnits(int, int unit, VARIANT* value) override

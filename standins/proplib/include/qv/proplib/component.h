@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace qv::proplib {
 
@@ -65,6 +66,28 @@ struct Component {
 // 298.15 K (J/kmol). Without a correlation, a constant 4R is used.
 double IdealGasCp(const Component& c, double t);
 double IdealGasEnthalpy(const Component& c, double t);
+
+// IdealGasEnthalpy of one component by temperature segments: on each, the
+// ideal-gas heat capacity fitted by a Chebyshev series and integrated exactly
+// from the enthalpy at the segment's start. Agrees with IdealGasEnthalpy to
+// 1e-13 of R T; a segment is built when first used, and where a fit would not
+// be that close (or outside 10..5010 K) IdealGasEnthalpy itself is used.
+class IdealGasTable {
+public:
+    explicit IdealGasTable(const Component& c) : component_(c) {}
+    double Enthalpy(double t) const;
+
+private:
+    struct Segment {
+        enum class State : unsigned char { Unbuilt, Fitted, Direct } state = State::Unbuilt;
+        double h0 = 0.0;                 // enthalpy at the segment's start
+        std::array<double, 18> terms{};  // Chebyshev coefficients of the integral over the segment
+    };
+    void Build(Segment& s, int index) const;
+
+    Component component_;
+    mutable std::vector<Segment> segments_;
+};
 
 // Vapour pressure (Pa): the correlation when present, else the Lee-Kesler
 // corresponding-states estimate from Tc, Pc and omega.

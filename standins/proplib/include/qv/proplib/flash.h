@@ -11,12 +11,19 @@
 
 namespace qv::proplib {
 
-// A fluid the calculations work on: the components and the model over them.
+// A fluid the calculations work on: the components, the model over them and,
+// when there are, the components' ideal-gas enthalpy tables (Size() of them).
 struct Fluid {
     std::span<const Component> components;
     const ThermoModel* model = nullptr;
+    const IdealGasTable* idealGas = nullptr;
     std::size_t Size() const { return components.size(); }
     int WaterIndex() const;  // -1 when the fluid has no water component
+    // Ideal-gas enthalpy of component i at T (J/kmol), from its table when there is one.
+    double IdealGasEnthalpyOf(std::size_t i, double t) const
+    {
+        return idealGas ? idealGas[i].Enthalpy(t) : IdealGasEnthalpy(components[i], t);
+    }
 };
 
 // Phases a calculation may produce.
@@ -50,6 +57,13 @@ struct FlashState {
 // a good start saves most of the iterations. Empty means "start from Wilson".
 struct FlashGuess {
     std::vector<double> lnK;
+    double beta = 0.5;  // the vapour fraction they gave
+    // Where known, their temperature and rates of change along the
+    // equilibrium at constant pressure: a flash at another temperature starts
+    // from lnK + (T - t) dlnKdT.
+    double t = 0.0;
+    std::vector<double> dlnKdT;
+    double dbetadT = 0.0;
 };
 
 FlashStatus FlashTP(const Fluid& f, std::span<const double> z, double t, double p, const FlashOptions& o,

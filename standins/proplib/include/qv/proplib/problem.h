@@ -50,6 +50,7 @@ private:
     const OptionSet& OptionSetAt(int index) const;
 
     std::vector<Component> components_;
+    std::vector<IdealGasTable> idealGas_;
     std::vector<OptionSet> optionSets_;
     std::vector<std::string> henrySets_, chemistries_, freeWaterSets_;
     std::vector<pdf::StreamRecord> streams_;
