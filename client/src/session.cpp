@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "method_call.h"
+#include "qv/platform/registry.h"
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
 #include "variant_json.h"
@@ -22,6 +23,17 @@ std::string TextArg(const Json& args, const char* name)
 {
     auto it = args.find(name);
     return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Where the classes were looked up: the registry file on POSIX (the system's
+// registry on Windows needs no naming).
+std::string RegistryInUse()
+{
+#ifdef _WIN32
+    return {};
+#else
+    return " with the registry " + qv::sys::RegistryFilePath();
+#endif
 }
 
 }  // namespace
@@ -74,8 +86,8 @@ HRESULT Session::EnsureServer(std::string& error)
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, server_.ReceiveVoid());
     if (FAILED(hr)) {
         server_.Reset();
-        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) +
-                "); is it registered (qvarnex register)?";
+        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) + ")" + RegistryInUse() +
+                "; is it registered (qvarnex register)?";
         return hr;
     }
     // A new object truncates the error log with its first message.

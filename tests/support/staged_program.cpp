@@ -81,8 +81,8 @@ int StagedProgramTest::Run(const std::string& arguments, const std::string& inpu
     output = ReadText(folder + "/stdout.txt");
 #else
     const std::string command = "cd " + folder + " && TMPDIR=" + folder + " QVARNEX_REGISTRY=" + registry + " " +
-                                kProgram + " " + arguments + " < " + folder + "/input.jsonl 2>" + folder +
-                                "/stderr.txt";
+                                launcher + (launcher.empty() ? "" : " ") + kProgram + " " + arguments + " < " + folder +
+                                "/input.jsonl 2>" + folder + "/stderr.txt";
     output.clear();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;

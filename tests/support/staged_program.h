@@ -25,6 +25,9 @@ protected:
     // `registryOption` is "--registry <registry>", empty on Windows (no
     // registry file there).
     std::string registry, registryOption, output, errors;
+    // Words run before the program, such as a command that runs it as
+    // another user; empty by default (POSIX only).
+    std::string launcher;
 };
 
 }  // namespace qv::test
