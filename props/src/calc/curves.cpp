@@ -36,6 +36,8 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
         return kCalculationFailed;
     }
     buffers.CopyTo(result);
+    for (const std::vector<double>* values : {&result.t, &result.p, &result.v, &result.h, &result.properties})
+        if (!LibraryValuesFinite(*b.session, *values)) return kCalculationFailed;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "com/case_archive.h"
+#include "com/fault_injection.h"
 #include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 
@@ -59,6 +60,7 @@ bool LoadCaseFile(const std::string& path, LoadedCase& out, std::string& error)
         return false;
     }
     ChooseWorkingFolder(loaded, loaded.unpackFolder.empty() ? FolderOf(path) : loaded.unpackFolder);
+    ArmFaultForCase(loaded.document->directives().fault);
     DiscardCase(out);
     out = std::move(loaded);
     return true;
@@ -69,6 +71,7 @@ bool LoadCaseText(std::string_view text, const std::string& sourceName, LoadedCa
     LoadedCase loaded;
     if (!Adopt(ParseCase(text, sourceName), loaded, error)) return false;
     ChooseWorkingFolder(loaded, FolderOf(sourceName));
+    ArmFaultForCase(loaded.document->directives().fault);
     DiscardCase(out);
     out = std::move(loaded);
     return true;
