@@ -3,6 +3,7 @@
 #include "qv/props/property_computation.h"
 
 #include "library_state.h"
+#include "prepared_stream.h"
 #include "qv/platform/system.h"
 #include "qv/tree/session.h"
 
@@ -36,13 +37,9 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 }  // namespace
 
-CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
+CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner), caseState(ReadCaseState(owner))
 {
-    if (ComPtr<ISimNode> options = owner.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.FindNode("MAXIT", options.Get()))
-            maxIterations = owner.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.FindNode("TOL", options.Get())) tolerance = owner.NodeNumber(tol.Get());
-    }
+    SimulationOptions(owner, caseState, maxIterations, tolerance);
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.extraction.componentCount;
     componentIds = &owner.extraction.componentIds;
@@ -50,7 +47,8 @@ CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
         moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
         componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
     }
-    BindEntryPoints(owner.library.propLibrary, library_state::MutableEntryPoints());
+    library_state::BindEntryPointsOnce(
+        owner.library.propLibrary, [](HMODULE module, PropertyLibraryEntryPoints& e) { BindEntryPoints(module, e); });
 }
 
 CPropertyComputation::~CPropertyComputation() { session->options.propOptionsSet = false; }

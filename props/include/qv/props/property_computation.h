@@ -47,6 +47,15 @@ inline constexpr int kCalculationFailed = -101;
 inline constexpr int kLibraryStartFailed = -104;
 inline constexpr int kNotAvailable = -103;  // internal: a missing entry point or input
 
+// The case as far as a calculation can tell it apart from an earlier one: its
+// run time stamp and whether its results are current; unknown without a stamp.
+struct CaseState {
+    bool known = false;
+    std::string stamp;
+    bool resultsCurrent = false;
+    bool operator==(const CaseState&) const = default;
+};
+
 class CPropertyComputation {
 public:
     explicit CPropertyComputation(CQueryVireo& session);
@@ -98,6 +107,7 @@ public:
     QvInt optionIndices[6] = {};
     std::int32_t idLength = 128;
     std::int32_t idWords = 64;
+    CaseState caseState;  // read when the bridge is made
 };
 
 }  // namespace qv

@@ -173,6 +173,10 @@ public:
 
     // False when Data's status (attribute 12) has bit 0x200000: the case must run.
     bool ResultsCurrent() const;
+    // The run time stamp's text, Data\Results Summary\Run-Status\Output\ITDATE
+    // (empty when it is not text); false when the node cannot be found or there
+    // is no root node. Every run of the case gives it a new value.
+    bool ReadRunTimeStamp(std::string& stamp) const;
 };
 
 }  // namespace qv
