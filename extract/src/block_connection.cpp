@@ -1,5 +1,7 @@
 #include "block_connection.h"
 
+#include "tree_reads.h"
+
 namespace qv {
 
 using extract::EqualsNoCase;
@@ -9,20 +11,23 @@ sink::EnergyStreamEnds BlockConnection::Ends() const
     return {source, dest, entering ? "INLET" : "OUTLET", kind == StreamKind::Heat ? "HEAT" : "WORK"};
 }
 
-bool ReadConnection(const CQueryVireo& session, ISimNode* stream, const std::string& streamId,
-                    const std::string& blockId, BlockConnection& out)
+bool ReadConnection(FlowsheetLevel& level, const std::string& streamId, const std::string& blockId,
+                    BlockConnection& out)
 {
-    const std::string kind = session.SimNodeRecordType(stream, -1);
+    StreamFacts* stream = level.Stream(streamId);
+    if (!stream) return false;
+    const std::string kind = SimTree::OwnRecordType(stream->type);
     if (EqualsNoCase(kind, "MATERIAL")) out.kind = StreamKind::Material;
     else if (EqualsNoCase(kind, "HEAT")) out.kind = StreamKind::Heat;
     else if (EqualsNoCase(kind, "WORK")) out.kind = StreamKind::Work;
     else return false;
     out.streamId = streamId;
-    out.streamName = session.FullName(stream, streamId);
-    out.dest = extract::Upper(extract::FirstChildName(session, stream, "Ports\\DEST"));
-    out.source = extract::Upper(extract::FirstChildName(session, stream, "Ports\\SOURCE"));
-    if (out.kind == StreamKind::Heat) out.value = session.NodeNumberAt("Output\\QCALC", stream);
-    if (out.kind == StreamKind::Work) out.value = session.NodeNumberAt("Output\\POWER_OUT", stream);
+    out.streamName = SimTree::FullName(level.FullName(*stream, streamId), streamId);
+    const StreamFacts& ends = level.Ends(*stream, streamId);
+    out.dest = extract::Upper(ends.dest);
+    out.source = extract::Upper(ends.source);
+    if (out.kind == StreamKind::Heat) out.value = level.Value(*stream, streamId, "Output\\QCALC");
+    if (out.kind == StreamKind::Work) out.value = level.Value(*stream, streamId, "Output\\POWER_OUT");
     out.entering = out.dest == blockId;
     return true;
 }

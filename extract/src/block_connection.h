@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "flowsheet_level.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/session.h"
-#include "tree_reads.h"
 
 namespace qv {
 
@@ -26,21 +26,20 @@ struct BlockConnection {
     sink::EnergyStreamEnds Ends() const;
 };
 
-// Reads the stream `streamId` found at `stream` for the block `blockId`; false
-// for a stream that is neither material, heat nor work.
-bool ReadConnection(const CQueryVireo& session, ISimNode* stream, const std::string& streamId,
-                    const std::string& blockId, BlockConnection& out);
+// Reads the stream `streamId` of the level for the block `blockId`; false for
+// a stream the level does not have or that is neither material, heat nor work.
+bool ReadConnection(FlowsheetLevel& level, const std::string& streamId, const std::string& blockId,
+                    BlockConnection& out);
 
 // Calls visit(connection) for each stream of the block's Connections, in order,
-// that exists under the level's streams and has a known kind.
+// that exists among the level's streams and has a known kind.
 template <class Visit>
-void ForEachConnection(const CQueryVireo& session, ISimNode* blockNode, ISimNode* streamsNode,
-                       const std::string& blockId, Visit&& visit)
+void ForEachConnection(FlowsheetLevel& level, ISimNode* blockNode, const std::string& blockId, Visit&& visit)
 {
-    extract::ForEachChildAt(session, blockNode, "Connections", [&](ISimNode*, const std::string& streamId) {
-        ComPtr<ISimNode> stream = extract::ChildNamed(session, streamsNode, streamId);
-        BlockConnection connection;
-        if (stream && ReadConnection(session, stream.Get(), streamId, blockId, connection)) visit(connection);
+    const SimTree& tree = level.tree();
+    tree.ForEachChild(tree.FindNode(blockNode, "Connections").Get(), [&](TreeChild& connection) {
+        BlockConnection read;
+        if (ReadConnection(level, connection.name(), blockId, read)) visit(read);
     });
 }
 

@@ -3,8 +3,10 @@
 
 #include <string_view>
 
+#include "flowsheet_level.h"
 #include "qv/extract/connectivity.h"
 #include "qv/extract/stream_info.h"
+#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -49,14 +51,28 @@ const CBlockInfo::DispatchEntry CBlockInfo::kDispatchTable[] = {
 
 CBlockInfo::CBlockInfo(CQueryVireo& session) : CBlockInfo(session, std::string()) {}
 
-CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath) : session_(session)
+CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath)
+    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
+      level_(*ownLevel_)
+{}
+
+CBlockInfo::CBlockInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
+
+CBlockInfo::~CBlockInfo() = default;
+
+ISimNode* CBlockInfo::blocksNode() const { return level_.blocks(); }
+ISimNode* CBlockInfo::streamsNode() const { return level_.streams(); }
+
+std::string CBlockInfo::BlockFullName(const std::string& blockId, const std::string& defaultName) const
 {
-    ComPtr<ISimNode> data = extract::LevelDataNode(session_, hierarchyPath);
-    if (!data) return;
-    blocksNode_ = session_.FindNode("Blocks", data.Get());
-    streamsNode_ = session_.FindNode("Streams", data.Get());
-    blocksList_ = CQueryVireo::Children(blocksNode_.Get());
-    blockCount_ = session_.ChildCount(blocksList_.Get());
+    const BlockFacts* block = level_.Block(blockId);
+    return block ? SimTree::FullName(block->fullName, defaultName) : defaultName;
+}
+
+std::string CBlockInfo::StreamFullName(const std::string& streamId) const
+{
+    StreamFacts* stream = level_.Stream(streamId);
+    return stream ? SimTree::FullName(level_.FullName(*stream, streamId), streamId) : streamId;
 }
 
 void CBlockInfo::NoteUsedStream(const std::string& streamFullName)
@@ -77,26 +93,33 @@ bool CBlockInfo::PassesFilters(const std::string& blockType, bool refresh) const
 
 int CBlockInfo::ExtractBlocks(bool refresh)
 {
+    const SimTree& tree = session_.connection.tree;
     if (namedMode()) {
-        if (!blocksNode_) return 0;
-        const std::string type = session_.SimNodeRecordType(blocksNode_.Get(), singleBlockId_);
-        if (!PassesFilters(type, refresh)) return 0;
-        ComPtr<ISimNode> block = extract::ChildNamed(session_, blocksNode_.Get(), singleBlockId_);
-        if (!block) return 0;
-        if (session_.extraction.extractedBlocks.Contains(session_.FullName(block.Get(), singleBlockId_))) return 0;
+        if (!level_.blocks()) return 0;
+        const HeldNodes held(tree);
+        ComPtr<ISimNode> block = tree.Child(level_.blocks(), singleBlockId_);
+        const BlockFacts* facts = level_.Block(singleBlockId_, block.Get());
+        const std::string type = facts ? facts->type.value_or(std::string()) : std::string();
+        if (!PassesFilters(type, refresh) || !block) return 0;
+        if (session_.extraction.extractedBlocks.Contains(SimTree::FullName(facts->fullName, singleBlockId_))) return 0;
         ExtractLoadedBlock(std::move(block), type, singleBlockId_);
         return 1;
     }
-    extract::ForEachObject(session_, blocksList_.Get(), blockCount_, [&](ISimNode* block, const std::string& id) {
-        const std::string type = session_.SimNodeRecordType(block, -1);
+    tree.ForEachChild(level_.blocks(), [&](TreeChild& child) {
+        sys::PumpMessages();
+        const HeldNodes held(tree);
+        ISimNode* block = child.node();
+        if (!block) return;
+        const BlockFacts& facts = *level_.Block(child.name(), block);
+        const std::string type = SimTree::OwnRecordType(facts.type);
         if (!PassesFilters(type, refresh)) return;
-        const std::string fullName = session_.FullName(block, id);
+        const std::string fullName = SimTree::FullName(facts.fullName, child.name());
         if (session_.extraction.extractedBlocks.Contains(fullName)) return;
         // A bypassed hierarchy is opened only when listed, and then once per listing.
         if (session_.mode.bypassHier && EqualsNoCase(type, "HIERARCHY") &&
             !session_.extraction.hierList.Erase(fullName))
             return;
-        ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, id);
+        ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, child.name());
     });
     return 1;
 }
@@ -104,13 +127,9 @@ int CBlockInfo::ExtractBlocks(bool refresh)
 void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId)
 {
     blockNode_ = std::move(block);
-    inputNode_ = session_.FindNode("Input", blockNode_.Get());
-    outputNode_ = session_.FindNode("Output", blockNode_.Get());
-    inputList_ = CQueryVireo::Children(inputNode_.Get());
-    outputList_ = CQueryVireo::Children(outputNode_.Get());
+    inputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Input");
+    outputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Output");
     DispatchBlock(extract::Upper(blockType), blockId);
-    inputList_.Reset();
-    outputList_.Reset();
     inputNode_.Reset();
     outputNode_.Reset();
     blockNode_.Reset();
@@ -136,13 +155,15 @@ int CBlockInfo::ExtractHierarchy(const std::string& blockId, const std::string&)
 
 int CBlockInfo::ExtractHierarchyBlock(const std::string& blockId)
 {
-    ComPtr<ISimNode> block = extract::ChildNamed(session_, blocksNode_.Get(), blockId);
+    const ComPtr<ISimNode> block = blockNode_ ? ComPtr<ISimNode>::Share(blockNode_.Get())
+                                              : session_.connection.tree.Child(level_.blocks(), blockId);
     if (!block) return 0;
     if (!session_.mode.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
-    const std::string fullName = session_.FullName(block.Get(), blockId);
-    if (!session_.mode.isFromTubewise) CStreamInfo(session_, fullName).Extract();
+    const std::string fullName = SimTree::FullName(level_.Block(blockId, block.Get())->fullName, blockId);
+    FlowsheetLevel inner(level_, block.Get(), blockId, fullName);
+    if (!session_.mode.isFromTubewise) CStreamInfo(session_, inner).Extract();
     // The refresh skip list never applies inside a hierarchy.
-    CBlockInfo(session_, fullName).ExtractBlocks(false);
+    CBlockInfo(session_, inner).ExtractBlocks(false);
     session_.extraction.extractedBlocks.Add(fullName);
     return 1;
 }

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-using extract::ChildNamed;
-
 void RegisterConnection(CQueryVireo& session, const std::string& connectorName, const std::string& portName,
                         const std::string& feedStreamId, const std::string& feedStreamName,
                         const std::string& productStreamId, const std::string& productStreamName)
@@ -43,13 +41,11 @@ int FlowConnectIndex(const std::string& portName)
 
 // The inner stream at a port: text of the first child of
 // Data\FlowConnect\<index>\Ports\<port name>.
-std::string InnerStreamId(const CQueryVireo& session, ISimNodeList* flowConnect, int index, const std::string& portName)
+std::string InnerStreamId(const SimTree& tree, ISimNode* flowConnect, int index, const std::string& portName)
 {
-    ComPtr<ISimNode> end = flowConnect ? session.NodeItem(flowConnect, index) : nullptr;
-    ComPtr<ISimNode> ports = end ? session.FindNode("Ports", end.Get()) : nullptr;
-    ComPtr<ISimNode> port = ChildNamed(session, ports.Get(), portName);
-    ComPtr<ISimNode> first = port ? session.NodeItem(port.Get(), 0) : nullptr;
-    return session.SimNodeRecordValue(first.Get());
+    ComPtr<ISimNode> end = tree.ChildAt(flowConnect, index);
+    ComPtr<ISimNode> port = tree.Child(tree.FindNode(end.Get(), "Ports").Get(), portName);
+    return tree.SimNodeRecordValue(tree.ChildAt(port.Get(), 0).Get());
 }
 
 }  // namespace
@@ -57,22 +53,23 @@ std::string InnerStreamId(const CQueryVireo& session, ISimNodeList* flowConnect,
 void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
 {
     if (!hierarchyBlock) return;
-    ComPtr<ISimNode> ports = session.FindNode("Ports", hierarchyBlock);
-    ComPtr<ISimNode> flowConnectNode = session.FindNode("Data\\FlowConnect", hierarchyBlock);
-    ComPtr<ISimNodeList> flowConnect = CQueryVireo::Children(flowConnectNode.Get());
-    ComPtr<ISimNode> innerStreams = session.FindNode("Data\\Streams", hierarchyBlock);
+    const SimTree& tree = session.connection.tree;
+    ComPtr<ISimNode> ports = tree.FindNode(hierarchyBlock, "Ports");
+    ComPtr<ISimNode> flowConnect = tree.FindNode(hierarchyBlock, "Data\\FlowConnect");
+    ComPtr<ISimNode> innerStreams = tree.FindNode(hierarchyBlock, "Data\\Streams");
 
-    extract::ForEachChildAt(session, hierarchyBlock, "Connections", [&](ISimNode* connection, const std::string&) {
-        const std::string portName = session.SimNodeRecordValue(connection);
-        ComPtr<ISimNode> port = portName.empty() ? nullptr : ChildNamed(session, ports.Get(), portName);
-        const std::string connectorName = session.FullName(port.Get(), portName);
+    tree.ForEachChild(tree.FindNode(hierarchyBlock, "Connections").Get(), [&](TreeChild& connection) {
+        if (!connection.node()) return;
+        const std::string portName = tree.SimNodeRecordValue(connection.node());
+        ComPtr<ISimNode> port = portName.empty() ? nullptr : tree.Child(ports.Get(), portName);
+        const std::string connectorName = tree.FullName(port.Get(), portName);
         const int index = FlowConnectIndex(portName);
         if (index < 0) return;
-        const std::string innerId = InnerStreamId(session, flowConnect.Get(), index, portName);
+        const std::string innerId = InnerStreamId(tree, flowConnect.Get(), index, portName);
         if (innerId.empty()) return;
-        ComPtr<ISimNode> inner = ChildNamed(session, innerStreams.Get(), innerId);
+        ComPtr<ISimNode> inner = tree.Child(innerStreams.Get(), innerId);
         if (!inner) return;
-        const std::string innerName = session.FullName(inner.Get(), innerId);
+        const std::string innerName = tree.FullName(inner.Get(), innerId);
         if (index == 1) RegisterConnection(session, connectorName, portName, innerId, innerName, "", "");
         else RegisterConnection(session, connectorName, portName, "", "", innerId, innerName);
     });

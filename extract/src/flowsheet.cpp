@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "flowsheet_level.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/connectivity.h"
 #include "qv/extract/stream_info.h"
@@ -33,7 +34,7 @@ constexpr std::int32_t kNoResults = 0x02, kWarnings = 0x04, kInputChanged = 0x10
 
 std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 {
-    ComPtr<ISimNode> summary = session.FindNode("Data\\Results Summary");
+    ComPtr<ISimNode> summary = session.connection.tree.FindNode("Data\\Results Summary");
     if (!summary) return kNoResults;
     const Variant reserved;
     Variant value;
@@ -47,8 +48,8 @@ std::int32_t ResultsSummaryStatus(const CQueryVireo& session)
 bool CheckRunStatus(CQueryVireo& session)
 {
     const bool handedOver = session.mode.attachedToSession || session.mode.fromTarsel;
-    if (!handedOver || !session.ResultsCurrent()) session.connection.simhost->RunCase();
-    if (!session.ResultsCurrent()) {
+    if (!handedOver || !session.connection.tree.ResultsCurrent()) session.connection.simhost->RunCase();
+    if (!session.connection.tree.ResultsCurrent()) {
         ShowMessage("Failed to run the imported case. Open it with Varnex to find out why!");
         return false;
     }
@@ -75,23 +76,26 @@ bool CheckRunStatus(CQueryVireo& session)
 // is refused rather than looked up as another one.
 bool WellFormed(CQueryVireo& session, const std::string& id, ObjectKind kind)
 {
-    if (!CQueryVireo::ObjectPath(id, kind).empty()) return true;
+    if (!SimTree::ObjectPath(id, kind).empty()) return true;
     WriteErrorLog(&session, kLogWarning, "Object id \"%s\" has an empty part; it is skipped.", id.c_str());
     return false;
 }
 
 HRESULT FullExtraction(CQueryVireo& session)
 {
-    CStreamInfo(session).Extract();
-    CUtilityInfo(session).ExtractUtilities();
-    CBlockInfo(session).ExtractBlocks(session.mode.refreshPass);
+    {
+        FlowsheetLevel top(session.connection.tree, std::string());
+        CStreamInfo(session, top).Extract();
+        CUtilityInfo(session).ExtractUtilities();
+        CBlockInfo(session, top).ExtractBlocks(session.mode.refreshPass != 0);
+    }
     SendConnectors(session);
     return S_OK;
 }
 
 HRESULT SelectiveExtraction(CQueryVireo& session)
 {
-    const bool refresh = session.mode.refreshPass;
+    const bool refresh = session.mode.refreshPass != 0;
     if (session.extraction.extractBlockList.Empty()) {
         CBlockInfo(session).ExtractBlocks(refresh);
     } else {
@@ -151,31 +155,29 @@ HRESULT GetFlowSheetData(CQueryVireo& session)
 
 bool ReadComponentInfo(CQueryVireo& session)
 {
+    const SimTree& tree = session.connection.tree;
+    const HeldNodes held(tree);
     session.extraction.componentCount = 0;
-    ComPtr<ISimNode> streams = session.FindNode("Data\\Streams");
-    ComPtr<ISimNodeList> streamList = CQueryVireo::Children(streams.Get());
-    const std::int32_t streamCount = session.ChildCount(streamList.Get());
-    for (std::int32_t i = 0; i < streamCount; ++i) {
-        ComPtr<ISimNode> stream = session.NodeItem(streamList.Get(), i);
-        if (!stream || !extract::EqualsNoCase(session.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) continue;
-        ComPtr<ISimNode> composition = extract::FindCompositionNode(session, stream.Get());
-        if (!composition) continue;
-        std::vector<std::string> ids;
-        ComPtr<ISimNodeList> components = CQueryVireo::Children(composition.Get());
-        extract::ForEachChild(session, components.Get(),
-                              [&](ISimNode*, const std::string& name) { ids.push_back(name); });
-        session.extraction.componentIds = std::move(ids);
-        session.extraction.componentCount = static_cast<std::int32_t>(session.extraction.componentIds.size());
-        return true;
-    }
-
-    ComPtr<ISimNode> types = session.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
-    ComPtr<ISimNodeList> typeList = CQueryVireo::Children(types.Get());
     std::vector<std::string> ids;
-    extract::ForEachChild(session, typeList.Get(), [&](ISimNode* type, const std::string& name) {
-        if (extract::EqualsNoCase(session.SimNodeRecordValue(type), "CONV")) ids.push_back(name);
+    bool found = false;
+    tree.ForEachChild(tree.FindNode("Data\\Streams").Get(), [&](TreeChild& stream) {
+        if (!stream.node() || !extract::EqualsNoCase(tree.SimNodeRecordType(stream.node(), -1), "MATERIAL"))
+            return true;
+        const ComPtr<ISimNode> composition = extract::FindCompositionNode(tree, stream.node());
+        if (!composition) return true;
+        tree.ForEachChild(composition.Get(), [&](TreeChild& component) {
+            if (component.node()) ids.push_back(component.name());
+        });
+        found = true;
+        return false;
     });
-    if (ids.empty()) return false;
+    if (!found) {
+        tree.ForEachChild(tree.FindNode("Data\\Components\\Specifications\\Input\\TYPE").Get(), [&](TreeChild& type) {
+            if (type.node() && extract::EqualsNoCase(tree.SimNodeRecordValue(type.node()), "CONV"))
+                ids.push_back(type.name());
+        });
+        if (ids.empty()) return false;
+    }
     session.extraction.componentIds = std::move(ids);
     session.extraction.componentCount = static_cast<std::int32_t>(session.extraction.componentIds.size());
     return true;

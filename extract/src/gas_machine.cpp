@@ -3,6 +3,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "flowsheet_level.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
@@ -36,37 +37,33 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
         WriteErrorLog(&session_, kLogWarning, "Could not find Output node under Data\\Blocks\\%s", blockId.c_str());
     if (!inputNode_ || !outputNode_) return false;
 
-    ComPtr<ISimNode> stageCountNode = inputList_ ? session_.NodeItem(inputList_.Get(), "NSTAGE") : nullptr;
-    const std::int32_t stageCount = session_.NodeInteger(stageCountNode.Get());
-    const std::string fullName = session_.FullNameAt(blocksNode_.Get(), blockId);
+    const SimTree& tree = session_.connection.tree;
+    const std::int32_t stageCount = tree.NodeInteger(tree.Child(inputNode_.Get(), "NSTAGE").Get());
+    const std::string fullName = tree.FullNameAt(level_.blocks(), blockId);
 
     // Per-stage values by position: child s-1 of each variable is stage s.
-    auto stageValues = [&](const char* variable) {
-        ComPtr<ISimNode> node = outputList_ ? session_.NodeItem(outputList_.Get(), variable) : nullptr;
-        return CQueryVireo::Children(node.Get());
-    };
-    const ComPtr<ISimNodeList> temperatures = stageValues("B_TEMP"), pressures = stageValues("B_PRES"),
-                               coolerTemperatures = stageValues("COOL_TEMP"),
-                               coolerPressures = stageValues("COOL_PRES"), duties = stageValues("QCALC");
+    auto stageValues = [&](const char* variable) { return tree.Child(outputNode_.Get(), variable); };
+    const ComPtr<ISimNode> temperatures = stageValues("B_TEMP"), pressures = stageValues("B_PRES"),
+                           coolerTemperatures = stageValues("COOL_TEMP"), coolerPressures = stageValues("COOL_PRES"),
+                           duties = stageValues("QCALC");
 
     // Cooler utilities: COOL_USG\<utility>\<stage> = usage; the last utility
     // listed for a stage wins. Stages outside 1..stageCount are ignored.
     std::unordered_map<std::int32_t, CoolerUtility> coolers;
-    ComPtr<ISimNode> coolUsage = outputList_ ? session_.NodeItem(outputList_.Get(), "COOL_USG") : nullptr;
-    extract::ForEachUsageUtility(session_, coolUsage.Get(), [&](ISimNode* utility, const std::string& utilityId) {
-        ComPtr<ISimNodeList> stages = CQueryVireo::Children(utility);
-        extract::ForEachChild(session_, stages.Get(), [&](ISimNode* entry, const std::string& name) {
-            const std::int32_t stage = StageNumber(name);
-            const double usage = session_.NodeNumber(entry);
-            if (stage >= 1 && stage <= stageCount && usage > 0.0 && !IsMissing(usage))
-                coolers[stage] = CoolerUtility{utilityId, usage};
-        });
-        return false;
-    });
+    extract::ForEachUsageUtility(session_, tree.Child(outputNode_.Get(), "COOL_USG").Get(),
+                                 [&](ISimNode* utility, const std::string& utilityId) {
+                                     tree.ForEachChild(utility, [&](TreeChild& entry) {
+                                         const std::int32_t stage = StageNumber(entry.name());
+                                         if (stage < 1 || stage > stageCount || !entry.node()) return;
+                                         const double usage = tree.NodeNumber(entry.node());
+                                         if (usage > 0.0 && !IsMissing(usage))
+                                             coolers[stage] = CoolerUtility{utilityId, usage};
+                                     });
+                                     return false;
+                                 });
 
-    auto valueAt = [&](const ComPtr<ISimNodeList>& list, std::int32_t stage) {
-        ComPtr<ISimNode> item = list ? session_.NodeItem(list.Get(), stage - 1) : nullptr;
-        return item ? session_.NodeNumber(item.Get()) : kMissing;
+    auto valueAt = [&](const ComPtr<ISimNode>& values, std::int32_t stage) {
+        return tree.NumberAt(values.Get(), stage - 1);
     };
     for (std::int32_t s = 1; s <= stageCount; ++s) {
         sink::GasMachineStage st;

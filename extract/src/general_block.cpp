@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "block_connection.h"
+#include "flowsheet_level.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 #include "qv/tree/error_log.h"
@@ -15,7 +16,7 @@ using extract::EqualsNoCase;
 int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& fullName, const std::string& blockType,
                                     bool staged, const std::vector<int>& stageCounts)
 {
-    if (!streamsNode_) {
+    if (!level_.streams()) {
         WriteErrorLog(&session_, kLogWarning, "Could not find Subobjects node under Data\\Streams");
         return 0;
     }
@@ -23,13 +24,13 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
         WriteErrorLog(&session_, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
         return 0;
     }
-    fullName = session_.FullName(blockNode_.Get(), extract::Upper(blockId));
+    const SimTree& tree = session_.connection.tree;
+    fullName = BlockFullName(blockId, extract::Upper(blockId));
     if (collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName);
 
-    const std::string description =
-        inputList_ ? session_.SimNodeRecordValue(inputList_.Get(), "DESCRIPTION") : std::string();
-    ComPtr<ISimNode> status = outputList_ ? session_.NodeItem(outputList_.Get(), "BLKSTAT") : nullptr;
-    const std::int32_t blockStatus = status ? session_.NodeInteger(status.Get()) : -1;
+    const std::string description = tree.Text(inputNode_.Get(), "DESCRIPTION");
+    ComPtr<ISimNode> status = tree.FindNode(outputNode_.Get(), "BLKSTAT");
+    const std::int32_t blockStatus = status ? tree.NodeInteger(status.Get()) : -1;
 
     if (staged) {
         sink::SetBlockDescription(session_, fullName, description, blockStatus);
@@ -39,8 +40,8 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
         return 1;
     }
 
-    ComPtr<ISimNode> curves = session_.FindNode("Subobjects\\Hcurves", blockNode_.Get());
-    sink::AddBlock(session_, fullName, blockType, 0, 0, kMissing, nullptr, session_.ChildCount(curves.Get()));
+    sink::AddBlock(session_, fullName, blockType, 0, 0, kMissing, nullptr,
+                   tree.Count(blockNode_.Get(), "Subobjects\\Hcurves"));
     sink::SetBlockId(session_, fullName, extract::Upper(blockId));
     sink::SetBlockDescription(session_, fullName, description, blockStatus);
 
@@ -60,7 +61,7 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
 void CBlockInfo::SendPlainConnections(const std::string& blockId, const std::string& fullName, std::int32_t& feeds,
                                       std::int32_t& products)
 {
-    ForEachConnection(session_, blockNode_.Get(), streamsNode_.Get(), blockId, [&](const BlockConnection& c) {
+    ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Material) {
             sink::AddBlockStream(session_, fullName, c.entering ? "FEED" : "PRODUCT", c.streamName);
             ++(c.entering ? feeds : products);
@@ -75,23 +76,29 @@ void CBlockInfo::SendPlainConnections(const std::string& blockId, const std::str
 void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::string& fullName,
                                     const std::string& blockType)
 {
+    const SimTree& tree = session_.connection.tree;
     const bool exchanger = blockType == "XCHG";
-    double duty =
-        session_.NodeNumberAt(blockId + (exchanger ? "\\Output\\HX_DUTY" : "\\Output\\QCALC"), blocksNode_.Get());
+    // The duty is read below the block's Output; a warning names its path from
+    // the level's blocks.
+    const char* dutyVariable = exchanger ? "HX_DUTY" : "QCALC";
+    const std::string dutyPath = blockId + "\\Output\\" + dutyVariable;
+    double duty = kMissing;
+    if (outputNode_) duty = tree.NodeNumberAt(outputNode_.Get(), dutyVariable, dutyPath);
+    else WriteErrorLog(&session_, kLogWarning, "Could not find node %s", dutyPath.c_str());
     if (duty != kMissing) sink::BlockDuty(session_, fullName, duty);
     if (!outputNode_) return;
 
-    const std::string utilityId = outputList_ ? session_.SimNodeRecordValue(outputList_.Get(), "UTL_ID") : "";
+    const std::string utilityId = tree.Text(outputNode_.Get(), "UTL_ID");
     sink::BlockUtility(session_, fullName, utilityId);
     if (utilityId.empty()) return;
 
-    double usage = session_.NodeNumberAt("UTL_USAGE", outputNode_.Get());
-    const std::int32_t category = session_.NodeUnitCategory("UTL_USAGE", outputNode_.Get());
+    double usage = tree.NodeNumberAt(outputNode_.Get(), "UTL_USAGE");
+    const std::int32_t category = tree.NodeUnitCategory(outputNode_.Get(), "UTL_USAGE");
     // An exchanger's duty is signed by the side its utility serves; a missing
     // duty keeps its marker.
     if (exchanger && !IsMissing(duty)) {
-        if (session_.SimNodeRecordValue(outputList_.Get(), "COLDOUT") == utilityId) duty = -std::fabs(duty);
-        else if (session_.SimNodeRecordValue(outputList_.Get(), "HOTOUT") == utilityId) duty = std::fabs(duty);
+        if (tree.Text(outputNode_.Get(), "COLDOUT") == utilityId) duty = -std::fabs(duty);
+        else if (tree.Text(outputNode_.Get(), "HOTOUT") == utilityId) duty = std::fabs(duty);
     }
     constexpr std::int32_t kPowerCategory = 47, kMassFlowCategory = 10;
     if (category == kPowerCategory) {
@@ -111,18 +118,19 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
 
 bool CBlockInfo::IsPureWaterStream(const std::string& streamId)
 {
-    ComPtr<ISimNode> stream = extract::ChildNamed(session_, streamsNode_.Get(), streamId);
-    if (!stream || !EqualsNoCase(session_.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) return false;
-    ComPtr<ISimNode> composition = extract::FindCompositionNode(session_, stream.Get());
-    ComPtr<ISimNodeList> components = CQueryVireo::Children(composition.Get());
-    const std::int32_t count = session_.ChildCount(components.Get());
+    const SimTree& tree = session_.connection.tree;
+    const HeldNodes held(tree);
+    StreamFacts* facts = level_.Stream(streamId);
+    if (!facts || !EqualsNoCase(SimTree::OwnRecordType(facts->type), "MATERIAL")) return false;
+    ComPtr<ISimNode> stream = tree.Child(level_.streams(), streamId);
+    ComPtr<ISimNode> composition = extract::FindCompositionNode(tree, stream.Get());
     int positive = 0;
-    for (std::int32_t i = 0; i < count && positive < 2; ++i) {
-        ComPtr<ISimNode> component = session_.NodeItem(components.Get(), i);
-        if (component && session_.NodeNumber(component.Get()) > 0.0) ++positive;
-    }
+    tree.ForEachChild(composition.Get(), [&](TreeChild& component) {
+        if (component.node() && tree.NodeNumber(component.node()) > 0.0) ++positive;
+        return positive < 2;
+    });
     if (positive != 1) return false;
-    double molecularWeight = session_.NodeNumberAt("Output\\STR_MAIN\\MWMX\\MIXED", stream.Get());
+    double molecularWeight = tree.NodeNumberAt(stream.Get(), "Output\\STR_MAIN\\MWMX\\MIXED");
     if (IsMissing(molecularWeight)) molecularWeight = 0.0;
     constexpr double kWaterMolecularWeight = 18.015;
     return std::fabs(molecularWeight - kWaterMolecularWeight) < 0.001;

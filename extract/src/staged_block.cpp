@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "block_connection.h"
+#include "flowsheet_level.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 #include "tree_reads.h"
 
 namespace qv {
 
-using extract::ChildNamed;
 using extract::EqualsNoCase;
 
 namespace {
@@ -19,11 +19,10 @@ namespace {
 constexpr const char* kStagePrefix[] = {"", "H_", "W_"};  // by StreamKind
 
 // The integer of child `streamId` of the Input variable `variable`; 1 when absent.
-std::int32_t PlacementOf(const CQueryVireo& session, ISimNodeList* input, const std::string& variable,
-                         const std::string& streamId)
+std::int32_t PlacementOf(const SimTree& tree, ISimNode* input, const std::string& variable, const std::string& streamId)
 {
-    ComPtr<ISimNode> entry = extract::GrandChild(session, input, variable, streamId);
-    return entry ? session.NodeInteger(entry.Get()) : 1;
+    ComPtr<ISimNode> entry = tree.GrandChild(input, variable, streamId);
+    return entry ? tree.NodeInteger(entry.Get()) : 1;
 }
 
 // Limits a stage to 1 .. the column's stage count. A column outside the list
@@ -40,13 +39,14 @@ std::int32_t LimitStage(std::int32_t stage, std::int32_t column, const std::vect
 void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::string& fullName,
                                        const std::vector<int>& stageCounts)
 {
-    ForEachConnection(session_, blockNode_.Get(), streamsNode_.Get(), blockId, [&](const BlockConnection& c) {
+    const SimTree& tree = session_.connection.tree;
+    ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Work) return;
         const std::string place =
             std::string(kStagePrefix[static_cast<int>(c.kind)]) + (c.entering ? "FEED_" : "PROD_");
-        const std::int32_t column = PlacementOf(session_, inputList_.Get(), place + "COL", c.streamId);
+        const std::int32_t column = PlacementOf(tree, inputNode_.Get(), place + "COL", c.streamId);
         const std::int32_t stage =
-            LimitStage(PlacementOf(session_, inputList_.Get(), place + "STAGE", c.streamId), column, stageCounts);
+            LimitStage(PlacementOf(tree, inputNode_.Get(), place + "STAGE", c.streamId), column, stageCounts);
         if (c.kind == StreamKind::Material) {
             if (c.entering && IsPureWaterStream(c.streamId)) sink::StreamClass(session_, c.streamName, "PUREWATER");
             sink::AddStageStream(session_, fullName, column, stage, c.entering ? "FEED" : "PRODUCT", c.streamName);
@@ -60,16 +60,16 @@ void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::st
 
 void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts)
 {
+    const SimTree& tree = session_.connection.tree;
     // Feeds and products listed by stage; only material streams of this level.
     auto sendListed = [&](const char* variable, const char* role, bool feeds) {
-        ComPtr<ISimNode> listing = inputList_ ? session_.NodeItem(inputList_.Get(), variable) : nullptr;
-        ComPtr<ISimNodeList> entries = CQueryVireo::Children(listing.Get());
-        extract::ForEachChild(session_, entries.Get(), [&](ISimNode* entry, const std::string& streamId) {
-            if (streamId.empty()) return;
-            std::int32_t stage = session_.NodeInteger(entry);
-            ComPtr<ISimNode> stream = ChildNamed(session_, streamsNode_.Get(), streamId);
-            if (!stream || !EqualsNoCase(session_.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) return;
-            const std::string streamName = session_.FullName(stream.Get(), streamId);
+        tree.ForEachChild(tree.Child(inputNode_.Get(), variable).Get(), [&](TreeChild& entry) {
+            const std::string& streamId = entry.name();
+            if (streamId.empty() || !entry.node()) return;
+            std::int32_t stage = tree.NodeInteger(entry.node());
+            StreamFacts* stream = level_.Stream(streamId);
+            if (!stream || !EqualsNoCase(SimTree::OwnRecordType(stream->type), "MATERIAL")) return;
+            const std::string streamName = SimTree::FullName(level_.FullName(*stream, streamId), streamId);
             if (feeds) {
                 if (IsPureWaterStream(streamId)) sink::StreamClass(session_, streamName, "PUREWATER");
                 if (!stageCounts.empty()) stage = std::min(stage, stageCounts[0]);
@@ -81,29 +81,27 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
     sendListed("FEED_STAGE", "FEED", true);
     sendListed("PROD_STAGE", "PROD", false);
 
-    ComPtr<ISimNode> strippers = inputList_ ? session_.NodeItem(inputList_.Get(), "ST_NSTAGE") : nullptr;
-    ComPtr<ISimNodeList> stripperList = CQueryVireo::Children(strippers.Get());
-    extract::ForEachChild(session_, stripperList.Get(), [&](ISimNode* entry, const std::string& stripperId) {
-        if (!stripperId.empty()) SendSideStripper(fullName, stripperId, session_.NodeInteger(entry));
+    tree.ForEachChild(tree.Child(inputNode_.Get(), "ST_NSTAGE").Get(), [&](TreeChild& entry) {
+        if (!entry.name().empty() && entry.node())
+            SendSideStripper(fullName, entry.name(), tree.NodeInteger(entry.node()));
     });
 }
 
 void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId, std::int32_t stageCount)
 {
-    ISimNodeList* input = inputList_.Get();
+    const SimTree& tree = session_.connection.tree;
     auto inputInteger = [&](const char* variable) {
-        ComPtr<ISimNode> n = extract::GrandChild(session_, input, variable, stripperId);
-        return n ? session_.NodeInteger(n.Get()) : 0;
+        ComPtr<ISimNode> n = tree.GrandChild(inputNode_.Get(), variable, stripperId);
+        return n ? tree.NodeInteger(n.Get()) : 0;
     };
     auto inputText = [&](const char* variable) {
-        ComPtr<ISimNode> n = extract::GrandChild(session_, input, variable, stripperId);
-        return session_.SimNodeRecordValue(n.Get());
+        return tree.SimNodeRecordValue(tree.GrandChild(inputNode_.Get(), variable, stripperId).Get());
     };
     auto outputNumber = [&](const char* variable, std::int32_t stage) {
         if (!outputNode_) return kMissing;
         std::string path = std::string(variable) + "\\" + stripperId;
         if (stage > 0) path += "\\" + std::to_string(stage);
-        return session_.NodeNumberAt(path, outputNode_.Get());
+        return tree.NodeNumberAt(outputNode_.Get(), path);
     };
 
     sink::SideStripper st;
@@ -114,10 +112,8 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
     st.returnStage = inputInteger("VRETURN");
     st.productStream = inputText("PRODUCT");
     st.steamStream = inputText("STEAM");
-    if (!st.steamStream.empty() && IsPureWaterStream(st.steamStream)) {
-        ComPtr<ISimNode> steam = ChildNamed(session_, streamsNode_.Get(), st.steamStream);
-        sink::StreamClass(session_, session_.FullName(steam.Get(), st.steamStream), "PUREWATER");
-    }
+    if (!st.steamStream.empty() && IsPureWaterStream(st.steamStream))
+        sink::StreamClass(session_, StreamFullName(st.steamStream), "PUREWATER");
     st.reboilerDuty = outputNumber("REB_DUTY2", 0);
     st.bottomTemperature = outputNumber("B_TEMP8", stageCount);
     st.bottomPressure = outputNumber("B_PRES8", stageCount);
@@ -136,29 +132,31 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
 // compared without regard to case); empty when none does.
 std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& usage)
 {
-    ComPtr<ISimNode> usages = outputList_ ? session_.NodeItem(outputList_.Get(), "UTL_STRUSG") : nullptr;
+    const SimTree& tree = session_.connection.tree;
     std::string found;
-    extract::ForEachUsageUtility(session_, usages.Get(), [&](ISimNode* utility, const std::string& utilityId) {
-        ComPtr<ISimNode> match;
-        ComPtr<ISimNodeList> strippers = CQueryVireo::Children(utility);
-        extract::ForEachChild(session_, strippers.Get(), [&](ISimNode* child, const std::string& name) {
-            if (!match && EqualsNoCase(name, stripperId)) match = ComPtr<ISimNode>::Share(child);
-        });
-        if (!match) return false;
-        usage = session_.NodeNumber(match.Get());
-        NoteUsedUtility(utilityId);
-        found = utilityId;
-        return true;
-    });
+    extract::ForEachUsageUtility(session_, tree.Child(outputNode_.Get(), "UTL_STRUSG").Get(),
+                                 [&](ISimNode* utility, const std::string& id) {
+                                     ComPtr<ISimNode> match;
+                                     tree.ForEachChild(utility, [&](TreeChild& child) {
+                                         if (!EqualsNoCase(child.name(), stripperId) || !child.node()) return true;
+                                         match = ComPtr<ISimNode>::Share(child.node());
+                                         return false;
+                                     });
+                                     if (!match) return false;
+                                     usage = tree.NodeNumber(match.Get());
+                                     NoteUsedUtility(id);
+                                     found = id;
+                                     return true;
+                                 });
     return found;
 }
 
 void CBlockInfo::MarkPseudoProducts()
 {
     if (session_.mode.isFromTubewise) return;
-    extract::ForEachChildAt(session_, blockNode_.Get(), "Ports\\PS(OUT)", [&](ISimNode*, const std::string& streamId) {
-        sink::StreamClass(session_, session_.FullNameAt(streamsNode_.Get(), streamId), "PSUED");
-    });
+    const SimTree& tree = session_.connection.tree;
+    tree.ForEachChild(tree.FindNode(blockNode_.Get(), "Ports\\PS(OUT)").Get(),
+                      [&](TreeChild& stream) { sink::StreamClass(session_, StreamFullName(stream.name()), "PSUED"); });
 }
 
 }  // namespace qv

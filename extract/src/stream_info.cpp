@@ -3,39 +3,44 @@
 #include <algorithm>
 #include <vector>
 
+#include "flowsheet_level.h"
 #include "qv/extract/connectivity.h"
 #include "qv/extract/sink.h"
+#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
 
-using extract::ChildNamed;
 using extract::EqualsNoCase;
 
 CStreamInfo::CStreamInfo(CQueryVireo& session) : CStreamInfo(session, std::string()) {}
 
-CStreamInfo::CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath) : session_(session)
-{
-    dataNode_ = extract::LevelDataNode(session_, hierarchyPath);
-    if (!dataNode_) return;
-    streamsNode_ = session_.FindNode("Streams", dataNode_.Get());
-    blocksNode_ = session_.FindNode("Blocks", dataNode_.Get());
-    streamCount_ = session_.ChildCount(streamsNode_.Get());
-}
+CStreamInfo::CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath)
+    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
+      level_(*ownLevel_)
+{}
+
+CStreamInfo::CStreamInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
+
+CStreamInfo::~CStreamInfo() = default;
 
 int CStreamInfo::Extract()
 {
     if (!streamName_.empty()) {
-        if (streamsNode_ && EqualsNoCase(session_.SimNodeRecordType(streamsNode_.Get(), streamName_), "MATERIAL"))
-            ExtractMaterialStream(streamName_);
+        const StreamFacts* stream = level_.Stream(streamName_);
+        if (stream && EqualsNoCase(stream->type.value_or(std::string()), "MATERIAL"))
+            ExtractMaterialStream(streamName_, nullptr);
         return 1;
     }
-    ComPtr<ISimNodeList> streams = CQueryVireo::Children(streamsNode_.Get());
-    extract::ForEachObject(session_, streams.Get(), streamCount_, [&](ISimNode* stream, const std::string& id) {
-        const std::string kind = session_.SimNodeRecordType(stream, -1);
-        if (EqualsNoCase(kind, "MATERIAL")) ExtractMaterialStream(id);
-        else if (EqualsNoCase(kind, "HEAT")) ExtractHeatStream(id);
-        else ExtractWorkStream(id);
+    session_.connection.tree.ForEachChild(level_.streams(), [&](TreeChild& child) {
+        sys::PumpMessages();
+        const HeldNodes held(session_.connection.tree);
+        ISimNode* stream = child.node();
+        if (!stream) return;
+        const std::string kind = SimTree::OwnRecordType(level_.Stream(child.name(), stream)->type);
+        if (EqualsNoCase(kind, "MATERIAL")) ExtractMaterialStream(child.name(), stream);
+        else if (EqualsNoCase(kind, "HEAT")) ExtractHeatStream(child.name());
+        else ExtractWorkStream(child.name());
     });
     return 1;
 }
@@ -50,17 +55,23 @@ struct SubstreamValues {
     double mixed = 0.0;
 };
 
-SubstreamValues ReadSubstreams(const CQueryVireo& session, ISimNode* stream, const std::string& variable)
+// The paths below a stream of the values it is sent with.
+const std::string kTemperature = "Output\\STR_MAIN\\TEMP\\MIXED", kPressure = "Output\\STR_MAIN\\PRES\\MIXED",
+                  kVapourFraction = "Output\\STR_MAIN\\VFRAC\\MIXED",
+                  kMassEnthalpy = "Output\\STR_MAIN\\HMX_MASS\\MIXED",
+                  kMolecularWeight = "Output\\STR_MAIN\\MWMX\\MIXED", kMassFlows = "Output\\STR_MAIN\\MASSFLMX",
+                  kDensities = "Output\\STR_MAIN\\RHOMX_MASS";
+
+SubstreamValues ReadSubstreams(const SimTree& tree, ISimNode* stream, const std::string& path)
 {
     SubstreamValues out;
-    extract::ForEachChildAt(session, stream, "Output\\STR_MAIN\\" + variable,
-                            [&](ISimNode* child, const std::string& name) {
-                                if (EqualsNoCase(name, "$TOTAL")) return;
-                                const double value = session.NodeNumber(child);
-                                out.values.push_back(value);
-                                out.total += value;
-                                if (EqualsNoCase(name, "MIXED")) out.mixed = value;
-                            });
+    tree.ForEachChild(tree.FindNode(stream, path).Get(), [&](TreeChild& child) {
+        if (EqualsNoCase(child.name(), "$TOTAL") || !child.node()) return;
+        const double value = tree.NodeNumber(child.node());
+        out.values.push_back(value);
+        out.total += value;
+        if (EqualsNoCase(child.name(), "MIXED")) out.mixed = value;
+    });
     return out;
 }
 
@@ -68,33 +79,39 @@ SubstreamValues ReadSubstreams(const CQueryVireo& session, ISimNode* stream, con
 
 int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
 {
-    ComPtr<ISimNode> stream = ChildNamed(session_, streamsNode_.Get(), streamId);
-    if (!stream) return 1;
-    const std::string fullName =
-        extract::FullNameAttribute(session_, stream.Get(), streamId, "Could not get the full block name.");
-    if (session_.extraction.extractedStreams.Contains(fullName)) return 1;
+    const HeldNodes held(session_.connection.tree);
+    ExtractMaterialStream(streamId, nullptr);
+    return 1;
+}
 
-    const FlowEnd dest =
-        ResolveFlowConnection(streamId, extract::FirstChildName(session_, stream.Get(), "Ports\\DEST"));
+void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* node)
+{
+    const SimTree& tree = session_.connection.tree;
+    const ComPtr<ISimNode> stream = node ? ComPtr<ISimNode>::Share(node) : tree.Child(level_.streams(), streamId);
+    StreamFacts* facts = stream ? level_.Stream(streamId, stream.Get()) : nullptr;
+    if (!facts) return;
+    const std::string fullName = extract::FullNameAttribute(level_.FullName(*facts, streamId, stream.Get()), streamId,
+                                                            "Could not get the full block name.");
+    if (session_.extraction.extractedStreams.Contains(fullName)) return;
+
+    const StreamFacts& ends = level_.Ends(*facts, streamId, stream.Get());
+    const FlowEnd dest = ResolveFlowConnection(streamId, ends.dest);
     if (dest.crossing) RegisterConnection(session_, dest.name, dest.portName, streamId, fullName, "", "");
-    const FlowEnd source =
-        ResolveFlowConnection(streamId, extract::FirstChildName(session_, stream.Get(), "Ports\\SOURCE"));
+    const FlowEnd source = ResolveFlowConnection(streamId, ends.source);
     if (source.crossing) RegisterConnection(session_, source.name, source.portName, "", "", streamId, fullName);
 
-    auto mixedValue = [&](const char* variable) {
-        return session_.NodeNumberAt(std::string("Output\\STR_MAIN\\") + variable + "\\MIXED", stream.Get());
-    };
+    auto mixedValue = [&](const std::string& path) { return tree.NodeNumberAt(stream.Get(), path); };
     sink::StreamState state;
     state.sourceBlock = source.name;
     state.destBlock = dest.name;
-    state.temperature = mixedValue("TEMP");
-    state.pressure = mixedValue("PRES");
-    state.vapourFraction = mixedValue("VFRAC");
-    state.massEnthalpy = mixedValue("HMX_MASS");
-    const SubstreamValues massFlows = ReadSubstreams(session_, stream.Get(), "MASSFLMX");
-    const SubstreamValues densities = ReadSubstreams(session_, stream.Get(), "RHOMX_MASS");
+    state.temperature = mixedValue(kTemperature);
+    state.pressure = mixedValue(kPressure);
+    state.vapourFraction = mixedValue(kVapourFraction);
+    state.massEnthalpy = mixedValue(kMassEnthalpy);
+    const SubstreamValues massFlows = ReadSubstreams(tree, stream.Get(), kMassFlows);
+    const SubstreamValues densities = ReadSubstreams(tree, stream.Get(), kDensities);
     state.mixedMassFlow = massFlows.mixed;
-    state.molecularWeight = mixedValue("MWMX");
+    state.molecularWeight = mixedValue(kMolecularWeight);
 
     sink::AddStream(session_, fullName, state);
     sink::SetStreamId(session_, fullName, streamId);
@@ -102,7 +119,6 @@ int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
     const auto count = static_cast<std::int32_t>(std::min(massFlows.values.size(), densities.values.size()));
     sink::SetSubstreamFlows(session_, fullName, massFlows.values, densities.values, count);
     session_.extraction.extractedStreams.Add(fullName);
-    return 1;
 }
 
 int CStreamInfo::ExtractHeatStream(const std::string&) { return 1; }
@@ -112,24 +128,26 @@ FlowEnd CStreamInfo::ResolveFlowConnection(const std::string& streamId, const st
 {
     if (blockId.empty()) return {};
     if (blockId.front() == '.') return ResolveEnclosingPort(streamId, blockId);
-    if (blocksNode_ && extract::Upper(session_.SimNodeRecordType(blocksNode_.Get(), blockId)) == "HIERARCHY")
+    const BlockFacts* block = level_.Block(blockId);
+    if (!block) return {blockId, blockId, false};
+    if (extract::Upper(block->type.value_or(std::string())) == "HIERARCHY")
         return ResolveHierarchyPort(streamId, blockId);
-    return {session_.FullNameAt(blocksNode_.Get(), blockId), blockId, false};
+    return {SimTree::FullName(block->fullName, blockId), blockId, false};
 }
 
 namespace {
 
 // Port name = text of Connections\<stream id> under `owner`; the name sent is
 // the full name of owner's Ports\<port name> when present, else the port name.
-FlowEnd PortOf(const CQueryVireo& session, ISimNode* owner, const std::string& streamId, FlowEnd end)
+FlowEnd PortOf(const SimTree& tree, ISimNode* owner, const std::string& streamId, FlowEnd end)
 {
     if (!owner) return end;
-    ComPtr<ISimNode> connections = session.FindNode("Connections", owner);
-    end.portName = connections ? session.SimNodeRecordValue(connections.Get(), streamId) : std::string();
+    ComPtr<ISimNode> connections = tree.FindNode(owner, "Connections");
+    end.portName = connections ? tree.SimNodeRecordValue(connections.Get(), streamId) : std::string();
     end.name = end.portName;
-    ComPtr<ISimNode> ports = session.FindNode("Ports", owner);
-    ComPtr<ISimNode> port = end.portName.empty() ? nullptr : ChildNamed(session, ports.Get(), end.portName);
-    if (port) end.name = session.FullName(port.Get(), end.portName);
+    ComPtr<ISimNode> ports = tree.FindNode(owner, "Ports");
+    ComPtr<ISimNode> port = end.portName.empty() ? nullptr : tree.Child(ports.Get(), end.portName);
+    if (port) end.name = tree.FullName(port.Get(), end.portName);
     return end;
 }
 
@@ -139,17 +157,18 @@ FlowEnd PortOf(const CQueryVireo& session, ISimNode* owner, const std::string& s
 // hierarchy block, listed under the level's Data\FlowConnect.
 FlowEnd CStreamInfo::ResolveEnclosingPort(const std::string& streamId, const std::string& portId) const
 {
+    const SimTree& tree = session_.connection.tree;
     FlowEnd end{portId, std::string(), true};
-    ComPtr<ISimNode> flowConnect = dataNode_ ? session_.FindNode("FlowConnect", dataNode_.Get()) : nullptr;
-    ComPtr<ISimNode> owner = ChildNamed(session_, flowConnect.Get(), portId);
-    return owner ? PortOf(session_, owner.Get(), streamId, end) : end;
+    ComPtr<ISimNode> owner = tree.Child(tree.FindNode(level_.data(), "FlowConnect").Get(), portId);
+    return owner ? PortOf(tree, owner.Get(), streamId, end) : end;
 }
 
 // The stream enters or leaves a hierarchy block of this level at one of its ports.
 FlowEnd CStreamInfo::ResolveHierarchyPort(const std::string& streamId, const std::string& blockId) const
 {
-    ComPtr<ISimNode> block = ChildNamed(session_, blocksNode_.Get(), blockId);
-    return PortOf(session_, block.Get(), streamId, FlowEnd{std::string(), std::string(), true});
+    const SimTree& tree = session_.connection.tree;
+    ComPtr<ISimNode> block = tree.Child(level_.blocks(), blockId);
+    return PortOf(tree, block.Get(), streamId, FlowEnd{std::string(), std::string(), true});
 }
 
 }  // namespace qv

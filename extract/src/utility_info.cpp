@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "qv/extract/sink.h"
+#include "qv/platform/system.h"
 #include "tree_reads.h"
 
 namespace qv {
@@ -34,10 +35,9 @@ std::string UtilityPhase(double vapourFraction, double subcooling, double superh
     return "";
 }
 
-CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session)
+CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session), held_(session.connection.tree)
 {
-    utilitiesNode_ = session_.FindNode("Data\\Utilities");
-    utilityCount_ = session_.ChildCount(utilitiesNode_.Get());
+    utilitiesNode_ = session_.connection.tree.FindNode("Data\\Utilities");
 }
 
 int CUtilityInfo::ExtractUtilities()
@@ -50,26 +50,32 @@ int CUtilityInfo::ExtractUtilities()
         }
         return 1;
     }
-    ComPtr<ISimNodeList> utilities = CQueryVireo::Children(utilitiesNode_.Get());
-    extract::ForEachObject(session_, utilities.Get(), utilityCount_, [&](ISimNode*, const std::string& name) {
+    session_.connection.tree.ForEachChild(utilitiesNode_.Get(), [&](TreeChild& utility) {
+        sys::PumpMessages();
+        if (!utility.node()) return;
+        const std::string& name = utility.name();
         if (session_.extraction.sentUtilities.Contains(name)) return;
-        ExtractUtility(name);
+        ExtractUtility(name, utility.node());
         session_.extraction.sentUtilities.Add(name);
     });
     return 1;
 }
 
-bool CUtilityInfo::ExtractUtility(const std::string& utilityId)
+bool CUtilityInfo::ExtractUtility(const std::string& utilityId) { return ExtractUtility(utilityId, nullptr); }
+
+bool CUtilityInfo::ExtractUtility(const std::string& utilityId, ISimNode* held)
 {
-    ComPtr<ISimNode> utility = extract::ChildNamed(session_, utilitiesNode_.Get(), utilityId);
+    const SimTree& tree = session_.connection.tree;
+    const HeldNodes scope(tree);
+    const ComPtr<ISimNode> utility = held ? ComPtr<ISimNode>::Share(held) : tree.Child(utilitiesNode_.Get(), utilityId);
     if (!utility) return true;
     ISimNode* node = utility.Get();
     const std::string fullName =
-        extract::FullNameAttribute(session_, node, utilityId, "Could not get the full utility name.");
-    const std::string type = session_.SimNodeRecordValue(session_.FindNode("Output\\UTIL_TYPE", node).Get());
+        extract::FullNameAttribute(SimTree::ReadFullName(node), utilityId, "Could not get the full utility name.");
+    const std::string type = tree.Text(node, "Output\\UTIL_TYPE");
     if (type.empty()) return false;
 
-    auto output = [&](const char* variable) { return session_.NodeNumberAt(std::string("Output\\") + variable, node); };
+    auto output = [&](const char* variable) { return tree.NodeNumberAt(node, std::string("Output\\") + variable); };
     sink::Utility u;
     u.name = fullName;
     u.type = type;
@@ -79,18 +85,16 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId)
     u.outlet.pressure = output("UTL_OUT_PRES");
     u.heatingCoolingValue = output("UTL_HCOOL");
     u.energyPrice = output("ENERGY_PRICE");
-    if (session_.NodeUnitCategory("Output\\ENERGY_PRICE", node) == 0) u.energyPrice = output("ELEC_PRICE");
+    if (tree.NodeUnitCategory(node, "Output\\ENERGY_PRICE") == 0) u.energyPrice = output("ELEC_PRICE");
     u.massPrice = output("MASS_PRICE");
 
     const bool electricity = EqualsNoCase(type, "ELECTRICITY");
-    ComPtr<ISimNode> input = electricity ? nullptr : session_.FindNode("Input", node);
-    auto inputNumber = [&](const char* variable) {
-        return input ? session_.NodeNumberAt(variable, input.Get()) : kMissing;
-    };
+    ComPtr<ISimNode> input = electricity ? nullptr : tree.FindNode(node, "Input");
+    auto inputNumber = [&](const char* variable) { return tree.NodeNumberAt(input.Get(), variable); };
     struct {
         std::string option;
         double htc, viscosity, conductivity, density, minApproach;
-    } props{input ? session_.SimNodeRecordValue(input.Get(), "OPT_ENE_ANAL") : std::string(),
+    } props{input ? tree.SimNodeRecordValue(input.Get(), "OPT_ENE_ANAL") : std::string(),
             inputNumber("HTC"),
             inputNumber("VISCOSITY"),
             inputNumber("CONDUCTIVITY"),

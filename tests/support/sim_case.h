@@ -35,7 +35,7 @@ protected:
 
     ComPtr<ISimNode> Node(const std::string& path) const
     {
-        ComPtr<ISimNode> node = session.FindNode(path);
+        ComPtr<ISimNode> node = session.connection.tree.FindNode(path);
         EXPECT_TRUE(node) << path;
         return node;
     }

@@ -24,31 +24,33 @@ protected:
 
 TEST_F(FullNames, FullNameOrTheDefault)
 {
-    EXPECT_EQ(session.FullName(Node("Data\\Blocks\\H1\\Data\\Streams\\S1").Get(), "S1"), "H1.S1");
-    EXPECT_EQ(session.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B2").Get(), "B2"), "B2");  // not text
-    EXPECT_EQ(session.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B3").Get(), "B3"), "B3");  // not set
-    EXPECT_EQ(session.FullName(nullptr, "S9"), "S9");
+    EXPECT_EQ(session.connection.tree.FullName(Node("Data\\Blocks\\H1\\Data\\Streams\\S1").Get(), "S1"), "H1.S1");
+    EXPECT_EQ(session.connection.tree.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B2").Get(), "B2"),
+              "B2");  // not text
+    EXPECT_EQ(session.connection.tree.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B3").Get(), "B3"),
+              "B3");  // not set
+    EXPECT_EQ(session.connection.tree.FullName(nullptr, "S9"), "S9");
     EXPECT_EQ(log.LogLines(), Lines{});
-    EXPECT_EQ(session.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B1").Get(), "H1.B1"), "H1.B1");
+    EXPECT_EQ(session.connection.tree.FullName(Node("Data\\Blocks\\H1\\Data\\Blocks\\B1").Get(), "H1.B1"), "H1.B1");
     EXPECT_EQ(log.LogLines(), Lines{"WARNING  : Could not get the full name for H1.B1."});
 }
 
 TEST_F(FullNames, FullNameAtAPath)
 {
     const ComPtr<ISimNode> h1 = Node("Data\\Blocks\\H1");
-    EXPECT_EQ(session.FullNameAt(h1.Get(), "Data\\Streams\\S1"), "H1.S1");
-    EXPECT_EQ(session.FullNameAt(h1.Get(), "Data\\Streams\\S9"), "Data\\Streams\\S9");
-    EXPECT_EQ(session.FullNameAt(h1.Get(), ""), "");
+    EXPECT_EQ(session.connection.tree.FullNameAt(h1.Get(), "Data\\Streams\\S1"), "H1.S1");
+    EXPECT_EQ(session.connection.tree.FullNameAt(h1.Get(), "Data\\Streams\\S9"), "Data\\Streams\\S9");
+    EXPECT_EQ(session.connection.tree.FullNameAt(h1.Get(), ""), "");
     EXPECT_EQ(log.LogLines(), Lines{});
-    EXPECT_EQ(session.FullNameAt(h1.Get(), "Data\\Blocks\\B1"), "Data\\Blocks\\B1");
+    EXPECT_EQ(session.connection.tree.FullNameAt(h1.Get(), "Data\\Blocks\\B1"), "Data\\Blocks\\B1");
     EXPECT_EQ(log.LogLines(), Lines{"WARNING  : Could not get the full name for Data\\Blocks\\B1."});
 }
 
 TEST(FullNameAt, WithoutAStartNodeThePathIsTheName)
 {
     const CQueryVireo unconnected;  // no simulator to ask
-    EXPECT_EQ(unconnected.FullNameAt(nullptr, "S1"), "S1");
-    EXPECT_EQ(unconnected.FullNameAt(nullptr, "H1.S1"), "H1.S1");
+    EXPECT_EQ(unconnected.connection.tree.FullNameAt(nullptr, "S1"), "S1");
+    EXPECT_EQ(unconnected.connection.tree.FullNameAt(nullptr, "H1.S1"), "H1.S1");
 }
 
 class CaseStatus : public test::SimCase {};
@@ -68,9 +70,9 @@ TEST_F(CaseStatus, ResultsCurrentUnlessDataNeedsARun)
     };
     for (const auto& c : cases) {
         Load(c.caseText);
-        EXPECT_EQ(session.ResultsCurrent(), c.current) << c.caseText;
+        EXPECT_EQ(session.connection.tree.ResultsCurrent(), c.current) << c.caseText;
     }
-    EXPECT_TRUE(CQueryVireo().ResultsCurrent());
+    EXPECT_TRUE(CQueryVireo().connection.tree.ResultsCurrent());
 }
 
 }  // namespace

@@ -39,52 +39,64 @@ TEST_F(NodeNumbers, RealsAndTheirMissingMarker)
         {"BROKEN", kMissing}, {"EMPTY", kMissing},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(session.NodeNumber(session.NodeItem(output.Get(), c.child).Get()), c.number) << c.child;
-    EXPECT_EQ(session.NodeNumber(nullptr), kMissing);
+        EXPECT_EQ(session.connection.tree.NodeNumber(session.connection.tree.NodeItem(output.Get(), c.child).Get()),
+                  c.number)
+            << c.child;
+    EXPECT_EQ(session.connection.tree.NodeNumber(nullptr), kMissing);
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(NodeNumbers, NumberAtAPath)
 {
     const ComPtr<ISimNode> output = Node(kOutput);
-    EXPECT_EQ(session.NodeNumberAt("Data\\Streams\\S1\\Output\\TEMP"), 350.15);
-    EXPECT_EQ(session.NodeNumberAt("PRES", output.Get()), 101325.0);
-    EXPECT_EQ(session.NodeNumberAt("LABEL", output.Get()), kMissing);
+    EXPECT_EQ(
+        session.connection.tree.NodeNumberAt(session.connection.rootNode.Get(), "Data\\Streams\\S1\\Output\\TEMP"),
+        350.15);
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(output.Get(), "PRES"), 101325.0);
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(output.Get(), "LABEL"), kMissing);
     EXPECT_EQ(log.LogLines(), Lines{});
-    EXPECT_EQ(session.NodeNumberAt("Data\\Streams\\S1\\Output\\FLOW"), kMissing);
-    EXPECT_EQ(session.NodeNumberAt("FLOW\\%s", output.Get()), kMissing);
-    EXPECT_EQ(log.LogLines(), (Lines{"WARNING  : Could not find node Data\\Streams\\S1\\Output\\FLOW",
-                                     "WARNING  : Could not find node FLOW\\%s"}));
+    EXPECT_EQ(
+        session.connection.tree.NodeNumberAt(session.connection.rootNode.Get(), "Data\\Streams\\S1\\Output\\FLOW"),
+        kMissing);
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(output.Get(), "FLOW\\%s"), kMissing);
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(output.Get(), "QCALC", "B1\\Output\\QCALC"), kMissing);
+    EXPECT_EQ(log.LogLines(),
+              (Lines{"WARNING  : Could not find node Data\\Streams\\S1\\Output\\FLOW",
+                     "WARNING  : Could not find node FLOW\\%s", "WARNING  : Could not find node B1\\Output\\QCALC"}));
+    EXPECT_EQ(session.connection.tree.NodeNumberAt(nullptr, "TEMP"), kMissing) << "no start: nothing to look below";
+    EXPECT_EQ(log.LogLines().size(), 3u);
 }
 
 TEST_F(NodeNumbers, IntegersAndChildCounts)
 {
     const ComPtr<ISimNode> output = Node(kOutput);
-    const ComPtr<ISimNodeList> list = CQueryVireo::Children(output.Get());
-    EXPECT_EQ(session.NodeInteger(session.NodeItem(output.Get(), "COUNT").Get()), 7);
-    EXPECT_EQ(session.NodeInteger(session.NodeItem(output.Get(), "TEMP").Get()), 0);
-    EXPECT_EQ(session.NodeInteger(session.NodeItem(output.Get(), "BROKEN").Get()), 0);
-    EXPECT_EQ(session.NodeInteger(nullptr), 0);
-    EXPECT_EQ(session.ChildCount(output.Get()), 6);
-    EXPECT_EQ(session.ChildCount(list.Get()), 6);
-    EXPECT_EQ(session.ChildCount(static_cast<ISimNode*>(nullptr)), 0);
-    EXPECT_EQ(session.ChildCount(static_cast<ISimNodeList*>(nullptr)), 0);
+    const ComPtr<ISimNodeList> list = session.connection.tree.Children(output.Get());
+    EXPECT_EQ(session.connection.tree.NodeInteger(session.connection.tree.NodeItem(output.Get(), "COUNT").Get()), 7);
+    EXPECT_EQ(session.connection.tree.NodeInteger(session.connection.tree.NodeItem(output.Get(), "TEMP").Get()), 0);
+    EXPECT_EQ(session.connection.tree.NodeInteger(session.connection.tree.NodeItem(output.Get(), "BROKEN").Get()), 0);
+    EXPECT_EQ(session.connection.tree.NodeInteger(nullptr), 0);
+    EXPECT_EQ(session.connection.tree.ChildCount(output.Get()), 6);
+    EXPECT_EQ(session.connection.tree.ChildCount(list.Get()), 6);
+    EXPECT_EQ(session.connection.tree.ChildCount(static_cast<ISimNode*>(nullptr)), 0);
+    EXPECT_EQ(session.connection.tree.ChildCount(static_cast<ISimNodeList*>(nullptr)), 0);
     EXPECT_EQ(log.LogLines(), Lines{});
 }
 
 TEST_F(NodeNumbers, UnitCategories)
 {
     const ComPtr<ISimNode> output = Node(kOutput);
-    EXPECT_EQ(session.NodeUnitCategory("Data\\Streams\\S1\\Output\\TEMP"), 22);
-    EXPECT_EQ(session.NodeUnitCategory("PRES", output.Get()), 20);
-    EXPECT_EQ(session.NodeUnitCategory("LABEL", output.Get()), -1);  // a text category
-    EXPECT_EQ(session.NodeUnitCategory("COUNT", output.Get()), -1);  // none set
-    EXPECT_EQ(session.ChildUnitCategory(output.Get(), 0), 22);
-    EXPECT_EQ(session.ChildUnitCategory(output.Get(), 3), -1);
-    EXPECT_EQ(session.ChildUnitCategory(output.Get(), 6), -1);
-    EXPECT_EQ(session.ChildUnitCategory(nullptr, 0), -1);
+    EXPECT_EQ(
+        session.connection.tree.NodeUnitCategory(session.connection.rootNode.Get(), "Data\\Streams\\S1\\Output\\TEMP"),
+        22);
+    EXPECT_EQ(session.connection.tree.NodeUnitCategory(output.Get(), "PRES"), 20);
+    EXPECT_EQ(session.connection.tree.NodeUnitCategory(output.Get(), "LABEL"), -1);  // a text category
+    EXPECT_EQ(session.connection.tree.NodeUnitCategory(output.Get(), "COUNT"), -1);  // none set
+    EXPECT_EQ(session.connection.tree.ChildUnitCategory(output.Get(), 0), 22);
+    EXPECT_EQ(session.connection.tree.ChildUnitCategory(output.Get(), 3), -1);
+    EXPECT_EQ(session.connection.tree.ChildUnitCategory(output.Get(), 6), -1);
+    EXPECT_EQ(session.connection.tree.ChildUnitCategory(nullptr, 0), -1);
     EXPECT_EQ(log.LogLines(), Lines{});
-    EXPECT_EQ(session.NodeUnitCategory("FLOW", output.Get()), -1);
+    EXPECT_EQ(session.connection.tree.NodeUnitCategory(output.Get(), "FLOW"), -1);
     EXPECT_EQ(log.LogLines(), Lines{"WARNING  : Could not find node FLOW"});
 }
 
@@ -148,19 +160,19 @@ TEST(NodeNumber, ValueWithAUnitIsReadInUnitOneOfItsCategory)
     const CQueryVireo session;
     UnitProbeNode withCategory;
     withCategory.intAttributes = {{kAttrHasUnit, 1}, {kAttrUnitCategory, 13}};
-    EXPECT_EQ(session.NodeNumber(&withCategory), UnitProbeNode::kValueInUnits);
+    EXPECT_EQ(session.connection.tree.NodeNumber(&withCategory), UnitProbeNode::kValueInUnits);
     EXPECT_EQ(withCategory.askedCategory, 13);
     EXPECT_EQ(withCategory.askedUnit, 1);
 
     // A missing category travels as the unsigned 16-bit form of -1.
     UnitProbeNode withoutCategory;
     withoutCategory.intAttributes = {{kAttrHasUnit, 5}};
-    EXPECT_EQ(session.NodeNumber(&withoutCategory), UnitProbeNode::kValueInUnits);
+    EXPECT_EQ(session.connection.tree.NodeNumber(&withoutCategory), UnitProbeNode::kValueInUnits);
     EXPECT_EQ(withoutCategory.askedCategory, 65535);
 
     UnitProbeNode unitless;
     unitless.intAttributes = {{kAttrHasUnit, 0}, {kAttrUnitCategory, 13}};
-    EXPECT_EQ(session.NodeNumber(&unitless), UnitProbeNode::kPlainValue);
+    EXPECT_EQ(session.connection.tree.NodeNumber(&unitless), UnitProbeNode::kPlainValue);
     EXPECT_EQ(unitless.askedCategory, -2);  // never asked
 }
 

@@ -1,5 +1,5 @@
 // Whether the case's results can be read as they stand, and the stamp of its last run.
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 #include "sim_values.h"
 
 namespace qv {
@@ -11,16 +11,15 @@ constexpr std::int32_t kNeedsRun = 0x200000;
 
 }  // namespace
 
-bool CQueryVireo::ResultsCurrent() const
+bool SimTree::ResultsCurrent() const
 {
     const ComPtr<ISimNode> data = FindNode("Data");
     if (!data) return true;
     return (tree_detail::IntAttribute(data.Get(), kAttrStatus, 0) & kNeedsRun) == 0;
 }
 
-bool CQueryVireo::ReadRunTimeStamp(std::string& stamp) const
+bool SimTree::ReadRunTimeStamp(std::string& stamp) const
 {
-    if (!connection.rootNode) return false;
     ComPtr<ISimNode> node = FindNode("Data\\Results Summary\\Run-Status\\Output\\ITDATE");
     if (!node) return false;
     stamp = SimNodeRecordValue(node.Get());

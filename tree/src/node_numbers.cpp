@@ -1,14 +1,13 @@
 // Numbers read from the tree: reals in unit 1 of their unit category, integers,
-// child counts and unit categories, each with its missing-value marker.
+// unit categories and the silent number reads below a start node.
 #include <cstdint>
 
+#include "held_nodes.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
 #include "sim_values.h"
 
 namespace qv {
 
-using tree_detail::ChildOf;
 using tree_detail::IntAttribute;
 
 namespace {
@@ -17,67 +16,86 @@ namespace {
 constexpr int kBaseUnit = 1;
 constexpr std::int32_t kNoCategory = -1;
 
-// LookupPath for readers that report a missing path: a failed lookup logs
-// "Could not find node %s"; one that succeeds without a node is silent.
-ComPtr<ISimNode> LookupReported(const CQueryVireo* session, const std::string& path, ISimNode* start)
-{
-    ISimNode* from = start ? start : session->connection.rootNode.Get();
-    ComPtr<ISimNode> node;
-    if (!from || !tree_detail::LookupPath(from, path, node))
-        WriteErrorLog(session, kLogWarning, "Could not find node %s", path.c_str());
-    return node;
-}
-
-std::int32_t UnitCategoryOf(ISimNode* node)
-{
-    return node ? IntAttribute(node, kAttrUnitCategory, kNoCategory) : kNoCategory;
-}
-
 }  // namespace
 
-double CQueryVireo::NodeNumber(ISimNode* node) const
+std::int32_t SimTree::NodeUnitCategory(ISimNode* node) const
+{
+    if (!node) return kNoCategory;
+    Held* held = HeldFor(node, false);
+    if (held && held->category) return *held->category;
+    const std::int32_t category = IntAttribute(node, kAttrUnitCategory, kNoCategory);
+    if (held) held->category = category;
+    return category;
+}
+
+double SimTree::NodeNumber(ISimNode* node) const
 {
     if (!node) return kMissing;
+    Held* held = HeldFor(node, false);
+    if (held && held->number) return *held->number;
     Variant value;
     bool read = false;
     if (IntAttribute(node, kAttrHasUnit, 0) != 0) {
         // A missing category (-1) is passed on as 65535, as the simulator expects.
-        const auto category = static_cast<std::uint16_t>(IntAttribute(node, kAttrUnitCategory, kNoCategory));
+        const auto category = static_cast<std::uint16_t>(NodeUnitCategory(node));
         read = SUCCEEDED(node->GetValueInUnits(category, kBaseUnit, value.Receive()));
     } else {
         read = tree_detail::ReadValue(node, value);
     }
-    return read && value.IsR8() ? value.R8() : kMissing;
+    const double number = read && value.IsR8() ? value.R8() : kMissing;
+    if (held) held->number = number;
+    return number;
 }
 
-double CQueryVireo::NodeNumberAt(const std::string& path, ISimNode* start) const
+double SimTree::NodeNumberAt(ISimNode* start, const std::string& path, const std::string& shown) const
 {
-    const ComPtr<ISimNode> node = LookupReported(this, path, start);
-    return node ? NodeNumber(node.Get()) : kMissing;
+    if (!start) return kMissing;
+    bool called = false;
+    const ComPtr<ISimNode> node = FindNode(start, path, called);
+    if (!called) WriteErrorLog(nullptr, kLogWarning, "Could not find node %s", (shown.empty() ? path : shown).c_str());
+    return NodeNumber(node.Get());
 }
 
-std::int32_t CQueryVireo::NodeInteger(ISimNode* node) const
+std::int32_t SimTree::NodeInteger(ISimNode* node) const
 {
     Variant value;
     return node && tree_detail::ReadValue(node, value) && value.IsI4() ? value.I4() : 0;
 }
 
-std::int32_t CQueryVireo::ChildCount(ISimNode* node) const { return ChildCount(Children(node).Get()); }
-
-std::int32_t CQueryVireo::ChildCount(ISimNodeList* list) const
+std::int32_t SimTree::NodeUnitCategory(ISimNode* start, const std::string& path) const
 {
-    int count = 0;
-    return list && SUCCEEDED(list->ListCount(&count)) ? count : 0;
+    if (!start) return kNoCategory;
+    bool called = false;
+    const ComPtr<ISimNode> node = FindNode(start, path, called);
+    if (!called) WriteErrorLog(nullptr, kLogWarning, "Could not find node %s", path.c_str());
+    return NodeUnitCategory(node.Get());
 }
 
-std::int32_t CQueryVireo::NodeUnitCategory(const std::string& path, ISimNode* start) const
+std::int32_t SimTree::ChildUnitCategory(ISimNode* node, std::int32_t index) const
 {
-    return UnitCategoryOf(LookupReported(this, path, start).Get());
+    return NodeUnitCategory(ChildAt(node, index).Get());
 }
 
-std::int32_t CQueryVireo::ChildUnitCategory(ISimNode* node, int index) const
+double SimTree::Number(ISimNode* start, const std::string& path) const
 {
-    return UnitCategoryOf(ChildOf(node, index).Get());
+    return NodeNumber(FindNode(start, path).Get());
+}
+
+std::int32_t SimTree::Integer(ISimNode* start, const std::string& path) const
+{
+    return NodeInteger(FindNode(start, path).Get());
+}
+
+std::int32_t SimTree::Count(ISimNode* start, const std::string& path) const
+{
+    return ChildCount(FindNode(start, path).Get());
+}
+
+double SimTree::NumberAt(ISimNode* node, std::int32_t index) const { return NodeNumber(ChildAt(node, index).Get()); }
+
+std::int32_t SimTree::IntegerAt(ISimNode* node, std::int32_t index) const
+{
+    return NodeInteger(ChildAt(node, index).Get());
 }
 
 }  // namespace qv

@@ -1,40 +1,22 @@
 // Record reads: a node's record type (attribute 6), its name and its text
-// value, for the node itself or for one of its children.
+// value, for the node itself or for one of its children; full names
+// (attribute 65); the silent text reads below a start node.
 #include <optional>
 
+#include "held_nodes.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
 #include "sim_values.h"
 
 namespace qv {
 
-using tree_detail::ChildOf;
-
 namespace {
 
-constexpr int kOwnRecord = -1;
+constexpr std::int32_t kOwnRecord = -1;
 
-// Attribute 6 as text (empty when it is no text); nothing when the node is null
-// or the read fails.
-std::optional<std::string> ReadRecordType(ISimNode* node)
-{
-    Variant type;
-    if (!node || !tree_detail::ReadAttribute(node, kAttrRecordType, type)) return std::nullopt;
-    return type.Text();
-}
-
-std::string QuietRecordType(ISimNode* node) { return ReadRecordType(node).value_or(std::string()); }
+std::string QuietRecordType(ISimNode* node) { return SimTree::ReadRecordType(node).value_or(std::string()); }
 
 // The node's own type, the one read whose failure is worth a warning.
-std::string OwnRecordType(const CQueryVireo* session, ISimNode* node)
-{
-    std::optional<std::string> type = ReadRecordType(node);
-    if (!type) {
-        WriteErrorLog(session, kLogWarning, "Error in CQueryVireo::SimNodeRecordType");
-        return {};
-    }
-    return *type;
-}
+std::string OwnTypeOf(ISimNode* node) { return SimTree::OwnRecordType(SimTree::ReadRecordType(node)); }
 
 std::string NameOf(ISimNode* node)
 {
@@ -51,70 +33,118 @@ std::string TextValueOf(ISimNode* node)
     return value.Text();
 }
 
-// The text value of a child by name or position; warns when the node has no child list.
-template <class Locator>
-std::string ChildTextValue(const CQueryVireo* session, ISimNode* node, const Locator& locator)
-{
-    const ComPtr<ISimNodeList> children = CQueryVireo::Children(node);
-    if (!children) {
-        WriteErrorLog(session, kLogWarning, "Error in CQueryVireo::SimNodeRecordValue");
-        return {};
-    }
-    return TextValueOf(ChildOf(children.Get(), locator).Get());
-}
-
 }  // namespace
 
-std::string CQueryVireo::SimNodeRecordType(ISimNode* node, int index) const
+std::optional<std::string> SimTree::ReadRecordType(ISimNode* node)
 {
-    if (index == kOwnRecord) return OwnRecordType(this, node);
-    return QuietRecordType(ChildOf(node, index).Get());
+    Variant type;
+    if (!node || !tree_detail::ReadAttribute(node, kAttrRecordType, type)) return std::nullopt;
+    return type.Text();
 }
 
-std::string CQueryVireo::SimNodeRecordType(ISimNode* node, const std::string& childName) const
+std::string SimTree::OwnRecordType(const std::optional<std::string>& read)
 {
-    if (childName.empty()) return OwnRecordType(this, node);
-    return QuietRecordType(ChildOf(node, childName).Get());
+    if (read) return *read;
+    WriteErrorLog(nullptr, kLogWarning, "Error in CQueryVireo::SimNodeRecordType");
+    return {};
 }
 
-std::string CQueryVireo::SimNodeRecordType(ISimNodeList* list, const std::string& name) const
+FullNameRead SimTree::ReadFullName(ISimNode* node)
 {
-    return QuietRecordType(ChildOf(list, name).Get());
+    Variant name;
+    FullNameRead read;
+    read.failed = !node || !tree_detail::ReadAttribute(node, kAttrFullName, name);
+    if (!read.failed && name.IsText()) read.text = name.Text();
+    return read;
 }
 
-std::string CQueryVireo::BlockTypeOf(const std::string& id) const
+std::string SimTree::FullName(const FullNameRead& read, const std::string& defaultName)
+{
+    if (read.failed) WriteErrorLog(nullptr, kLogWarning, "Could not get the full name for %s.", defaultName.c_str());
+    return read.text.value_or(defaultName);
+}
+
+std::string SimTree::SimNodeRecordType(ISimNode* node, std::int32_t index) const
+{
+    if (index == kOwnRecord) return OwnTypeOf(node);
+    return QuietRecordType(ChildAt(node, index).Get());
+}
+
+std::string SimTree::SimNodeRecordType(ISimNode* node, const std::string& childName) const
+{
+    if (childName.empty()) return OwnTypeOf(node);
+    return QuietRecordType(Child(node, childName).Get());
+}
+
+std::string SimTree::SimNodeRecordType(ISimNodeList* list, const std::string& name) const
+{
+    return list ? QuietRecordType(NodeItem(list, name).Get()) : std::string();
+}
+
+std::string SimTree::BlockTypeOf(const std::string& id) const
 {
     const ComPtr<ISimNode> block = FindObjectNode(id, kBlock);
-    return block ? OwnRecordType(this, block.Get()) : std::string();
+    return block ? OwnTypeOf(block.Get()) : std::string();
 }
 
-std::string CQueryVireo::SimNodeRecordName(ISimNode* node, int index) const
+std::string SimTree::SimNodeRecordName(ISimNode* node, std::int32_t index) const
 {
     if (index == kOwnRecord) return NameOf(node);
     const ComPtr<ISimNodeList> children = Children(node);
     if (!children) {
-        WriteErrorLog(this, kLogWarning, "Error in CQueryVireo::SimNodeRecordName");
+        WriteErrorLog(nullptr, kLogWarning, "Error in CQueryVireo::SimNodeRecordName");
         return {};
     }
-    return NameOf(ChildOf(children.Get(), index).Get());
+    return NameOf(tree_detail::ChildOf(children.Get(), index).Get());
 }
 
-std::string CQueryVireo::SimNodeRecordValue(ISimNode* node, const std::string& childName) const
+std::string SimTree::SimNodeRecordValue(ISimNode* node, const std::string& childName) const
 {
-    return ChildTextValue(this, node, childName);
+    const ComPtr<ISimNodeList> children = Children(node);
+    if (!children) {
+        WriteErrorLog(nullptr, kLogWarning, "Error in CQueryVireo::SimNodeRecordValue");
+        return {};
+    }
+    return TextValueOf(NodeItem(children.Get(), childName).Get());
 }
 
-std::string CQueryVireo::SimNodeRecordValue(ISimNodeList* list, const std::string& name) const
+std::string SimTree::SimNodeRecordValue(ISimNodeList* list, const std::string& name) const
 {
-    return TextValueOf(ChildOf(list, name).Get());
+    return list ? TextValueOf(NodeItem(list, name).Get()) : std::string();
 }
 
-std::string CQueryVireo::SimNodeRecordValue(ISimNode* node, int index) const
+std::string SimTree::SimNodeRecordValue(ISimNode* node, std::int32_t index) const
 {
     if (index == kOwnRecord) return TextValueOf(node);
-    return ChildTextValue(this, node, index);
+    const ComPtr<ISimNodeList> children = Children(node);
+    if (!children) {
+        WriteErrorLog(nullptr, kLogWarning, "Error in CQueryVireo::SimNodeRecordValue");
+        return {};
+    }
+    return TextValueOf(tree_detail::ChildOf(children.Get(), index).Get());
 }
 
-std::string CQueryVireo::SimNodeRecordValue(ISimNode* node) const { return TextValueOf(node); }
+std::string SimTree::SimNodeRecordValue(ISimNode* node) const { return TextValueOf(node); }
+
+std::string SimTree::FullName(ISimNode* node, const std::string& defaultName) const
+{
+    return node ? FullName(ReadFullName(node), defaultName) : defaultName;
+}
+
+std::string SimTree::FullNameAt(ISimNode* start, const std::string& path) const
+{
+    if (!start || path.empty()) return path;
+    return FullName(FindNode(start, path).Get(), path);
+}
+
+std::string SimTree::Text(ISimNode* start, const std::string& path) const
+{
+    return TextValueOf(FindNode(start, path).Get());
+}
+
+std::string SimTree::TextAt(ISimNode* node, std::int32_t index) const
+{
+    return TextValueOf(ChildAt(node, index).Get());
+}
 
 }  // namespace qv

@@ -8,7 +8,6 @@
 #include "qv/platform/com.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/variant.h"
-#include "qv/tree/session.h"
 
 namespace qv::tree_detail {
 
@@ -70,10 +69,19 @@ ComPtr<ISimNode> ChildOf(ISimNodeList* list, const Locator& locator)
 {
     return ListItemAt(list, tree_detail::Locator(locator).Get(), NoArgument());
 }
-template <class Locator>
-ComPtr<ISimNode> ChildOf(ISimNode* node, const Locator& locator)
+// GetChildren: the node's child list, or null.
+inline ComPtr<ISimNodeList> ChildListOf(ISimNode* node)
 {
-    return ChildOf(CQueryVireo::Children(node).Get(), locator);
+    ComPtr<ISimNodeList> list;
+    if (node && FAILED(node->GetChildren(list.Receive()))) list.Reset();
+    return list;
+}
+
+// ListCount, 0 when there is no list or the call fails.
+inline std::int32_t ListCountOf(ISimNodeList* list)
+{
+    int count = 0;
+    return list && SUCCEEDED(list->ListCount(&count)) ? count : 0;
 }
 
 }  // namespace qv::tree_detail

@@ -9,7 +9,7 @@ namespace qv {
 
 bool ColumnBlock::FindNodes(bool needSubobjects)
 {
-    subobjects_ = reader_.Find(blocks_.blockNode(), "Subobjects");
+    subobjects_ = tree_.FindNode(blocks_.blockNode(), "Subobjects");
     const char* missing = !blocks_.blockNode()             ? "Could not find Data\\Blocks\\%s"
                           : !input_                        ? "Could not find Input node under Data\\Blocks\\%s"
                           : !output_                       ? "Could not find Output node under Data\\Blocks\\%s"
@@ -19,21 +19,23 @@ bool ColumnBlock::FindNodes(bool needSubobjects)
         WriteErrorLog(&session_, kLogWarning, missing, blockId_.c_str());
         return false;
     }
-    fullName_ = session_.FullName(blocks_.blockNode(), blockId_);
+    fullName_ = blocks_.BlockFullName(blockId_, blockId_);
     return true;
 }
 
 std::string ColumnBlock::Var(const char* logicalName) const { return ColumnVariableName(logicalName, blockType_); }
 
-StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType)
+StageOrder ReadStageOrder(const SimTree& tree, ISimNode* input, const std::string& blockType)
 {
-    return EqualsNoCase(reader.Text(input, ColumnVariableName("ORDER", blockType)), "BOTTOM-UP") ? kBottomUp : kTopDown;
+    return EqualsNoCase(tree.Text(input, ColumnVariableName("ORDER", blockType)), "BOTTOM-UP") ? kBottomUp : kTopDown;
 }
 
-StageProfile::StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount) : stageCount_(stageCount)
+StageProfile::StageProfile(const SimTree& tree, ISimNode* node, std::int32_t stageCount) : stageCount_(stageCount)
 {
-    ForEachChild(reader.session(), node, [&](std::int32_t position, const std::string&, ISimNode* child) {
-        if (position < stageCount) values_.push_back(reader.session().NodeNumber(child));
+    tree.ForEachChild(node, [&](TreeChild& child) {
+        if (child.position() >= stageCount) return false;
+        if (child.node()) values_.push_back(tree.NodeNumber(child.node()));
+        return true;
     });
 }
 

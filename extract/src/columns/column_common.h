@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "columns/block_handler.h"
-#include "columns/tree_reading.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/columns/utility_usage.h"
 
@@ -20,7 +19,7 @@ inline constexpr std::int32_t kMassFlowCategory = 10;
 enum StageOrder : std::int32_t { kTopDown = 1, kBottomUp = 2 };
 
 // Reads the block's ORDER variable: "BOTTOM-UP" (any case) or top-down.
-StageOrder ReadStageOrder(const TreeReader& reader, ISimNode* input, const std::string& blockType);
+StageOrder ReadStageOrder(const SimTree& tree, ISimNode* input, const std::string& blockType);
 
 // Top and bottom stage of a column of `stageCount` stages.
 struct StageEnds {
@@ -47,7 +46,7 @@ inline bool IsPositiveUsage(double usage) { return usage > 0 && usage < kMissing
 class StageProfile {
 public:
     StageProfile() = default;
-    StageProfile(const TreeReader& reader, ISimNode* node, std::int32_t stageCount);
+    StageProfile(const SimTree& tree, ISimNode* node, std::int32_t stageCount);
     double At(std::int32_t stage) const;
     bool Covers(std::int32_t stage) const { return stage >= 1 && stage <= stageCount_; }
 
@@ -60,14 +59,14 @@ private:
 // with `massFlowOnly` only children of the mass-flow unit category), their
 // children the entries. Calls visit(utilityId, entryPosition, entryName, usage).
 template <class Visit>
-void ForEachUtilityUsage(const TreeReader& reader, ISimNode* usageNode, bool massFlowOnly, Visit&& visit)
+void ForEachUtilityUsage(const SimTree& tree, ISimNode* usageNode, bool massFlowOnly, Visit&& visit)
 {
-    const CQueryVireo& session = reader.session();
-    ForEachChild(session, usageNode, [&](std::int32_t position, const std::string& utilityId, ISimNode* utility) {
-        if (utilityId.empty()) return;
-        if (massFlowOnly && session.ChildUnitCategory(usageNode, position) != kMassFlowCategory) return;
-        ForEachChild(session, utility, [&](std::int32_t entry, const std::string& name, ISimNode* value) {
-            visit(utilityId, entry, name, session.NodeNumber(value));
+    tree.ForEachChild(usageNode, [&](TreeChild& utility) {
+        const std::string& utilityId = utility.name();
+        if (utilityId.empty() || !utility.node()) return;
+        if (massFlowOnly && tree.NodeUnitCategory(utility.node()) != kMassFlowCategory) return;
+        tree.ForEachChild(utility.node(), [&](TreeChild& entry) {
+            if (entry.node()) visit(utilityId, entry.position(), entry.name(), tree.NodeNumber(entry.node()));
         });
     });
 }

@@ -56,14 +56,14 @@ private:
     // column the stage-count variable lists.
     void ReadCounts()
     {
-        ComPtr<ISimNode> stageCounts = reader_.Find(input_, Var("NSTAGE"));
-        ComPtr<ISimNode> columns = reader_.Find(subobjects_.Get(), "Columns");
-        const std::int32_t ncol = session_.ChildCount(columns ? columns.Get() : stageCounts.Get());
+        ComPtr<ISimNode> stageCounts = tree_.FindNode(input_, Var("NSTAGE"));
+        ComPtr<ISimNode> columns = tree_.FindNode(subobjects_.Get(), "Columns");
+        const std::int32_t ncol = tree_.ChildCount(columns ? columns.Get() : stageCounts.Get());
         columns_.resize(ncol);
         for (std::int32_t c = 0; c < ncol; ++c)
-            columns_[c].stageCount = std::max(reader_.IntegerAt(stageCounts.Get(), c), 0);
-        connectCurves_.assign(reader_.Count(subobjects_.Get(), "Connect Streams"), 0);
-        order_ = ReadStageOrder(reader_, input_, blockType_);
+            columns_[c].stageCount = std::max(tree_.IntegerAt(stageCounts.Get(), c), 0);
+        connectCurves_.assign(tree_.Count(subobjects_.Get(), "Connect Streams"), 0);
+        order_ = ReadStageOrder(tree_, input_, blockType_);
     }
 
     // Stage count of column `c` (1-based); 0 for a column the block does not have.
@@ -85,17 +85,20 @@ private:
     // column number; a position whose two names differ is skipped.
     void AddEndUsages(const char* utilityVar, const char* usageVar, UsageLocation location)
     {
-        ComPtr<ISimNode> utilities = reader_.Find(output_, utilityVar);
-        ComPtr<ISimNode> usages = reader_.Find(output_, usageVar);
+        ComPtr<ISimNode> utilities = tree_.FindNode(output_, utilityVar);
+        ComPtr<ISimNode> usages = tree_.FindNode(output_, usageVar);
         if (!utilities || !usages) return;
-        ForEachChild(session_, utilities.Get(), [&](std::int32_t i, const std::string& name, ISimNode* utilityNode) {
-            if (Tubewise() && session_.ChildUnitCategory(usages.Get(), i) != kMassFlowCategory) return;
-            ComPtr<ISimNode> usageNode = reader_.ChildAt(usages.Get(), i);
+        tree_.ForEachChild(utilities.Get(), [&](TreeChild& utilityEntry) {
+            ISimNode* utilityNode = utilityEntry.node();
+            if (!utilityNode) return;
+            const std::int32_t i = utilityEntry.position();
+            const std::string& name = utilityEntry.name();
+            if (Tubewise() && tree_.ChildUnitCategory(usages.Get(), i) != kMassFlowCategory) return;
+            ComPtr<ISimNode> usageNode = tree_.ChildAt(usages.Get(), i);
             std::optional<std::int32_t> column = ParseDecimal(name);
-            if (!column || !usageNode || ParseDecimal(session_.SimNodeRecordName(usageNode.Get(), -1)) != column)
-                return;
-            const std::string utility = session_.SimNodeRecordValue(utilityNode);
-            const double usage = session_.NodeNumber(usageNode.Get());
+            if (!column || !usageNode || ParseDecimal(tree_.SimNodeRecordName(usageNode.Get(), -1)) != column) return;
+            const std::string utility = tree_.SimNodeRecordValue(utilityNode);
+            const double usage = tree_.NodeNumber(usageNode.Get());
             if (utility.empty() || !IsPositiveUsage(usage)) return;
             const StageEnds ends(order_, StageCount(*column));
             const std::int32_t stage = location == kCondenser ? ends.top : ends.bottom;
@@ -106,12 +109,12 @@ private:
     // UTL_COLUSG\<column>\<utility>\<stage> = usage.
     void AddColumnStageUsages()
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_COLUSG");
-        ForEachChild(session_, node.Get(), [&](std::int32_t, const std::string& columnName, ISimNode* columnNode) {
-            std::optional<std::int32_t> column = ParseDecimal(columnName);
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_COLUSG");
+        tree_.ForEachChild(node.Get(), [&](TreeChild& columnEntry) {
+            std::optional<std::int32_t> column = ParseDecimal(columnEntry.name());
             if (!column) return;
             const StageEnds ends(order_, StageCount(*column));
-            ForEachUtilityUsage(reader_, columnNode, false,
+            ForEachUtilityUsage(tree_, columnEntry.node(), false,
                                 [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                     std::optional<std::int32_t> stage = ParseDecimal(name);
                                     if (stage && IsPresentUsage(usage))
@@ -124,8 +127,8 @@ private:
     // UTL_ICUSG\<utility>\<stream number> = usage.
     void AddConnectStreamUsages()
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_ICUSG");
-        ForEachUtilityUsage(reader_, node.Get(), Tubewise(),
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_ICUSG");
+        ForEachUtilityUsage(tree_, node.Get(), Tubewise(),
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stream = ParseDecimal(name);
                                 if (stream && IsPresentUsage(usage))
@@ -155,23 +158,23 @@ private:
     template <class Counter>
     void CountCurves(const char* curvesName, const char* ownerVar, Counter&& counter)
     {
-        ComPtr<ISimNode> owners = reader_.Find(input_, ownerVar);
-        const std::int32_t curves = reader_.Count(subobjects_.Get(), curvesName);
+        ComPtr<ISimNode> owners = tree_.FindNode(input_, ownerVar);
+        const std::int32_t curves = tree_.Count(subobjects_.Get(), curvesName);
         for (std::int32_t i = 0; i < curves; ++i)
-            if (std::int32_t* count = counter(reader_.IntegerAt(owners.Get(), i))) ++*count;
+            if (std::int32_t* count = counter(tree_.IntegerAt(owners.Get(), i))) ++*count;
     }
 
     // ---- Columns -------------------------------------------------------------
     void SendColumn(std::int32_t c)
     {
         NetworkColumn& column = columns_[c - 1];
-        const double condDuty = reader_.NumberAt(reader_.Find(output_, "COND_Q_NSC").Get(), c - 1);
-        const double rebDuty = reader_.NumberAt(reader_.Find(output_, "REB_DUTY").Get(), c - 1);
+        const double condDuty = tree_.NumberAt(tree_.FindNode(output_, "COND_Q_NSC").Get(), c - 1);
+        const double rebDuty = tree_.NumberAt(tree_.FindNode(output_, "REB_DUTY").Get(), c - 1);
         sink::AddColumn(session_, fullName_, c, column.stageCount, column.condenserCurves, column.reboilerCurves,
                         condDuty, rebDuty);
         auto profile = [&](const char* logicalName) {
-            ComPtr<ISimNode> perColumn = reader_.ChildAt(reader_.Find(output_, Var(logicalName)).Get(), c - 1);
-            return StageProfile(reader_, perColumn.Get(), column.stageCount);
+            ComPtr<ISimNode> perColumn = tree_.ChildAt(tree_.FindNode(output_, Var(logicalName)).Get(), c - 1);
+            return StageProfile(tree_, perColumn.Get(), column.stageCount);
         };
         column.temperature = profile("STAGETEMP");
         column.pressure = profile("STAGEPRES");
@@ -188,10 +191,10 @@ private:
     {
         const std::int32_t i = m - 1;
         auto integer = [&](const char* logicalName) {
-            return reader_.IntegerAt(reader_.Find(input_, Var(logicalName)).Get(), i);
+            return tree_.IntegerAt(tree_.FindNode(input_, Var(logicalName)).Get(), i);
         };
         auto number = [&](const char* logicalName) {
-            return reader_.NumberAt(reader_.Find(output_, Var(logicalName)).Get(), i);
+            return tree_.NumberAt(tree_.FindNode(output_, Var(logicalName)).Get(), i);
         };
         sink::ColumnConnectStream stream;
         stream.blockName = fullName_;
@@ -201,7 +204,7 @@ private:
         stream.sourceStage = integer("IC_SOURCE_STG");
         stream.destStage = integer("IC_DEST_STG");
         SourceStageState(stream);
-        stream.vapourFlag = EqualsNoCase(reader_.TextAt(reader_.Find(input_, "CS_PHASE").Get(), i), "V") ? 1.0 : 0.0;
+        stream.vapourFlag = EqualsNoCase(tree_.TextAt(tree_.FindNode(input_, "CS_PHASE").Get(), i), "V") ? 1.0 : 0.0;
         stream.flow = number("IC_FLOW");
         stream.duty = number("IC_DUTY");
         stream.pressure = number("IC_PRES");

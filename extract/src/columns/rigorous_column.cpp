@@ -50,14 +50,14 @@ public:
 private:
     void SendHeader()
     {
-        nstage_ = std::max(reader_.Integer(input_, Var("NSTAGE")), 0);
-        order_ = ReadStageOrder(reader_, input_, blockType_);
-        const double condDuty = reader_.Number(output_, "COND_DUTY");
-        const double rebDuty = reader_.Number(output_, "REB_DUTY");
+        nstage_ = std::max(tree_.Integer(input_, Var("NSTAGE")), 0);
+        order_ = ReadStageOrder(tree_, input_, blockType_);
+        const double condDuty = tree_.Number(output_, "COND_DUTY");
+        const double rebDuty = tree_.Number(output_, "REB_DUTY");
         std::int32_t condCurves = 0, rebCurves = 0;
         if (!Tubewise() && subobjects_) {
-            condCurves = reader_.Count(subobjects_.Get(), "Condenser Hcurves");
-            rebCurves = reader_.Count(subobjects_.Get(), "Reboiler Hcurves");
+            condCurves = tree_.Count(subobjects_.Get(), "Condenser Hcurves");
+            rebCurves = tree_.Count(subobjects_.Get(), "Reboiler Hcurves");
         }
         sink::AddColumnBlock(session_, fullName_, blockType_, 1, 0, order_);
         sink::SetBlockId(session_, fullName_, blockId_);
@@ -69,25 +69,25 @@ private:
     {
         sink::ThermosyphonReboiler reboiler;
         reboiler.blockName = fullName_;
-        reboiler.reboilerType = reader_.Text(input_, "REBOILER");
+        reboiler.reboilerType = tree_.Text(input_, "REBOILER");
         reboiler.flowSpecification = "Flow is not specified";
         if (EqualsNoCase(reboiler.reboilerType, "THERMOSYPHON")) {
-            const std::string option = reader_.Text(input_, "OPT_TH_REB");
+            const std::string option = tree_.Text(input_, "OPT_TH_REB");
             if (option.find("FLOW") != std::string::npos) reboiler.flowSpecification = FlowSpecification();
             if (option.find("OUTLET") != std::string::npos) ReadOutletCondition(reboiler);
-            reboiler.massFlow = session_.NodeNumberAt("TH_MASSFLOW", output_);
-            reboiler.moleFlow = session_.NodeNumberAt("TH_MOLEFLOW", output_);
-            reboiler.standardVolumeFlow = session_.NodeNumberAt("TH_STDVFLOW", output_);
-            reboiler.outletPressure = session_.NodeNumberAt("TH_PRES_OUT", output_);
-            reboiler.outletTemperature = session_.NodeNumberAt("TH_TEMP_OUT", output_);
-            reboiler.outletVapourFraction = session_.NodeNumberAt("TH_VFRAC_OUT", output_);
+            reboiler.massFlow = tree_.NodeNumberAt(output_, "TH_MASSFLOW");
+            reboiler.moleFlow = tree_.NodeNumberAt(output_, "TH_MOLEFLOW");
+            reboiler.standardVolumeFlow = tree_.NodeNumberAt(output_, "TH_STDVFLOW");
+            reboiler.outletPressure = tree_.NodeNumberAt(output_, "TH_PRES_OUT");
+            reboiler.outletTemperature = tree_.NodeNumberAt(output_, "TH_TEMP_OUT");
+            reboiler.outletVapourFraction = tree_.NodeNumberAt(output_, "TH_VFRAC_OUT");
         }
         sink::SetThermosyphonReboiler(session_, reboiler);
     }
 
     std::string FlowSpecification() const
     {
-        switch (session_.NodeUnitCategory("TH_FLOW", input_)) {
+        switch (tree_.NodeUnitCategory(input_, "TH_FLOW")) {
             case kMassFlowCategory:
                 return "Mass flow specified";
             case 11:
@@ -101,7 +101,7 @@ private:
     {
         reboiler.outletSpecification = "No outlet condition is specified";
         for (const OutletCondition& condition : kOutletConditions) {
-            reboiler.specValue = session_.NodeNumberAt(condition.variable, input_);
+            reboiler.specValue = tree_.NodeNumberAt(input_, condition.variable);
             if (reboiler.specValue < kMissing) {
                 reboiler.outletSpecification = condition.text;
                 return;
@@ -123,18 +123,18 @@ private:
 
     void AddEndUsage(const char* utilityVar, const char* usageVar, UsageLocation location, std::int32_t stage)
     {
-        const std::string utility = reader_.Text(output_, utilityVar);
+        const std::string utility = tree_.Text(output_, utilityVar);
         if (utility.empty()) return;
-        if (Tubewise() && session_.NodeUnitCategory(usageVar, output_) != kMassFlowCategory) return;
-        ComPtr<ISimNode> usageNode = reader_.Find(output_, usageVar);
-        const double usage = session_.NodeNumber(usageNode.Get());
+        if (Tubewise() && tree_.NodeUnitCategory(output_, usageVar) != kMassFlowCategory) return;
+        ComPtr<ISimNode> usageNode = tree_.FindNode(output_, usageVar);
+        const double usage = tree_.NodeNumber(usageNode.Get());
         if (usageNode && IsPositiveUsage(usage)) usages_.Add(utility, fullName_, location, 1, stage, -1, "", usage);
     }
 
     void AddStageUsages(const StageEnds& ends)
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_STGUSG");
-        ForEachUtilityUsage(reader_, node.Get(), false,
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_STGUSG");
+        ForEachUtilityUsage(tree_, node.Get(), false,
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stage = ParseDecimal(name);
                                 if (stage && IsPresentUsage(usage))
@@ -144,13 +144,13 @@ private:
 
     void AddPumparoundUsages()
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_PAUSG");
-        ComPtr<ISimNode> drawStages = reader_.Find(output_, Var("PASOURCE"));
-        ForEachUtilityUsage(reader_, node.Get(), Tubewise(),
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_PAUSG");
+        ComPtr<ISimNode> drawStages = tree_.FindNode(output_, Var("PASOURCE"));
+        ForEachUtilityUsage(tree_, node.Get(), Tubewise(),
                             [&](const std::string& utility, std::int32_t, const std::string& pumparound, double usage) {
                                 if (!IsPresentUsage(usage)) return;
-                                ComPtr<ISimNode> draw = ChildNamedNoCase(session_, drawStages.Get(), pumparound);
-                                const std::int32_t stage = draw ? session_.NodeInteger(draw.Get()) : -1;
+                                ComPtr<ISimNode> draw = tree_.ChildNamedNoCase(drawStages.Get(), pumparound);
+                                const std::int32_t stage = draw ? tree_.NodeInteger(draw.Get()) : -1;
                                 usages_.Add(utility, fullName_, kPumparound, 1, stage, -1, pumparound, usage);
                             });
     }
@@ -160,15 +160,15 @@ private:
     // These usages are reported at once: no stage of the main column carries them.
     void AddStripperUsages()
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_STRUSG");
-        ComPtr<ISimNode> strippers = reader_.Find(input_, "ST_NSTAGE");
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_STRUSG");
+        ComPtr<ISimNode> strippers = tree_.FindNode(input_, "ST_NSTAGE");
         ForEachUtilityUsage(
-            reader_, node.Get(), Tubewise(),
+            tree_, node.Get(), Tubewise(),
             [&](const std::string& utility, std::int32_t entry, const std::string& stripperId, double usage) {
                 if (!IsPresentUsage(usage)) return;
                 const std::int32_t column = StripperColumn(strippers.Get(), stripperId, entry);
-                ComPtr<ISimNode> stages = reader_.Find(strippers.Get(), stripperId);
-                const std::int32_t stage = order_ == kBottomUp ? 1 : stages ? session_.NodeInteger(stages.Get()) : -1;
+                ComPtr<ISimNode> stages = tree_.FindNode(strippers.Get(), stripperId);
+                const std::int32_t stage = order_ == kBottomUp ? 1 : stages ? tree_.NodeInteger(stages.Get()) : -1;
                 usages_.Add(utility, fullName_, kReboiler, column, stage, -1, "", usage);
                 CColumnUtilityUsage record;
                 record.utilityId = utility;
@@ -182,20 +182,18 @@ private:
     std::int32_t StripperColumn(ISimNode* strippers, const std::string& stripperId, std::int32_t entry) const
     {
         std::int32_t column = entry + 2;
-        bool found = false;
-        ForEachChild(session_, strippers, [&](std::int32_t position, const std::string& name, ISimNode*) {
-            if (!found && name == stripperId) {
-                column = position + 2;
-                found = true;
-            }
+        tree_.ForEachChild(strippers, [&](TreeChild& stripper) {
+            if (stripper.name() != stripperId) return true;
+            column = stripper.position() + 2;
+            return false;
         });
         return column;
     }
 
     void AddDecanterUsages()
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, "UTL_DECUSG");
-        ForEachUtilityUsage(reader_, node.Get(), false,
+        ComPtr<ISimNode> node = tree_.FindNode(output_, "UTL_DECUSG");
+        ForEachUtilityUsage(tree_, node.Get(), false,
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stage = ParseDecimal(name);
                                 if (stage && IsPresentUsage(usage))
@@ -207,7 +205,7 @@ private:
     void ReadStageProfiles()
     {
         auto profile = [&](const std::string& variable) {
-            return StageProfile(reader_, reader_.Find(output_, variable).Get(), nstage_);
+            return StageProfile(tree_, tree_.FindNode(output_, variable).Get(), nstage_);
         };
         pressure_ = profile(Var("STAGEPRES"));
         temperature_ = profile(Var("STAGETEMP"));
@@ -231,22 +229,23 @@ private:
     // name is not a stage number is skipped.
     void SendDecanters()
     {
-        ComPtr<ISimNode> decanters = reader_.Find(subobjects_.Get(), "Decanters");
-        ForEachChild(session_, decanters.Get(), [&](std::int32_t, const std::string& name, ISimNode*) {
-            if (std::optional<std::int32_t> stage = ParseDecimal(name)) SendDecanter(name, *stage);
+        ComPtr<ISimNode> decanters = tree_.FindNode(subobjects_.Get(), "Decanters");
+        tree_.ForEachChild(decanters.Get(), [&](TreeChild& decanter) {
+            if (std::optional<std::int32_t> stage = ParseDecimal(decanter.name()))
+                SendDecanter(decanter.name(), *stage);
         });
     }
 
     void SendDecanter(const std::string& name, std::int32_t stage)
     {
-        const double temperature = reader_.Number(output_, Var("DEC_TEMP") + "\\" + name);
-        const double duty = reader_.Number(output_, Var("DEC_DUTY") + "\\" + name);
-        const double flow = reader_.Number(output_, Var("DEC_FLOW") + "\\" + name);
+        const double temperature = tree_.Number(output_, Var("DEC_TEMP") + "\\" + name);
+        const double duty = tree_.Number(output_, Var("DEC_DUTY") + "\\" + name);
+        const double flow = tree_.Number(output_, Var("DEC_FLOW") + "\\" + name);
         bool returnSent = false;
         for (const char* returnVar : {"DEC_L1RET", "DEC_L2RET"}) {
-            ComPtr<ISimNode> returns = reader_.Find(input_, Var(returnVar) + "\\" + name);
-            ForEachChild(session_, returns.Get(), [&](std::int32_t, const std::string& returnName, ISimNode*) {
-                std::optional<std::int32_t> returnStage = ParseDecimal(returnName);
+            ComPtr<ISimNode> returns = tree_.FindNode(input_, Var(returnVar) + "\\" + name);
+            tree_.ForEachChild(returns.Get(), [&](TreeChild& returnEntry) {
+                std::optional<std::int32_t> returnStage = ParseDecimal(returnEntry.name());
                 if (!returnStage) return;
                 sink::AddDecanter(session_, fullName_, 1, *returnStage, stage, temperature, duty, flow);
                 returnSent = true;
@@ -263,27 +262,30 @@ private:
     // The pumparound variables hold one child per pumparound, in the same order.
     void SendPumparounds()
     {
-        ComPtr<ISimNode> returns = reader_.Find(output_, Var("PADEST"));
-        ComPtr<ISimNode> duties = reader_.Find(output_, Var("PADUTY"));
-        ComPtr<ISimNode> temperatures = reader_.Find(output_, Var("PATEMP"));
-        ComPtr<ISimNode> flows = reader_.Find(output_, Var("PAMOLEFLOW"));
-        ComPtr<ISimNode> pressures = reader_.Find(output_, Var("PAPRES"));
-        ComPtr<ISimNode> phases = reader_.Find(input_, Var("PADRAW_PHASE"));
-        ComPtr<ISimNode> curves = Tubewise() ? nullptr : reader_.Find(subobjects_.Get(), "Pumparounds");
-        ComPtr<ISimNode> draws = reader_.Find(output_, Var("PASOURCE"));
-        ForEachChild(session_, draws.Get(), [&](std::int32_t i, const std::string& id, ISimNode* draw) {
+        ComPtr<ISimNode> returns = tree_.FindNode(output_, Var("PADEST"));
+        ComPtr<ISimNode> duties = tree_.FindNode(output_, Var("PADUTY"));
+        ComPtr<ISimNode> temperatures = tree_.FindNode(output_, Var("PATEMP"));
+        ComPtr<ISimNode> flows = tree_.FindNode(output_, Var("PAMOLEFLOW"));
+        ComPtr<ISimNode> pressures = tree_.FindNode(output_, Var("PAPRES"));
+        ComPtr<ISimNode> phases = tree_.FindNode(input_, Var("PADRAW_PHASE"));
+        ComPtr<ISimNode> curves = Tubewise() ? nullptr : tree_.FindNode(subobjects_.Get(), "Pumparounds");
+        ComPtr<ISimNode> draws = tree_.FindNode(output_, Var("PASOURCE"));
+        tree_.ForEachChild(draws.Get(), [&](TreeChild& draw) {
+            if (!draw.node()) return;
+            const std::int32_t i = draw.position();
+            const std::string& id = draw.name();
             sink::Pumparound pumparound;
             pumparound.blockName = fullName_;
             pumparound.pumparoundId = id;
-            pumparound.drawStage = session_.NodeInteger(draw);
-            pumparound.returnStage = reader_.IntegerAt(returns.Get(), i);
-            pumparound.duty = reader_.NumberAt(duties.Get(), i);
-            pumparound.moleFlow = reader_.NumberAt(flows.Get(), i);
-            pumparound.pressure = reader_.NumberAt(pressures.Get(), i);
-            pumparound.drawPhase = reader_.TextAt(phases.Get(), i);
+            pumparound.drawStage = tree_.NodeInteger(draw.node());
+            pumparound.returnStage = tree_.IntegerAt(returns.Get(), i);
+            pumparound.duty = tree_.NumberAt(duties.Get(), i);
+            pumparound.moleFlow = tree_.NumberAt(flows.Get(), i);
+            pumparound.pressure = tree_.NumberAt(pressures.Get(), i);
+            pumparound.drawPhase = tree_.TextAt(phases.Get(), i);
             pumparound.temperatureChange =
-                TemperatureChange(pumparound.drawStage, reader_.NumberAt(temperatures.Get(), i));
-            pumparound.curveCount = reader_.Count(reader_.ChildAt(curves.Get(), i).Get(), "Hcurves");
+                TemperatureChange(pumparound.drawStage, tree_.NumberAt(temperatures.Get(), i));
+            pumparound.curveCount = tree_.Count(tree_.ChildAt(curves.Get(), i).Get(), "Hcurves");
             const UsageLookup found = usages_.FindByPumparound(1, id);
             pumparound.utilityId = found.record.utilityId;
             sink::AddPumparound(session_, pumparound);

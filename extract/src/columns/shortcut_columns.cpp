@@ -18,16 +18,7 @@
 namespace qv {
 namespace {
 
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool ContainsNoCase(const std::string& text, const char* part)
-{
-    return UpperCase(text).find(part) != std::string::npos;
-}
+bool ContainsNoCase(const std::string& text, const char* part) { return ToUpper(text).find(part) != std::string::npos; }
 
 // A stage count or stage number read as a real; nothing when the value is
 // missing or cannot be a stage number.
@@ -58,7 +49,7 @@ struct Connection {
 class ShortcutColumn : BlockHandler {
 public:
     ShortcutColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
-        : BlockHandler(blocks), blockId_(blockId), upperId_(UpperCase(blockId)), blockType_(blockType)
+        : BlockHandler(blocks), blockId_(blockId), upperId_(ToUpper(blockId)), blockType_(blockType)
     {}
 
     // The common start. False with a warning for a missing node; a missing
@@ -77,33 +68,33 @@ public:
                           blockId_.c_str());
             return false;
         }
-        fullName_ = session_.FullNameAt(blocks_.blocksNode(), upperId_);
+        fullName_ = tree_.FullNameAt(blocks_.blocksNode(), upperId_);
         if (blocks_.collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName_);
         return std::nullopt;
     }
 
     void ExtractRefineryColumn()
     {
-        ComPtr<ISimNode> sections = reader_.Find(output_, "FINDEX_OUT");
-        ComPtr<ISimNode> stages = reader_.Find(output_, "ACT_STAGES");
-        const std::int32_t nsection = session_.ChildCount(sections ? sections.Get() : stages.Get());
+        ComPtr<ISimNode> sections = tree_.FindNode(output_, "FINDEX_OUT");
+        ComPtr<ISimNode> stages = tree_.FindNode(output_, "ACT_STAGES");
+        const std::int32_t nsection = tree_.ChildCount(sections ? sections.Get() : stages.Get());
         sink::AddColumnBlock(session_, fullName_, "SHORTCOL", nsection, 0, 1);
         sink::SetBlockId(session_, fullName_, upperId_);
 
-        ComPtr<ISimNode> pressures = reader_.Find(output_, "B_PRES2");
-        ComPtr<ISimNode> duties = reader_.Find(output_, "DUTY");
-        ComPtr<ISimNode> temperatures = reader_.Find(output_, "B_TEMP2");
+        ComPtr<ISimNode> pressures = tree_.FindNode(output_, "B_PRES2");
+        ComPtr<ISimNode> duties = tree_.FindNode(output_, "DUTY");
+        ComPtr<ISimNode> temperatures = tree_.FindNode(output_, "B_TEMP2");
         for (std::int32_t v = 1; v <= nsection; ++v) {
-            ComPtr<ISimNode> actual = reader_.ChildAt(stages.Get(), v - 1);
-            std::optional<double> count = actual ? StageValue(session_.NodeNumber(actual.Get())) : std::nullopt;
+            ComPtr<ISimNode> actual = tree_.ChildAt(stages.Get(), v - 1);
+            std::optional<double> count = actual ? StageValue(tree_.NodeNumber(actual.Get())) : std::nullopt;
             sectionStages_.push_back(count ? static_cast<std::int32_t>(*count) + 1 : 1);
             const std::int32_t stageCount = sectionStages_.back();
             sink::AddColumn(session_, fullName_, v, stageCount, 0, 0, kMissing, kMissing);
-            const double pressure = reader_.NumberAt(pressures.Get(), v - 1);
-            const double duty = reader_.NumberAt(duties.Get(), v - 1);
+            const double pressure = tree_.NumberAt(pressures.Get(), v - 1);
+            const double duty = tree_.NumberAt(duties.Get(), v - 1);
             if (temperatures && v == 1)
-                sink::AddStage(session_, fullName_, 1, 1, pressure, reader_.NumberAt(temperatures.Get(), 0), duty);
-            const double temperature = reader_.NumberAt(temperatures.Get(), v);
+                sink::AddStage(session_, fullName_, 1, 1, pressure, tree_.NumberAt(temperatures.Get(), 0), duty);
+            const double temperature = tree_.NumberAt(temperatures.Get(), v);
             sink::AddStage(session_, fullName_, v, stageCount, pressure, temperature, duty);
         }
         ForEachConnection([&](const Connection& c) { SendRefineryStream(c); });
@@ -112,20 +103,20 @@ public:
     void ExtractDistillationColumn()
     {
         const bool design = blockType_ == "QUIKCOL";
-        stageCount_ = design ? RoundUp(reader_.Number(output_, "ACT_STAGES")).value_or(0)
-                             : std::max(reader_.Integer(input_, "NSTAGE"), 0);
-        feedStage_ = design ? RoundUp(reader_.Number(output_, "FEED_LOCATN")).value_or(0) : 0;
+        stageCount_ = design ? RoundUp(tree_.Number(output_, "ACT_STAGES")).value_or(0)
+                             : std::max(tree_.Integer(input_, "NSTAGE"), 0);
+        feedStage_ = design ? RoundUp(tree_.Number(output_, "FEED_LOCATN")).value_or(0) : 0;
         sink::AddColumnBlock(session_, fullName_, blockType_, 1, 0, 1);
         sink::SetBlockId(session_, fullName_, upperId_);
 
-        const double top = reader_.Number(output_, design ? "DISTIL_TEMP" : "TOP_TEMP");
-        const double condDuty = reader_.Number(output_, "COND_DUTY");
-        const double bottom = reader_.Number(output_, "BOTTOM_TEMP");
-        const double rebDuty = reader_.Number(output_, "REB_DUTY");
+        const double top = tree_.Number(output_, design ? "DISTIL_TEMP" : "TOP_TEMP");
+        const double condDuty = tree_.Number(output_, "COND_DUTY");
+        const double bottom = tree_.Number(output_, "BOTTOM_TEMP");
+        const double rebDuty = tree_.Number(output_, "REB_DUTY");
         sink::AddColumn(session_, fullName_, 1, stageCount_, 0, 0, condDuty, rebDuty);
         SendInterpolatedStages(top, condDuty, bottom, rebDuty);
 
-        if (!design) feedStage_ = reader_.Integer(input_, "FEED_LOC");
+        if (!design) feedStage_ = tree_.Integer(input_, "FEED_LOC");
         if (feedStage_ < 1) feedStage_ = 1;
         ForEachConnection([&](const Connection& c) { SendDistillationStream(c); });
     }
@@ -151,16 +142,16 @@ private:
     template <class Send>
     void ForEachConnection(Send&& send)
     {
-        ComPtr<ISimNode> connections = reader_.Find(blocks_.blockNode(), "Connections");
-        ForEachChild(session_, connections.Get(), [&](std::int32_t, const std::string& streamId, ISimNode* port) {
+        tree_.ForEachChild(tree_.FindNode(blocks_.blockNode(), "Connections").Get(), [&](TreeChild& port) {
+            if (!port.node()) return;
             Connection c;
-            c.streamId = streamId;
-            c.port = session_.SimNodeRecordValue(port);
-            c.stream = reader_.Find(blocks_.streamsNode(), streamId);
+            c.streamId = port.name();
+            c.port = tree_.SimNodeRecordValue(port.node());
+            c.stream = tree_.FindNode(blocks_.streamsNode(), c.streamId);
             if (!c.stream) return;
-            c.fullName = session_.FullNameAt(blocks_.streamsNode(), streamId);
-            c.destination = UpperCase(reader_.Text(c.stream.Get(), "Output\\DESTINATION"));
-            c.source = UpperCase(reader_.Text(c.stream.Get(), "Output\\SOURCE"));
+            c.fullName = tree_.FullNameAt(blocks_.streamsNode(), c.streamId);
+            c.destination = ToUpper(tree_.Text(c.stream.Get(), "Output\\DESTINATION"));
+            c.source = ToUpper(tree_.Text(c.stream.Get(), "Output\\SOURCE"));
             c.isFeed = c.destination == blockId_;
             send(c);
         });
@@ -186,8 +177,8 @@ private:
             stage = SectionStages(1);
             sink::StreamClass(session_, c.fullName, "PUREWATER");
         } else if (!EqualsNoCase(c.port, "D(OUT)")) {
-            ComPtr<ISimNode> entry = reader_.Find(reader_.Find(output_, "SECTION").Get(), c.streamId);
-            const std::int32_t section = session_.NodeInteger(entry.Get());
+            ComPtr<ISimNode> entry = tree_.FindNode(tree_.FindNode(output_, "SECTION").Get(), c.streamId);
+            const std::int32_t section = tree_.NodeInteger(entry.Get());
             if (entry && section >= 1 && section <= nsection) {
                 column = section;
                 stage = SectionStages(section);
@@ -206,7 +197,7 @@ private:
     // the bottoms and reboiler heat at the last stage; any other port at stage 1.
     void SendDistillationStream(const Connection& c)
     {
-        const std::string kind = session_.SimNodeRecordType(c.stream.Get(), -1);
+        const std::string kind = tree_.SimNodeRecordType(c.stream.Get(), -1);
         const bool material = EqualsNoCase(kind, "MATERIAL");
         if (!material && !EqualsNoCase(kind, "HEAT")) return;
         const bool top = EqualsNoCase(c.port, "D(OUT)") || ContainsNoCase(c.port, "CHS");
@@ -215,15 +206,15 @@ private:
                                    : bottom && !top              ? std::max(stageCount_, 1)
                                                                  : 1;
         if (!material) {
-            ComPtr<ISimNode> streamOutput = reader_.Find(c.stream.Get(), "Output");
+            ComPtr<ISimNode> streamOutput = tree_.FindNode(c.stream.Get(), "Output");
             const sink::EnergyStreamEnds ends{c.source, c.destination, c.isFeed ? "INLET" : "OUTLET", "HEAT"};
             sink::AddStageEnergyStream(session_, fullName_, 1, stage, c.fullName, ends,
-                                       reader_.NumberLogged(streamOutput.Get(), "QCALC"));
+                                       tree_.NodeNumberAt(streamOutput.Get(), "QCALC"));
             return;
         }
         if (top || bottom)
             sink::StagePressure(session_, fullName_, 1, stage,
-                                session_.NodeNumberAt("Output\\STR_MAIN\\PRES\\MIXED", c.stream.Get()));
+                                tree_.NodeNumberAt(c.stream.Get(), "Output\\STR_MAIN\\PRES\\MIXED"));
         SendMaterialStream(c, 1, stage);
     }
 

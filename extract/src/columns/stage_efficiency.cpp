@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "columns/decimal.h"
-#include "columns/tree_reading.h"
 #include "qv/platform/ascii.h"
 #include "qv/platform/bstr.h"
 #include "qv/platform/variant.h"
@@ -79,9 +78,10 @@ public:
 private:
     std::string Method(std::string_view option) const
     {
-        if (!isStripper_) return session_.SimNodeRecordValue(input_, std::string(option));
-        ComPtr<ISimNode> perStripper = session_.NodeItem(input_, std::string(option));
-        return session_.SimNodeRecordValue(ChildNamedNoCase(session_, perStripper.Get(), column_).Get());
+        if (!isStripper_) return session_.connection.tree.SimNodeRecordValue(input_, std::string(option));
+        ComPtr<ISimNode> perStripper = session_.connection.tree.NodeItem(input_, std::string(option));
+        return session_.connection.tree.SimNodeRecordValue(
+            session_.connection.tree.ChildNamedNoCase(perStripper.Get(), column_).Get());
     }
 
     std::string_view ComponentTableName(const EfficiencyVariables& names) const
@@ -92,22 +92,22 @@ private:
     // A NETCOL block and the strippers keep one child per column below the variable.
     ComPtr<ISimNode> SelectList(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.FindNode(std::string(name), input_);
+        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
         if (!isStripper_ && !EqualsNoCase(blockType_, "NETCOL")) return node;
-        return ChildNamedNoCase(session_, node.Get(), column_);
+        return session_.connection.tree.ChildNamedNoCase(node.Get(), column_);
     }
 
     ComPtr<ISimNode> PerColumnNode(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.FindNode(std::string(name), input_);
-        return isStripper_ ? ChildNamedNoCase(session_, node.Get(), column_) : node;
+        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
+        return isStripper_ ? session_.connection.tree.ChildNamedNoCase(node.Get(), column_) : node;
     }
 
     void MarkStageList(ISimNode* list)
     {
-        ForEachChild(session_, list, [&](std::int32_t, const std::string& name, ISimNode* child) {
-            std::optional<std::int32_t> stage = ParseDecimal(name);
-            if (stage && IsNonIdeal(session_.NodeNumber(child))) flags_.Set(*stage, 1);
+        session_.connection.tree.ForEachChild(list, [&](TreeChild& child) {
+            std::optional<std::int32_t> stage = ParseDecimal(child.name());
+            if (stage && IsNonIdeal(session_.connection.tree.NodeNumber(child.node()))) flags_.Set(*stage, 1);
         });
     }
 
@@ -115,7 +115,7 @@ private:
     // is marked at its first non-ideal component.
     void MarkComponentTable(ISimNode* table)
     {
-        ComPtr<ISimNodeList> list = CQueryVireo::Children(table);
+        ComPtr<ISimNodeList> list = session_.connection.tree.Children(table);
         int rows = 0, components = 0;
         if (!list || FAILED(list->ListDimensionSize(0, &rows)) || FAILED(list->ListDimensionSize(1, &components)))
             return;
@@ -123,8 +123,9 @@ private:
             std::optional<std::int32_t> stage = ParseDecimal(Label(list.Get(), 0, row));
             if (!stage) continue;
             for (int c = 0; c < components; ++c) {
-                ComPtr<ISimNode> cell = session_.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
-                if (IsNonIdeal(session_.NodeNumber(cell.Get()))) {
+                ComPtr<ISimNode> cell =
+                    session_.connection.tree.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
+                if (IsNonIdeal(session_.connection.tree.NodeNumber(cell.Get()))) {
                     flags_.Set(*stage, 1);
                     break;
                 }
@@ -146,14 +147,15 @@ private:
     {
         ComPtr<ISimNode> starts = PerColumnNode(names.sectionStart);
         ComPtr<ISimNode> ends = PerColumnNode(names.sectionEnd);
-        ForEachChild(session_, PerColumnNode(names.sectionEfficiency).Get(),
-                     [&](std::int32_t i, const std::string&, ISimNode* efficiency) {
-                         ComPtr<ISimNode> start = session_.NodeItem(starts.Get(), i);
-                         ComPtr<ISimNode> end = session_.NodeItem(ends.Get(), i);
-                         if (!start || !end) return;
-                         flags_.SetRange(session_.NodeInteger(start.Get()), session_.NodeInteger(end.Get()),
-                                         IsNonIdeal(session_.NodeNumber(efficiency)) ? 1 : 0);
-                     });
+        session_.connection.tree.ForEachChild(PerColumnNode(names.sectionEfficiency).Get(), [&](TreeChild& efficiency) {
+            if (!efficiency.node()) return;
+            ComPtr<ISimNode> start = session_.connection.tree.NodeItem(starts.Get(), efficiency.position());
+            ComPtr<ISimNode> end = session_.connection.tree.NodeItem(ends.Get(), efficiency.position());
+            if (!start || !end) return;
+            flags_.SetRange(session_.connection.tree.NodeInteger(start.Get()),
+                            session_.connection.tree.NodeInteger(end.Get()),
+                            IsNonIdeal(session_.connection.tree.NodeNumber(efficiency.node())) ? 1 : 0);
+        });
     }
 
     const CQueryVireo& session_;
@@ -173,8 +175,8 @@ HRESULT getStageEfficience(CQueryVireo& session, const std::string& blockName, c
     StageFlags flags(isDefined, stages);
     flags.ClearAll();
 
-    const std::string blockPath = CQueryVireo::ObjectPath(blockName, kBlock);
-    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : session.FindNode(blockPath + "\\Input");
+    const std::string blockPath = SimTree::ObjectPath(blockName, kBlock);
+    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : session.connection.tree.FindNode(blockPath + "\\Input");
     if (!input) return E_FAIL;
 
     EfficiencyReader reader(session, input.Get(), blockType, column, isStripper != 0, flags);

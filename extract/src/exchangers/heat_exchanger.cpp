@@ -39,13 +39,13 @@ public:
     {
         SendSizing(mode);
         const std::string hotSide = HotSide();
-        if (reader_.Text(input_, "EXCH_TYPE") == "THERMOSIPHON") {
-            const double pressure = reader_.NumberLogged(input_, "COLD_COL_PRS");
+        if (tree_.Text(input_, "EXCH_TYPE") == "THERMOSIPHON") {
+            const double pressure = tree_.NodeNumberAt(input_, "COLD_COL_PRS");
             if (pressure < kMissing && pressure != 0) sink::ColdColumnPressure(session_, fullName_, pressure);
         }
-        if (!output_ || !blocks_.inputList()) return;
+        if (!output_ || !blocks_.HasInputs()) return;
         for (const ExchangerSide& side : kSides) SendStreamPairs(side, EqualsNoCase(hotSide, "TUBE"));
-        const double duty = reader_.NumberLogged(output_, "HX_DUTY");
+        const double duty = tree_.NodeNumberAt(output_, "HX_DUTY");
         if (duty != kMissing) sink::BlockDuty(session_, fullName_, duty);
     }
 
@@ -54,32 +54,32 @@ private:
     // calculated (HX_UAVD).
     void SendSizing(const std::string& mode)
     {
-        const std::string programMode = reader_.Text(input_, "PROGRAM_MODE");
+        const std::string programMode = tree_.Text(input_, "PROGRAM_MODE");
         std::string uOption;
         double heatValue = -kMissing;
         if (EqualsNoCase(mode, "SHORTCUT") || EqualsNoCase(mode, "DETAILED")) {
-            uOption = reader_.Text(input_, "U_OPTION");
-            if (uOption == "CONSTANT") heatValue = reader_.NumberLogged(input_, "U");
+            uOption = tree_.Text(input_, "U_OPTION");
+            if (uOption == "CONSTANT") heatValue = tree_.NodeNumberAt(input_, "U");
             if (uOption == "PHASE") {
                 std::vector<double> values;
-                for (const char* pair : kPhasePairs) values.push_back(reader_.NumberLogged(input_, pair));
+                for (const char* pair : kPhasePairs) values.push_back(tree_.NodeNumberAt(input_, pair));
                 sink::SetPhaseUValues(session_, fullName_, values);
             }
         } else if (EqualsNoCase(mode, "SHELLXR-RIG")) {
             sink::SetHotFilmCoefficients(session_, fullName_, FilmCoefficients("FLM_H_PH"));
             sink::SetColdFilmCoefficients(session_, fullName_, FilmCoefficients("FLM_C_PH"));
         }
-        if (heatValue <= 0) heatValue = reader_.NumberLogged(output_, "HX_UAVD");
+        if (heatValue <= 0) heatValue = tree_.NodeNumberAt(output_, "HX_UAVD");
         sink::SetExchangerSizing(session_, fullName_, mode, programMode, uOption, heatValue,
-                                 reader_.NumberLogged(output_, "HX_NSHLS"), reader_.NumberLogged(output_, "HX_NSHLP"));
+                                 tree_.NodeNumberAt(output_, "HX_NSHLS"), tree_.NodeNumberAt(output_, "HX_NSHLP"));
     }
 
     // The first three children by position; a missing one is sent as 1e35.
     std::vector<double> FilmCoefficients(const char* variable) const
     {
-        ComPtr<ISimNode> node = reader_.Find(output_, variable);
+        ComPtr<ISimNode> node = tree_.FindNode(output_, variable);
         std::vector<double> values;
-        for (int i = 0; i < kFilmCoefficientCount; ++i) values.push_back(reader_.NumberAt(node.Get(), i));
+        for (int i = 0; i < kFilmCoefficientCount; ++i) values.push_back(tree_.NumberAt(node.Get(), i));
         return values;
     }
 
@@ -87,18 +87,18 @@ private:
     // choice, which is then told to the client.
     std::string HotSide()
     {
-        std::string hotSide = reader_.Text(output_, "U-HOT-SIDE");
+        std::string hotSide = tree_.Text(output_, "U-HOT-SIDE");
         if (!hotSide.empty()) return hotSide;
-        hotSide = reader_.Text(input_, "HSHELL_TUBE");
+        hotSide = tree_.Text(input_, "HSHELL_TUBE");
         sink::PutHotSideLocation(session_, fullName_, hotSide);
         return hotSide;
     }
 
     void SendStreamPairs(const ExchangerSide& side, bool hotOnTube)
     {
-        ComPtr<ISimNode> outlets = reader_.Find(input_, side.outlets);
+        ComPtr<ISimNode> outlets = tree_.FindNode(input_, side.outlets);
         if (!outlets) return;
-        const std::string inlet = StreamFullName(reader_.Text(output_, side.inlet));
+        const std::string inlet = StreamFullName(tree_.Text(output_, side.inlet));
         const bool onTube = hotOnTube == side.onTubeWhenHotOnTube;
         auto send = [&](const std::string& outletId) {
             const std::string outlet = StreamFullName(outletId);
@@ -106,24 +106,21 @@ private:
             else sink::ShellSideStream(session_, fullName_, inlet, outlet, side.sideText);
         };
         bool any = false;
-        ForEachChild(session_, outlets.Get(), [&](std::int32_t, const std::string& outletId, ISimNode*) {
-            send(outletId);
+        tree_.ForEachChild(outlets.Get(), [&](TreeChild& outlet) {
+            send(outlet.name());
             any = true;
         });
-        if (!any) send(reader_.Text(output_, side.outlet));
+        if (!any) send(tree_.Text(output_, side.outlet));
     }
 
-    std::string StreamFullName(const std::string& streamId) const
-    {
-        return session_.FullNameAt(blocks_.streamsNode(), streamId);
-    }
+    std::string StreamFullName(const std::string& streamId) const { return blocks_.StreamFullName(streamId); }
 };
 
 }  // namespace
 
 int CBlockInfo::ExtractHeatExchanger(const std::string& blockId, const std::string&)
 {
-    const std::string mode = TreeReader(session()).Text(inputNode(), "MODE");
+    const std::string mode = tree().Text(inputNode(), "MODE");
     if (EqualsNoCase(mode, "TUBEXR-RIG")) return ExtractRigorousExchanger(blockId, "TUBEXR");
     std::string fullName;
     // Without the plain-unit registration there is no block to describe.

@@ -1,7 +1,6 @@
 // ExtractMultiStreamExchanger: a multi-stream exchanger (XCHGN). After the
 // general block routine, one record per hot and per cold inlet stream with its
 // outlet stream and duty.
-#include "columns/tree_reading.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
 
@@ -22,16 +21,16 @@ int CBlockInfo::ExtractMultiStreamExchanger(const std::string& blockId, const st
 {
     std::string fullName;
     if (!ExtractGeneralBlock(blockId, fullName, "XCHGN", false, {})) return 1;
-    const TreeReader reader(session());
-    ComPtr<ISimNode> ports = reader.Find(blocksNode(), blockId + "\\Ports");
-    ComPtr<ISimNode> outlets = reader.Find(inputNode(), "OUT");
+    const SimTree& tree = session().connection.tree;
+    ComPtr<ISimNode> ports = tree.FindNode(blockNode(), "Ports");
+    ComPtr<ISimNode> outlets = tree.FindNode(inputNode(), "OUT");
     if (!ports || !outlets) return 1;
     for (const InletPort& inletPort : kInletPorts) {
-        ComPtr<ISimNode> inlets = reader.Find(ports.Get(), inletPort.port);
-        ForEachChild(session(), inlets.Get(), [&](std::int32_t, const std::string& inletId, ISimNode*) {
-            const std::string inlet = session().FullNameAt(streamsNode(), inletId);
-            const std::string outlet = session().FullNameAt(streamsNode(), reader.Text(outlets.Get(), inletId));
-            const double duty = reader.NumberLogged(outputNode(), "QCALC\\" + inletId);
+        tree.ForEachChild(tree.FindNode(ports.Get(), inletPort.port).Get(), [&](TreeChild& inletEntry) {
+            const std::string& inletId = inletEntry.name();
+            const std::string inlet = StreamFullName(inletId);
+            const std::string outlet = StreamFullName(tree.Text(outlets.Get(), inletId));
+            const double duty = tree.NodeNumberAt(outputNode(), "QCALC\\" + inletId);
             sink::AddExchangerStream(session(), fullName, inlet, outlet, inletPort.side, duty);
         });
     }

@@ -47,60 +47,58 @@ public:
 
     void Extract(const std::string& blockId)
     {
-        if (blocks_.inputList()) SendOptions(blockId);
-        if (blocks_.outputList()) SendResults();
+        if (blocks_.HasInputs()) SendOptions(blockId);
+        if (blocks_.HasOutputs()) SendResults();
     }
 
 private:
     // The save options are compared exactly, the file option ignoring case.
-    bool IsNo(const char* variable) const { return reader_.Text(input_, variable) == "NO"; }
+    bool IsNo(const char* variable) const { return tree_.Text(input_, variable) == "NO"; }
 
     void SendOptions(const std::string& blockId)
     {
-        sink::SetRigorousInputFile(session_, fullName_, reader_.Text(input_, "INPUT_FILE"),
-                                   !EqualsNoCase(reader_.Text(input_, "CREATE_FILE"), "NO"),
-                                   reader_.Text(input_, "XR_UNITS"));
+        sink::SetRigorousInputFile(session_, fullName_, tree_.Text(input_, "INPUT_FILE"),
+                                   !EqualsNoCase(tree_.Text(input_, "CREATE_FILE"), "NO"),
+                                   tree_.Text(input_, "XR_UNITS"));
         sink::SetBlockId(session_, fullName_, blockId);
         std::int32_t maxIterations = kDefaultMaxIterations;
         for (const RatingSide& side : kRatingSides) {
             sink::SetRigorousSide(session_, fullName_, side.side, !IsNo(side.saveStream), !IsNo(side.saveCurve),
-                                  reader_.NumberLogged(input_, side.fouling), reader_.NumberLogged(input_, side.film),
-                                  reader_.NumberLogged(input_, side.pressureFactor));
+                                  tree_.NodeNumberAt(input_, side.fouling), tree_.NodeNumberAt(input_, side.film),
+                                  tree_.NodeNumberAt(input_, side.pressureFactor));
             if (&side == &kRatingSides[0]) SendDesignMode();
             // A side without its own limit keeps the one before it.
-            if (ComPtr<ISimNode> limit = reader_.Find(input_, side.maxIterations))
-                maxIterations = session_.NodeInteger(limit.Get());
+            if (ComPtr<ISimNode> limit = tree_.FindNode(input_, side.maxIterations))
+                maxIterations = tree_.NodeInteger(limit.Get());
             sink::SetRigorousSideConvergence(session_, fullName_, side.side, maxIterations,
-                                             reader_.NumberLogged(input_, side.tolerance));
+                                             tree_.NodeNumberAt(input_, side.tolerance));
         }
     }
 
     void SendDesignMode()
     {
-        isDesign_ = reader_.Text(input_, "PROGRAM_MODE") == "DESIGN";
+        isDesign_ = tree_.Text(input_, "PROGRAM_MODE") == "DESIGN";
         sink::SetRigorousDesignMode(session_, fullName_, isDesign_ ? 1 : 0);
         if (!isDesign_) return;
-        const std::string spec = reader_.Text(input_, "SPEC");
+        const std::string spec = tree_.Text(input_, "SPEC");
         for (const DesignSpec& candidate : kDesignSpecs)
             if (spec == candidate.text) spec_ = &candidate;
     }
 
     void SendResults()
     {
-        auto stream = [&](const char* variable) {
-            return session_.FullNameAt(blocks_.streamsNode(), reader_.Text(output_, variable));
-        };
-        const double duty = reader_.NumberLogged(output_, "U-HEAT-DUTY");
+        auto stream = [&](const char* variable) { return blocks_.StreamFullName(tree_.Text(output_, variable)); };
+        const double duty = tree_.NodeNumberAt(output_, "U-HEAT-DUTY");
         sink::TubeSideStream(session_, fullName_, stream("HOTIN"), stream("HOTOUT"), "HOT");
         sink::ShellSideStream(session_, fullName_, stream("COLDIN"), stream("COLDOUT"), "COLD");
         if (duty != kMissing) sink::BlockDuty(session_, fullName_, duty);
         if (isDesign_) {
-            const double value = spec_->resultVariable ? reader_.NumberLogged(output_, spec_->resultVariable) : duty;
+            const double value = spec_->resultVariable ? tree_.NodeNumberAt(output_, spec_->resultVariable) : duty;
             if (value < kMissing) sink::SetRigorousDesignSpec(session_, fullName_, spec_->kind, value);
         }
-        const std::string utility = reader_.Text(output_, "UTL_ID");
+        const std::string utility = tree_.Text(output_, "UTL_ID");
         if (!utility.empty())
-            sink::AddUtilityUsage(session_, utility, fullName_, duty, reader_.NumberLogged(output_, "UTL_USAGE"));
+            sink::AddUtilityUsage(session_, utility, fullName_, duty, tree_.NodeNumberAt(output_, "UTL_USAGE"));
     }
 
     bool isDesign_ = false;

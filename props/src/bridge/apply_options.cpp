@@ -2,7 +2,7 @@
 // client imposed) to the library before a calculation.
 #include <array>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_computation.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
@@ -53,13 +53,14 @@ std::string OptionFailureText(QvInt status, const PropertyOptionRecord& r)
 // with the stream's hierarchy prefix in front.
 std::string BlockOfStream(const CQueryVireo& s, const std::string& streamId, bool& streamFound)
 {
-    ComPtr<ISimNode> stream = s.FindObjectNode(streamId, kStream);
+    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
     streamFound = static_cast<bool>(stream);
     if (!stream) return {};
     std::string block;
     for (const char* port : {"Ports\\DEST", "Ports\\SOURCE"}) {
-        ComPtr<ISimNode> node = s.FindNode(port, stream.Get());
-        if (node && s.ChildCount(node.Get()) > 0) block = s.SimNodeRecordName(node.Get(), 0);
+        ComPtr<ISimNode> node = s.connection.tree.FindNode(stream.Get(), port);
+        if (node && s.connection.tree.ChildCount(node.Get()) > 0)
+            block = s.connection.tree.SimNodeRecordName(node.Get(), 0);
         if (!block.empty()) break;
     }
     const std::size_t dot = streamId.rfind('.');
@@ -125,8 +126,8 @@ void CPropertyComputation::ApplyValidPhases(const std::string& id, int kind)
 {
     phaseCode = 2;
     singlePhase = 2;
-    const std::string code = props::ToUpper(session->options.propOptionsSet ? session->options.optValidPhases
-                                                                            : ValidPhases(*session, id, kind));
+    const std::string code =
+        ToUpper(session->options.propOptionsSet ? session->options.optValidPhases : ValidPhases(*session, id, kind));
     for (const ValidPhaseEntry& entry : kValidPhaseCodes) {
         if (entry.code == code) {
             phaseCode = entry.phaseCode;

@@ -68,16 +68,16 @@ void Restore(const Prepared& p, CPropertyComputation& b)
 CaseState ReadCaseState(const CQueryVireo& session)
 {
     CaseState s;
-    s.known = session.ReadRunTimeStamp(s.stamp);
-    if (s.known) s.resultsCurrent = session.ResultsCurrent();
+    s.known = session.connection.tree.ReadRunTimeStamp(s.stamp);
+    if (s.known) s.resultsCurrent = session.connection.tree.ResultsCurrent();
     return s;
 }
 
 bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool validPhases, int& options)
 {
     const CQueryVireo& session = *b.session;
-    const bool keepable = b.caseState.known && b.caseState.resultsCurrent && !session.options.propOptionsSet &&
-                          LibraryState() == 0;
+    const bool keepable =
+        b.caseState.known && b.caseState.resultsCurrent && !session.options.propOptionsSet && LibraryState() == 0;
     const Key key{&session, streamId, validPhases};
     if (keepable) {
         const auto found = prepared.find(key);
@@ -101,16 +101,16 @@ bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool va
     return true;
 }
 
-void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations,
-                       double& tolerance)
+void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations, double& tolerance)
 {
     Simulation& s = simulation[&session];
     if (!(state.known && state.resultsCurrent && s.read && s.state == state)) {
         s = Simulation{state, maxIterations, tolerance, true};
-        if (ComPtr<ISimNode> input = session.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-            if (ComPtr<ISimNode> maxit = session.FindNode("MAXIT", input.Get()))
-                s.maxIterations = session.NodeInteger(maxit.Get());
-            if (ComPtr<ISimNode> tol = session.FindNode("TOL", input.Get())) s.tolerance = session.NodeNumber(tol.Get());
+        const SimTree& tree = session.connection.tree;
+        if (ComPtr<ISimNode> input = tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
+            if (ComPtr<ISimNode> maxit = tree.FindNode(input.Get(), "MAXIT"))
+                s.maxIterations = tree.NodeInteger(maxit.Get());
+            if (ComPtr<ISimNode> tol = tree.FindNode(input.Get(), "TOL")) s.tolerance = tree.NodeNumber(tol.Get());
         }
     }
     maxIterations = s.maxIterations;

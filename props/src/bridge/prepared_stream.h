@@ -23,8 +23,7 @@ bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool va
 
 // The simulation options (MAXIT, TOL under Data\Setup\Sim-Options\Input) the
 // bridge starts from, read once per case state.
-void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations,
-                       double& tolerance);
+void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations, double& tolerance);
 
 // Drops what is kept: the library run ended or a session object was destroyed.
 void ForgetPreparedStreams();

@@ -180,11 +180,11 @@ HRESULT GetStagedUnitStreamMolefrac(CQueryVireo& session, const StageStreamRef& 
 
 HRESULT GetMoleVfrac(CQueryVireo& session, const std::string& streamId, double& value)
 {
-    ComPtr<ISimNode> stream = session.FindNode("Data\\Streams\\" + streamId);
+    ComPtr<ISimNode> stream = session.connection.tree.FindNode("Data\\Streams\\" + streamId);
     if (!stream) return E_FAIL;
-    ComPtr<ISimNode> vfrac = session.FindNode("Output\\STR_MAIN\\VFRAC\\MIXED", stream.Get());
+    ComPtr<ISimNode> vfrac = session.connection.tree.FindNode(stream.Get(), "Output\\STR_MAIN\\VFRAC\\MIXED");
     if (!vfrac) return E_FAIL;
-    value = session.NodeNumber(vfrac.Get());
+    value = session.connection.tree.NodeNumber(vfrac.Get());
     return S_OK;
 }
 

@@ -4,7 +4,7 @@
 // chemistry ids and Henry sets, so those lists are returned as the case has them.
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -50,17 +50,19 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
     const bool started = bridge.InitializePropertyLibrary() == 1;
     const OptionList* kind = nullptr;
     for (const OptionList& l : kOptionLists)
-        if (listName.size() >= 4 && props::EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
+        if (listName.size() >= 4 && EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
     if (!kind) return E_FAIL;
 
-    ComPtr<ISimNode> node = session.FindNode(std::string("Data\\Properties\\Specifications\\Input\\") + kind->node);
+    ComPtr<ISimNode> node =
+        session.connection.tree.FindNode(std::string("Data\\Properties\\Specifications\\Input\\") + kind->node);
     ComPtr<ISimNode> values = AllowedValuesNode(node.Get());
-    ComPtr<ISimNodeList> entries = CQueryVireo::Children(values.Get());
-    const std::int32_t count = session.ChildCount(entries.Get());
+    ComPtr<ISimNodeList> entries = session.connection.tree.Children(values.Get());
+    const std::int32_t count = session.connection.tree.ChildCount(entries.Get());
     if (count <= 0) return E_FAIL;
     list.clear();
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::string entry = session.SimNodeRecordValue(session.NodeItem(entries.Get(), i).Get());
+        const std::string entry =
+            session.connection.tree.SimNodeRecordValue(session.connection.tree.NodeItem(entries.Get(), i).Get());
         const bool passes = kind->libraryChecked ? started && bridge.OptionSetKnown(entry) : true;
         if (passes) list += entry + parseCode;
     }

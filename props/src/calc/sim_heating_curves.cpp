@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -40,22 +40,23 @@ bool FindCurveNodes(const CQueryVireo& s, const SimCurveRef& ref, CurveNodes& no
     static constexpr CurveKind kReboiler{"REB_HCUR", "OPT_RANGE2", "RH_COL"};
     const CurveKind& kind = ref.icStreamNo >= 1 ? kConnectStream : ref.fromStage <= 2 ? kCondenser : kReboiler;
 
-    ComPtr<ISimNode> block = s.FindObjectNode(ref.blockId, kBlock);
-    ComPtr<ISimNode> input = block ? s.FindNode("Input", block.Get()) : nullptr;
-    ComPtr<ISimNode> data = block ? s.FindNode("Output\\Prop Data", block.Get()) : nullptr;
+    ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(ref.blockId, kBlock);
+    ComPtr<ISimNode> input = block ? s.connection.tree.FindNode(block.Get(), "Input") : nullptr;
+    ComPtr<ISimNode> data = block ? s.connection.tree.FindNode(block.Get(), "Output\\Prop Data") : nullptr;
     if (!input || !data) return false;
-    nodes.curves = s.FindNode(kind.kind, data.Get());
-    nodes.count = s.ChildCount(nodes.curves.Get());
+    nodes.curves = s.connection.tree.FindNode(data.Get(), kind.kind);
+    nodes.count = s.connection.tree.ChildCount(nodes.curves.Get());
     if (nodes.count < 1) return false;
-    nodes.rangeOptions = s.FindNode(kind.rangeOptions, input.Get());
-    nodes.owners = s.FindNode(kind.owners, input.Get());
+    nodes.rangeOptions = s.connection.tree.FindNode(input.Get(), kind.rangeOptions);
+    nodes.owners = s.connection.tree.FindNode(input.Get(), kind.owners);
     return true;
 }
 
 bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
 {
-    ComPtr<ISimNode> option = nodes.rangeOptions ? s.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
-    return option && props::EqualsNoCase(s.SimNodeRecordValue(option.Get()), "LIST");
+    ComPtr<ISimNode> option =
+        nodes.rangeOptions ? s.connection.tree.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
+    return option && EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
 }
 
 std::int32_t UnitCategoryOf(ISimNode* node)
@@ -69,7 +70,7 @@ std::int32_t UnitCategoryOf(ISimNode* node)
 
 ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* property, int point)
 {
-    return curve ? s.NodeItem(curve, property, std::to_string(point)) : nullptr;
+    return curve ? s.connection.tree.NodeItem(curve, property, std::to_string(point)) : nullptr;
 }
 
 // The usefulness of curve `index`: 0 when it cannot be used, else one point per
@@ -77,11 +78,11 @@ ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* proper
 int Score(const CQueryVireo& s, const CurveNodes& nodes, const SimCurveRef& ref, int index)
 {
     if (ListedAsUnusable(s, nodes, index)) return 0;
-    if (ComPtr<ISimNode> owner = nodes.owners ? s.NodeItem(nodes.owners.Get(), index) : nullptr) {
+    if (ComPtr<ISimNode> owner = nodes.owners ? s.connection.tree.NodeItem(nodes.owners.Get(), index) : nullptr) {
         const int wanted = ref.icStreamNo >= 1 ? ref.icStreamNo : ref.colNo;
-        if (s.NodeInteger(owner.Get()) != wanted) return 0;
+        if (s.connection.tree.NodeInteger(owner.Get()) != wanted) return 0;
     }
-    ComPtr<ISimNode> curve = s.NodeItem(nodes.curves.Get(), index);
+    ComPtr<ISimNode> curve = s.connection.tree.NodeItem(nodes.curves.Get(), index);
     if (!curve) return 0;
     int score = 0;
     if (ComPtr<ISimNode> total = Entry(s, curve.Get(), "TOTAL HMX", 1)) {
@@ -100,9 +101,9 @@ int Score(const CQueryVireo& s, const CurveNodes& nodes, const SimCurveRef& ref,
     return score;
 }
 
-int PointCount(ISimNode* curve)
+int PointCount(const CQueryVireo& session, ISimNode* curve)
 {
-    ComPtr<ISimNodeList> points = CQueryVireo::Children(curve);
+    ComPtr<ISimNodeList> points = session.connection.tree.Children(curve);
     int n = 0;
     if (!points || FAILED(points->ListDimensionSize(1, &n))) return 0;
     return n;
@@ -112,7 +113,7 @@ std::vector<double> Column(const CQueryVireo& s, ISimNode* curve, const char* pr
 {
     std::vector<double> values(static_cast<std::size_t>(n), kMissing);
     for (int pt = 1; pt <= n; ++pt)
-        if (ComPtr<ISimNode> e = Entry(s, curve, property, pt)) values[pt - 1] = s.NodeNumber(e.Get());
+        if (ComPtr<ISimNode> e = Entry(s, curve, property, pt)) values[pt - 1] = s.connection.tree.NodeNumber(e.Get());
     return values;
 }
 
@@ -122,7 +123,7 @@ ComPtr<ISimNode> ChosenCurve(const CQueryVireo& s, const SimCurveRef& ref, int c
     CurveNodes nodes;
     if (!FindCurveNodes(s, ref, nodes) || curveNo < 1) return {};
     if (ListedAsUnusable(s, nodes, curveNo - 1)) return {};
-    return s.NodeItem(nodes.curves.Get(), curveNo - 1);
+    return s.connection.tree.NodeItem(nodes.curves.Get(), curveNo - 1);
 }
 
 // Reads a column up to its first missing point; the number of points read.
@@ -133,7 +134,7 @@ int ReadUntilMissing(const CQueryVireo& s, ISimNode* curve, const char* property
     for (int pt = 1; pt <= static_cast<int>(values.size()); ++pt, ++read) {
         ComPtr<ISimNode> e = Entry(s, curve, property, pt);
         if (!e) break;
-        values[pt - 1] = s.NodeNumber(e.Get());
+        values[pt - 1] = s.connection.tree.NodeNumber(e.Get());
         if (categories) (*categories)[pt - 1] = UnitCategoryOf(e.Get());
     }
     return read;
@@ -176,8 +177,8 @@ HRESULT GetHCurve(CQueryVireo& session, const SimCurveRef& ref, SimCurvePoints& 
         }
     }
     if (points.curveNo < 1) return E_FAIL;
-    ComPtr<ISimNode> curve = session.NodeItem(nodes.curves.Get(), points.curveNo - 1);
-    const int n = PointCount(curve.Get());
+    ComPtr<ISimNode> curve = session.connection.tree.NodeItem(nodes.curves.Get(), points.curveNo - 1);
+    const int n = PointCount(session, curve.Get());
     points.temperature = Column(session, curve.Get(), "TEMP", n);
     points.pressure = Column(session, curve.Get(), "PRES", n);
     points.vapourFraction = Column(session, curve.Get(), "VFRAC", n);
@@ -192,7 +193,7 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
     enthalpy = SimCurveEnthalpy{};
     ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
     if (!curve) return E_FAIL;
-    const int n = PointCount(curve.Get());
+    const int n = PointCount(session, curve.Get());
     enthalpy.points = n;
     std::vector<double> massFlow(static_cast<std::size_t>(n), kMissing);
     if (ReadUntilMissing(session, curve.Get(), "TOTAL MASSFLMX", massFlow, nullptr) < n) return E_FAIL;
@@ -221,13 +222,13 @@ HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curv
     values.clear();
     ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
     if (!curve) return E_FAIL;
-    const int n = PointCount(curve.Get());
+    const int n = PointCount(session, curve.Get());
     const std::string property = CurvePropertyName(propName);
     std::vector<double> read(static_cast<std::size_t>(n), kMissing);
     std::vector<std::int32_t> categories(static_cast<std::size_t>(n), -1);
     if (ReadUntilMissing(session, curve.Get(), property.c_str(), read, &categories) < n) return E_FAIL;
     ComPtr<ISimNode> firstFlow = Entry(session, curve.Get(), "TOTAL MASSFLMX", 1);
-    const double divisor = firstFlow ? session.NodeNumber(firstFlow.Get()) : kMissing;
+    const double divisor = firstFlow ? session.connection.tree.NodeNumber(firstFlow.Get()) : kMissing;
     for (int i = 0; i < n; ++i) {
         if (categories[i] != kEnthalpyFlowCategory) continue;
         // An enthalpy flow cannot become a specific value without the curve's mass flow.

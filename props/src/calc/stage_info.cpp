@@ -1,5 +1,5 @@
 // The state and component flows of a stage stream as the simulator reports them.
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
@@ -13,9 +13,9 @@ namespace {
 // The value at `name` (a profile name and the selecting suffix) under Output, if present.
 bool ReadIfPresent(const CQueryVireo& s, ISimNode* output, const std::string& name, double& value)
 {
-    ComPtr<ISimNode> node = s.FindNode(name, output);
+    ComPtr<ISimNode> node = s.connection.tree.FindNode(output, name);
     if (!node) return false;
-    value = s.NodeNumber(node.Get());
+    value = s.connection.tree.NodeNumber(node.Get());
     return true;
 }
 
@@ -26,7 +26,7 @@ void ReadStageState(const CQueryVireo& s, const CPropertyComputation& b, ISimNod
     if (type == "NETCOL") suffix = "\\" + std::to_string(ref.colNo) + suffix;
     ReadIfPresent(s, output, ColumnVariableName("STAGETEMP", type) + suffix, info.temperature);
     ReadIfPresent(s, output, ColumnVariableName("STAGEPRES", type) + suffix, info.pressure);
-    const bool liquid = props::ToUpper(ref.vapOrLiq).starts_with('L');
+    const bool liquid = ToUpper(ref.vapOrLiq).starts_with('L');
     double molarEnthalpy = kMissing;
     if (!ReadIfPresent(s, output, ColumnVariableName(liquid ? "STAGE_LIQ_ENTH" : "STAGE_VAP_ENTH", type) + suffix,
                        molarEnthalpy))
@@ -43,9 +43,9 @@ void ReadConnectStreamState(const CQueryVireo& s, ISimNode* output, const std::s
                             StageInfo& info)
 {
     auto element = [&](const char* logical, double& value) {
-        ComPtr<ISimNode> list = s.FindNode(ColumnVariableName(logical, type), output);
-        if (ComPtr<ISimNode> item = list ? s.NodeItem(list.Get(), number - 1) : nullptr)
-            value = s.NodeNumber(item.Get());
+        ComPtr<ISimNode> list = s.connection.tree.FindNode(output, ColumnVariableName(logical, type));
+        if (ComPtr<ISimNode> item = list ? s.connection.tree.NodeItem(list.Get(), number - 1) : nullptr)
+            value = s.connection.tree.NodeNumber(item.Get());
     };
     element("IC_DUTY", info.enthalpy);
     element("IC_PRES", info.pressure);
@@ -66,11 +66,11 @@ HRESULT RetrieveStageInfo(CQueryVireo& session, const StageStreamRef& stage, Sta
         return E_FAIL;
     }
     info.massFlow = b.totalMassFlow;
-    ComPtr<ISimNode> block = session.FindObjectNode(stage.blockId, kBlock);
-    ComPtr<ISimNode> output = block ? session.FindNode("Output", block.Get()) : nullptr;
+    ComPtr<ISimNode> block = session.connection.tree.FindObjectNode(stage.blockId, kBlock);
+    ComPtr<ISimNode> output = block ? session.connection.tree.FindNode(block.Get(), "Output") : nullptr;
     if (!output) return S_OK;
     info.moleFlows = b.moleFlows;
-    const std::string type = props::ToUpper(session.SimNodeRecordType(block.Get(), -1));
+    const std::string type = ToUpper(session.connection.tree.SimNodeRecordType(block.Get(), -1));
     if (stage.icStreamNo < 1) ReadStageState(session, b, output.Get(), type, stage, info);
     else ReadConnectStreamState(session, output.Get(), type, stage.icStreamNo, info);
     return S_OK;

@@ -44,7 +44,8 @@ std::vector<double> FromStdVolumeFractions(const std::vector<double>& fractions,
 BasisFound FindCompositionBasis(const CQueryVireo& session, ISimNode* results)
 {
     for (const BasisName& b : kBases)
-        if (ComPtr<ISimNode> node = session.FindNode(b.path, results)) return {b.basis, std::move(node)};
+        if (ComPtr<ISimNode> node = session.connection.tree.FindNode(results, b.path))
+            return {b.basis, std::move(node)};
     return {};
 }
 
@@ -53,9 +54,11 @@ std::vector<double> ComponentValues(const CQueryVireo& session, ISimNode* basisN
 {
     std::vector<double> values;
     values.reserve(componentIds.size());
-    ComPtr<ISimNodeList> children = CQueryVireo::Children(basisNode);
+    ComPtr<ISimNodeList> children = session.connection.tree.Children(basisNode);
     for (const std::string& id : componentIds) {
-        const double v = children ? session.NodeNumber(session.NodeItem(children.Get(), id).Get()) : kMissing;
+        const double v =
+            children ? session.connection.tree.NodeNumber(session.connection.tree.NodeItem(children.Get(), id).Get())
+                     : kMissing;
         values.push_back(IsMissing(v) ? 0.0 : v);
     }
     return values;

@@ -3,7 +3,7 @@
 // flash limits, phase code, total mole flow and composition from the block's
 // stage profiles.
 #include "composition_basis.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
@@ -26,12 +26,12 @@ struct StageContext {
     ComPtr<ISimNode> FindVariable(const char* logical, ISimNode* parent, const std::string& suffix = {}) const
     {
         const std::string name = ColumnVariableName(logical, type);
-        return name.empty() || name == "NONE" ? nullptr : s.FindNode(name + suffix, parent);
+        return name.empty() || name == "NONE" ? nullptr : s.connection.tree.FindNode(parent, name + suffix);
     }
-    bool Vapour() const { return !props::ToUpper(ref.vapOrLiq).starts_with('L'); }
+    bool Vapour() const { return !ToUpper(ref.vapOrLiq).starts_with('L'); }
     char FirstLetter() const
     {
-        const std::string upper = props::ToUpper(ref.vapOrLiq);
+        const std::string upper = ToUpper(ref.vapOrLiq);
         return upper.empty() ? '\0' : upper[0];
     }
 };
@@ -39,17 +39,17 @@ struct StageContext {
 void ReadFlashLimits(const StageContext& c, CPropertyComputation& b)
 {
     if (ComPtr<ISimNode> maxit = c.FindVariable("MAXIT", c.input.Get())) {
-        if (std::int32_t n = c.s.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+        if (std::int32_t n = c.s.connection.tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
     }
     if (ComPtr<ISimNode> tol = c.FindVariable("TOL", c.input.Get())) {
-        const double t = c.s.NodeNumber(tol.Get());
+        const double t = c.s.connection.tree.NodeNumber(tol.Get());
         if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
     }
 }
 
 QvInt WaterCode(const std::string& freeWater, QvInt otherwise)
 {
-    const std::string upper = props::ToUpper(freeWater);
+    const std::string upper = ToUpper(freeWater);
     return upper == "YES" ? 12 : upper == "DIRTY" ? 22 : otherwise;
 }
 
@@ -57,22 +57,22 @@ QvInt WaterCode(const std::string& freeWater, QvInt otherwise)
 // for fluids headed into its three-phase section.
 QvInt TrayColumnPhaseCode(const StageContext& c)
 {
-    ComPtr<ISimNode> phases = c.s.FindNode("NO_PHASE", c.input.Get());
-    ComPtr<ISimNode> water = c.s.FindNode("BLKOPFREWAT", c.input.Get());
+    ComPtr<ISimNode> phases = c.s.connection.tree.FindNode(c.input.Get(), "NO_PHASE");
+    ComPtr<ISimNode> water = c.s.connection.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
     if (!phases || !water) return 2;
-    const std::int32_t count = c.s.NodeInteger(phases.Get());
-    const std::string freeWater = c.s.SimNodeRecordValue(water.Get());
+    const std::int32_t count = c.s.connection.tree.NodeInteger(phases.Get());
+    const std::string freeWater = c.s.connection.tree.SimNodeRecordValue(water.Get());
     if (count != 3) return (c.ref.fromStage == 2 && c.FirstLetter() == 'V') ? WaterCode(freeWater, 2) : 2;
-    ComPtr<ISimNode> section = c.s.FindNode("TRAY2", c.input.Get());
-    ComPtr<ISimNode> first = section ? c.s.NodeItem(section.Get(), 0) : nullptr;
+    ComPtr<ISimNode> section = c.s.connection.tree.FindNode(c.input.Get(), "TRAY2");
+    ComPtr<ISimNode> first = section ? c.s.connection.tree.NodeItem(section.Get(), 0) : nullptr;
     if (!first) return 2;
-    const int firstStage = std::atoi(c.s.SimNodeRecordName(first.Get(), -1).c_str());
-    const int lastStage = c.s.NodeInteger(first.Get());
+    const int firstStage = std::atoi(c.s.connection.tree.SimNodeRecordName(first.Get(), -1).c_str());
+    const int lastStage = c.s.connection.tree.NodeInteger(first.Get());
     const int destination = c.FirstLetter() == 'V'   ? c.ref.fromStage - 1
                             : c.FirstLetter() == 'L' ? c.ref.fromStage + 1
                                                      : c.ref.fromStage;
     if (destination < firstStage || destination > lastStage) return 2;
-    return props::EqualsNoCase(freeWater, "NO") ? 3 : WaterCode(freeWater, 2);
+    return EqualsNoCase(freeWater, "NO") ? 3 : WaterCode(freeWater, 2);
 }
 
 void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
@@ -80,8 +80,8 @@ void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
     if (c.type == "TRAYCOL") {
         b.phaseCode = TrayColumnPhaseCode(c);
     } else if (c.type == "NETCOL" || c.type == "CRUDECOL") {
-        ComPtr<ISimNode> water = c.s.FindNode("BLKOPFREWAT", c.input.Get());
-        b.phaseCode = water ? WaterCode(c.s.SimNodeRecordValue(water.Get()), 2) : 2;
+        ComPtr<ISimNode> water = c.s.connection.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
+        b.phaseCode = water ? WaterCode(c.s.connection.tree.SimNodeRecordValue(water.Get()), 2) : 2;
     } else {
         b.ApplyValidPhases(c.ref.blockId, kBlock);
     }
@@ -101,17 +101,17 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
                       c.ref.blockId.c_str());
         return false;
     }
-    if (ComPtr<ISimNode> stage = c.s.NodeItem(profile.Get(), c.ref.fromStage - 1))
-        b.totalMoleFlow = c.s.NodeNumber(stage.Get());
+    if (ComPtr<ISimNode> stage = c.s.connection.tree.NodeItem(profile.Get(), c.ref.fromStage - 1))
+        b.totalMoleFlow = c.s.connection.tree.NodeNumber(stage.Get());
     if (c.type == "NETCOL" && c.ref.icStreamNo >= 1) {
-        ComPtr<ISimNode> flows = c.s.FindNode("LIQ_FLOW", c.output.Get());
-        if (ComPtr<ISimNode> ic = flows ? c.s.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
-            b.totalMoleFlow = c.s.NodeNumber(ic.Get());
+        ComPtr<ISimNode> flows = c.s.connection.tree.FindNode(c.output.Get(), "LIQ_FLOW");
+        if (ComPtr<ISimNode> ic = flows ? c.s.connection.tree.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
+            b.totalMoleFlow = c.s.connection.tree.NodeNumber(ic.Get());
     }
     if (!c.ref.paId.empty()) {
         ComPtr<ISimNode> flows = c.FindVariable("PAMOLEFLOW", c.output.Get());
-        if (ComPtr<ISimNode> pa = flows ? c.s.NodeItem(flows.Get(), c.ref.paId) : nullptr)
-            b.totalMoleFlow = c.s.NodeNumber(pa.Get());
+        if (ComPtr<ISimNode> pa = flows ? c.s.connection.tree.NodeItem(flows.Get(), c.ref.paId) : nullptr)
+            b.totalMoleFlow = c.s.connection.tree.NodeNumber(pa.Get());
     }
     return true;
 }
@@ -121,7 +121,7 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
 bool ReadComposition(const StageContext& c, CPropertyComputation& b)
 {
     ComPtr<ISimNode> profile = FindProfile(c, c.Vapour() ? "STAGE_VAP_COMP" : "STAGE_LIQ_COMP");
-    ComPtr<ISimNode> stage = profile ? c.s.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
+    ComPtr<ISimNode> stage = profile ? c.s.connection.tree.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
     if (!stage) {
         WriteErrorLog(&c.s, kLogWarning, "Could not find the composition of stage %d in block %s", c.ref.fromStage,
                       c.ref.blockId.c_str());
@@ -140,10 +140,10 @@ bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
 {
     sys::PumpMessages();
     const CQueryVireo& s = *b.session;
-    ComPtr<ISimNode> block = s.FindObjectNode(ref.blockId, kBlock);
+    ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(ref.blockId, kBlock);
     if (!block) return false;
-    StageContext c{s, ref, props::ToUpper(s.SimNodeRecordType(block.Get(), -1)), s.FindNode("Input", block.Get()),
-                   s.FindNode("Output", block.Get())};
+    StageContext c{s, ref, ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1)),
+                   s.connection.tree.FindNode(block.Get(), "Input"), s.connection.tree.FindNode(block.Get(), "Output")};
     if (!c.input || !c.output) return false;
     ReadFlashLimits(c, b);
     ReadPhaseCode(c, b);

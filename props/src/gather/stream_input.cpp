@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "composition_basis.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
@@ -18,11 +18,11 @@ constexpr QvInt kStandardLiquidVolume = 457;
 
 void ReadFlashLimits(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
 {
-    if (ComPtr<ISimNode> maxit = s.FindNode("MAXIT\\MIXED", input)) {
-        if (std::int32_t n = s.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+    if (ComPtr<ISimNode> maxit = s.connection.tree.FindNode(input, "MAXIT\\MIXED")) {
+        if (std::int32_t n = s.connection.tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
     }
-    if (ComPtr<ISimNode> tol = s.FindNode("TOL\\MIXED", input)) {
-        const double t = s.NodeNumber(tol.Get());
+    if (ComPtr<ISimNode> tol = s.connection.tree.FindNode(input, "TOL\\MIXED")) {
+        const double t = s.connection.tree.NodeNumber(tol.Get());
         if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
     }
     b.NormalizeFlashLimits();
@@ -31,8 +31,8 @@ void ReadFlashLimits(const CQueryVireo& s, ISimNode* input, CPropertyComputation
 void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
 {
     auto text = [&](const char* path) {
-        ComPtr<ISimNode> node = s.FindNode(path, input);
-        return props::ToUpper(s.SimNodeRecordValue(node.Get()));
+        ComPtr<ISimNode> node = s.connection.tree.FindNode(input, path);
+        return ToUpper(s.connection.tree.SimNodeRecordValue(node.Get()));
     };
     const std::string count = text("NPHASE\\MIXED");
     if (count == "1" || count == "2" || count == "3") b.phaseCode = count[0] - '0';
@@ -48,8 +48,8 @@ void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputati
 // A reported total replaces `total`; an absent one is no fault and is not logged.
 void ReadTotalIfPresent(const CQueryVireo& s, ISimNode* results, const char* path, double& total)
 {
-    ComPtr<ISimNode> node = s.FindNode(path, results);
-    const double value = node ? s.NodeNumber(node.Get()) : kMissing;
+    ComPtr<ISimNode> node = s.connection.tree.FindNode(results, path);
+    const double value = node ? s.connection.tree.NodeNumber(node.Get()) : kMissing;
     if (!IsMissing(value)) total = value;
 }
 
@@ -59,20 +59,20 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
 {
     sys::PumpMessages();
     const CQueryVireo& s = *b.session;
-    ComPtr<ISimNode> stream = s.FindObjectNode(streamId, kStream);
-    if (!props::EqualsNoCase(s.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
+    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
+    if (!EqualsNoCase(s.connection.tree.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
         WriteErrorLog(&s, kLogWarning, "%s is not a material stream.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;
     }
-    ComPtr<ISimNode> input = s.FindNode("Input", stream.Get());
+    ComPtr<ISimNode> input = s.connection.tree.FindNode(stream.Get(), "Input");
     if (!input) {
         WriteErrorLog(&s, kLogWarning,
                       "Could not find Input node under Data\\Streams\\%s.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;
     }
-    ComPtr<ISimNode> results = s.FindNode("Output\\STR_MAIN", stream.Get());
+    ComPtr<ISimNode> results = s.connection.tree.FindNode(stream.Get(), "Output\\STR_MAIN");
     if (!results) return false;
     ReadFlashLimits(s, input.Get(), b);
     ReadPhaseSettings(s, input.Get(), b);

@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "option_tables.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -39,7 +39,7 @@ void StoreItem(PropertyOptionRecord& record, OptionItem item, const std::string&
             record.soluOption = SolubilityFromText(text);
             break;
         case OptionItem::TrueComp:
-            record.trueComp = props::EqualsNoCase(text, "YES") ? 1 : 0;
+            record.trueComp = EqualsNoCase(text, "YES") ? 1 : 0;
             break;
     }
 }
@@ -50,14 +50,14 @@ bool MultiStreamOptions(const CQueryVireo& session, const std::string& path, con
 {
     if (streamId.empty()) return false;
     for (const OptionRow& row : options::kOptionRows) {
-        ComPtr<ISimNode> group = session.FindNode(path + "\\Input\\" + std::string(row.multi));
+        ComPtr<ISimNode> group = session.connection.tree.FindNode(path + "\\Input\\" + std::string(row.multi));
         if (!group) continue;
-        ComPtr<ISimNode> child = session.NodeItem(group.Get(), streamId);
+        ComPtr<ISimNode> child = session.connection.tree.NodeItem(group.Get(), streamId);
         if (!child) {
             WriteErrorLog(&session, kLogWarning, row.warning, blockId.c_str());
             return false;
         }
-        StoreItem(record, row.item, session.SimNodeRecordValue(child.Get()));
+        StoreItem(record, row.item, session.connection.tree.SimNodeRecordValue(child.Get()));
     }
     return true;
 }
@@ -68,32 +68,32 @@ bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId
                           PropertyOptionRecord& record)
 {
     record = PropertyOptionRecord{};
-    const std::string type = props::ToUpper(session.BlockTypeOf(blockId));
-    const std::string path = CQueryVireo::ObjectPath(blockId, kBlock);
+    const std::string type = ToUpper(session.connection.tree.BlockTypeOf(blockId));
+    const std::string path = SimTree::ObjectPath(blockId, kBlock);
     if (type == "XCHGN") return MultiStreamOptions(session, path, blockId, modifier, record);
 
-    ComPtr<ISimNode> input = path.empty() ? nullptr : session.FindNode(path + "\\Input");
+    ComPtr<ISimNode> input = path.empty() ? nullptr : session.connection.tree.FindNode(path + "\\Input");
     if (!input) {
         WriteErrorLog(&session, kLogWarning, "Block %s not found.  Using global property options", blockId.c_str());
         return false;
     }
     enum class Column { Ordinary, Hot, Cold } column = Column::Ordinary;
     if (options::IsTwoSidedExchanger(type)) {
-        if (props::EqualsNoCase(modifier, "HOT")) column = Column::Hot;
-        else if (props::EqualsNoCase(modifier, "COLD")) column = Column::Cold;
+        if (EqualsNoCase(modifier, "HOT")) column = Column::Hot;
+        else if (EqualsNoCase(modifier, "COLD")) column = Column::Cold;
         else return false;
     }
-    ComPtr<ISimNodeList> items = CQueryVireo::Children(input.Get());
+    ComPtr<ISimNodeList> items = session.connection.tree.Children(input.Get());
     for (const OptionRow& row : options::kOptionRows) {
         const std::string_view name = column == Column::Hot    ? row.hot
                                       : column == Column::Cold ? row.cold
                                                                : row.ordinary;
-        ComPtr<ISimNode> child = items ? session.NodeItem(items.Get(), std::string(name)) : nullptr;
+        ComPtr<ISimNode> child = items ? session.connection.tree.NodeItem(items.Get(), std::string(name)) : nullptr;
         if (!child) {
             WriteErrorLog(&session, kLogWarning, row.warning, blockId.c_str());
             return false;
         }
-        StoreItem(record, row.item, session.SimNodeRecordValue(child.Get()));
+        StoreItem(record, row.item, session.connection.tree.SimNodeRecordValue(child.Get()));
     }
     return true;
 }

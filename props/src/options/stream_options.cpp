@@ -1,7 +1,7 @@
 // Options reported to the client for blocks and streams, and options the client
 // imposes on the next calculation.
 #include "option_tables.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -12,18 +12,18 @@ namespace {
 // The name of the first child of `<stream>\Ports\<port>`, or empty.
 std::string PortBlock(const CQueryVireo& s, ISimNode* stream, const char* port)
 {
-    ComPtr<ISimNode> node = s.FindNode(std::string("Ports\\") + port, stream);
-    return node ? s.SimNodeRecordName(node.Get(), 0) : std::string();
+    ComPtr<ISimNode> node = s.connection.tree.FindNode(stream, std::string("Ports\\") + port);
+    return node ? s.connection.tree.SimNodeRecordName(node.Get(), 0) : std::string();
 }
 
 }  // namespace
 
 int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
 {
-    if (!options::IsTwoSidedExchanger(props::ToUpper(session.BlockTypeOf(blockId)))) return -1;
+    if (!options::IsTwoSidedExchanger(ToUpper(session.connection.tree.BlockTypeOf(blockId)))) return -1;
     const std::size_t dot = streamId.rfind('.');
     const std::string stream = dot == std::string::npos ? streamId : streamId.substr(dot + 1);
-    ComPtr<ISimNode> ports = session.FindNode(CQueryVireo::ObjectPath(blockId, kBlock) + "\\Ports");
+    ComPtr<ISimNode> ports = session.connection.tree.FindNode(SimTree::ObjectPath(blockId, kBlock) + "\\Ports");
     if (!ports) return -1;
     struct Port {
         const char* name;
@@ -33,17 +33,17 @@ int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, cons
     static constexpr Port kPorts[] = {
         {"H(IN)", 1, true}, {"C(IN)", 2, false}, {"H(OUT)", 1, false}, {"C(OUT)", 2, false}};
     for (const Port& port : kPorts) {
-        ComPtr<ISimNode> node = session.FindNode(port.name, ports.Get());
+        ComPtr<ISimNode> node = session.connection.tree.FindNode(ports.Get(), port.name);
         if (!node) continue;
-        const std::string first = session.SimNodeRecordName(node.Get(), 0);
-        if (port.ignoreCase ? props::EqualsNoCase(first, stream) : first == stream) return port.side;
+        const std::string first = session.connection.tree.SimNodeRecordName(node.Get(), 0);
+        if (port.ignoreCase ? EqualsNoCase(first, stream) : first == stream) return port.side;
     }
     return -1;
 }
 
 std::string StreamModifier(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
 {
-    const std::string type = props::ToUpper(session.BlockTypeOf(blockId));
+    const std::string type = ToUpper(session.connection.tree.BlockTypeOf(blockId));
     // The exchanger keeps the options under the stream's id inside its own
     // hierarchy level, without the prefix of a dotted id.
     if (type == "XCHGN") return streamId.substr(streamId.rfind('.') + 1);
@@ -72,7 +72,7 @@ HRESULT GetPropertyOptions(const CQueryVireo& session, const std::string& name, 
 HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& name, PropertyOptionRecord& record)
 {
     record = PropertyOptionRecord{};
-    ComPtr<ISimNode> stream = session.FindNode("Data\\Streams\\" + name);
+    ComPtr<ISimNode> stream = session.connection.tree.FindNode("Data\\Streams\\" + name);
     if (!stream) {
         WriteErrorLog(&session, kLogWarning, "Stream %s not found.  Using global property options", name.c_str());
         return E_FAIL;

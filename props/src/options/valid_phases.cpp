@@ -1,6 +1,6 @@
 // The valid-phase code of a stream or block, from its phase count, its phase
 // (for one-phase objects) and its free-water setting.
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -16,8 +16,8 @@ struct PhaseData {
 
 std::string CodeFor(const PhaseData& d)
 {
-    const std::string phase = props::ToUpper(d.phase);
-    const std::string water = props::ToUpper(d.freeWater);
+    const std::string phase = ToUpper(d.phase);
+    const std::string water = ToUpper(d.freeWater);
     switch (d.phaseCount) {
         case 1: {
             std::string code = (phase == "V" || phase == "L" || phase == "S") ? phase : "";
@@ -33,31 +33,34 @@ std::string CodeFor(const PhaseData& d)
 // Stream phase data lives under Input with one child per substream.
 bool StreamPhaseData(const CQueryVireo& s, const std::string& id, PhaseData& d)
 {
-    const std::string path = CQueryVireo::ObjectPath(id, kStream);
-    ComPtr<ISimNode> input = path.empty() ? nullptr : s.FindNode(path + "\\Input");
+    const std::string path = SimTree::ObjectPath(id, kStream);
+    ComPtr<ISimNode> input = path.empty() ? nullptr : s.connection.tree.FindNode(path + "\\Input");
     if (!input) return false;
-    ComPtr<ISimNode> count = s.FindNode("NPHASE\\MIXED", input.Get());
+    ComPtr<ISimNode> count = s.connection.tree.FindNode(input.Get(), "NPHASE\\MIXED");
     if (!count) return false;
-    const std::string text = s.SimNodeRecordValue(count.Get());
+    const std::string text = s.connection.tree.SimNodeRecordValue(count.Get());
     d.phaseCount = text.starts_with('1') ? 1 : text.starts_with('3') ? 3 : 2;
-    if (d.phaseCount == 1) d.phase = s.SimNodeRecordValue(s.FindNode("PHASE\\MIXED", input.Get()).Get());
-    d.freeWater = s.SimNodeRecordValue(s.FindNode("FREE_WATER\\MIXED", input.Get()).Get());
+    if (d.phaseCount == 1)
+        d.phase = s.connection.tree.SimNodeRecordValue(s.connection.tree.FindNode(input.Get(), "PHASE\\MIXED").Get());
+    d.freeWater =
+        s.connection.tree.SimNodeRecordValue(s.connection.tree.FindNode(input.Get(), "FREE_WATER\\MIXED").Get());
     return true;
 }
 
 bool BlockPhaseData(const CQueryVireo& s, const std::string& id, PhaseData& d)
 {
-    ComPtr<ISimNode> block = s.FindObjectNode(id, kBlock);
+    ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(id, kBlock);
     if (!block) return false;
-    const std::string type = props::ToUpper(s.SimNodeRecordType(block.Get(), -1));
-    ComPtr<ISimNode> input = s.FindNode("Input", block.Get());
+    const std::string type = ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1));
+    ComPtr<ISimNode> input = s.connection.tree.FindNode(block.Get(), "Input");
     if (!input) return false;
     const bool traysColumn = type == "TRAYCOL" || type == "CRUDECOL";
-    ComPtr<ISimNode> count = s.FindNode(traysColumn ? "NO_PHASE" : "NPHASE", input.Get());
-    const std::int32_t n = s.NodeInteger(count.Get());
+    ComPtr<ISimNode> count = s.connection.tree.FindNode(input.Get(), traysColumn ? "NO_PHASE" : "NPHASE");
+    const std::int32_t n = s.connection.tree.NodeInteger(count.Get());
     d.phaseCount = (n >= 1 && n <= 3) ? n : 2;
-    if (d.phaseCount == 1) d.phase = s.SimNodeRecordValue(s.FindNode("PHASE", input.Get()).Get());
-    d.freeWater = s.SimNodeRecordValue(s.FindNode("BLKOPFREWAT", input.Get()).Get());
+    if (d.phaseCount == 1)
+        d.phase = s.connection.tree.SimNodeRecordValue(s.connection.tree.FindNode(input.Get(), "PHASE").Get());
+    d.freeWater = s.connection.tree.SimNodeRecordValue(s.connection.tree.FindNode(input.Get(), "BLKOPFREWAT").Get());
     return true;
 }
 

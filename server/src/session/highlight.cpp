@@ -22,12 +22,12 @@ const char* KindFolder(const std::string& kind)
 HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind)
 {
     if (!ConnectionGuard(session.connection)) return E_FAIL;
-    ComPtr<ISimNode> folder = session.FindNode(KindFolder(TextOf(kind)));
+    ComPtr<ISimNode> folder = session.connection.tree.FindNode(KindFolder(TextOf(kind)));
     if (!folder) return E_FAIL;
     const std::vector<std::string> ids = SplitList(TextOf(objectList), TextOf(separator));
     if (ids.empty()) return E_FAIL;
     for (const std::string& id : ids)
-        if (ComPtr<ISimNode> node = session.FindNode(id, folder.Get())) node->HighlightNode();
+        if (ComPtr<ISimNode> node = session.connection.tree.FindNode(folder.Get(), id)) node->HighlightNode();
     return S_OK;
 }
 

@@ -72,10 +72,11 @@ void UseWorkingCopy(CasePaths& paths, IUnknown* simulator, const std::string& pa
 HRESULT ConnectToCase(CQueryVireo& session)
 {
     session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
-    if (!session.ReadRunTimeStamp(session.paths.runTimeStamp))
+    if (!session.connection.tree.ReadRunTimeStamp(session.paths.runTimeStamp))
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
-    ComPtr<ISimNode> settings = session.FindNode("Settings");
-    const std::string serverType = settings ? session.SimNodeRecordValue(settings.Get(), "servertype") : "";
+    ComPtr<ISimNode> settings = session.connection.tree.FindNode("Settings");
+    const std::string serverType =
+        settings ? session.connection.tree.SimNodeRecordValue(settings.Get(), "servertype") : "";
     if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
     session.connection.simVersionCode = 0;
     session.library.engineDir = EngineFolder();

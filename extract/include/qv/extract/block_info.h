@@ -4,12 +4,15 @@
 // a handler: hierarchy blocks are opened recursively, columns and exchangers go
 // to their model handlers, every other type to the general block routine.
 //
-// Before a handler runs, blockNode, inputNode, outputNode and their child lists
-// hold the block being extracted (input/output may be null); they are released
-// after the handler returns. Level nodes live as long as the extractor.
+// Before a handler runs, blockNode, inputNode and outputNode hold the block
+// being extracted (input/output may be null), and the session's tree keeps
+// every node and list read for the block until the handler returns. The level's
+// nodes, and what has been read of its streams and blocks, live as long as the
+// level (FlowsheetLevel, shared with the stream extractor of the level).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,17 @@
 
 namespace qv {
 
+class FlowsheetLevel;
+
 class CBlockInfo {
 public:
     // Top level: Data\Blocks and Data\Streams.
     explicit CBlockInfo(CQueryVireo& session);
     // Inside the hierarchy block with this dotted full name (e.g. "H1.H2").
     CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath);
+    // A level the stream extractor of the same level shares.
+    CBlockInfo(CQueryVireo& session, FlowsheetLevel& level);
+    ~CBlockInfo();
     CBlockInfo(const CBlockInfo&) = delete;
     CBlockInfo& operator=(const CBlockInfo&) = delete;
 
@@ -59,15 +67,20 @@ public:
 
     // ---- For the handlers ----------------------------------------------------
     CQueryVireo& session() const { return session_; }
-    ISimNode* blocksNode() const { return blocksNode_.Get(); }
-    ISimNode* streamsNode() const { return streamsNode_.Get(); }
-    ISimNodeList* blocksList() const { return blocksList_.Get(); }
-    std::int32_t blockCount() const { return blockCount_; }
+    const SimTree& tree() const { return session_.connection.tree; }
+    ISimNode* blocksNode() const;
+    ISimNode* streamsNode() const;
     ISimNode* blockNode() const { return blockNode_.Get(); }
     ISimNode* inputNode() const { return inputNode_.Get(); }
     ISimNode* outputNode() const { return outputNode_.Get(); }
-    ISimNodeList* inputList() const { return inputList_.Get(); }
-    ISimNodeList* outputList() const { return outputList_.Get(); }
+    // Whether the block's Input / Output node has children.
+    bool HasInputs() const { return tree().ChildCount(inputNode()) > 0; }
+    bool HasOutputs() const { return tree().ChildCount(outputNode()) > 0; }
+    // The full names of a block and of a stream of the level by id, read once
+    // for the level: `defaultName` for a block, the id for a stream, when the
+    // level has no such object or its name is no text.
+    std::string BlockFullName(const std::string& blockId, const std::string& defaultName) const;
+    std::string StreamFullName(const std::string& streamId) const;
     const std::string& singleBlockId() const { return singleBlockId_; }
     bool namedMode() const { return !singleBlockId_.empty(); }
     // Selective extraction (exchanger design client, or named mode) remembers the
@@ -87,7 +100,6 @@ private:
     int ExtractHierarchy(const std::string& blockId, const std::string& blockType);
     int ExtractPlainUnit(const std::string& blockId, const std::string& blockType);
 
-    void OpenLevel(ComPtr<ISimNode> dataNode);
     bool PassesFilters(const std::string& blockType, bool refresh) const;
     // Loads blockNode and its Input/Output nodes and lists, dispatches, releases them.
     void ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId);
@@ -105,15 +117,11 @@ private:
     void MarkPseudoProducts();
 
     CQueryVireo& session_;
-    ComPtr<ISimNode> blocksNode_;
-    ComPtr<ISimNode> streamsNode_;
-    std::int32_t blockCount_ = 0;
-    ComPtr<ISimNodeList> blocksList_;
+    std::unique_ptr<FlowsheetLevel> ownLevel_;
+    FlowsheetLevel& level_;
     ComPtr<ISimNode> blockNode_;
     ComPtr<ISimNode> inputNode_, outputNode_;
-    ComPtr<ISimNodeList> inputList_, outputList_;
     std::string singleBlockId_;
-    std::string hierarchyPath_;
 };
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 // with the block that uses them.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "qv/platform/com_ptr.h"
@@ -32,10 +32,16 @@ struct FlowEnd {
     bool crossing = false;
 };
 
+class FlowsheetLevel;
+
 class CStreamInfo : public IStreamInfo {
 public:
+    // The top level, or the inside of the hierarchy block with this dotted full name.
     explicit CStreamInfo(CQueryVireo& session);
     CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath);
+    // A level the block extractor of the same level shares.
+    CStreamInfo(CQueryVireo& session, FlowsheetLevel& level);
+    ~CStreamInfo() override;
     CStreamInfo(const CStreamInfo&) = delete;
     CStreamInfo& operator=(const CStreamInfo&) = delete;
 
@@ -50,14 +56,14 @@ public:
     FlowEnd ResolveFlowConnection(const std::string& streamId, const std::string& blockId) const;
 
 private:
+    // A material stream of the level, its node held.
+    void ExtractMaterialStream(const std::string& streamId, ISimNode* stream);
     FlowEnd ResolveEnclosingPort(const std::string& streamId, const std::string& portId) const;
     FlowEnd ResolveHierarchyPort(const std::string& streamId, const std::string& blockId) const;
 
     CQueryVireo& session_;
-    ComPtr<ISimNode> dataNode_;
-    ComPtr<ISimNode> streamsNode_;
-    ComPtr<ISimNode> blocksNode_;
-    std::int32_t streamCount_ = 0;
+    std::unique_ptr<FlowsheetLevel> ownLevel_;
+    FlowsheetLevel& level_;
     std::string streamName_;
 };
 

@@ -3,7 +3,6 @@
 // extraction, only those the extracted blocks use in a selective one.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "qv/platform/com_ptr.h"
@@ -24,9 +23,12 @@ public:
     bool ExtractUtility(const std::string& utilityId);
 
 private:
+    // The utility `utilityId`, its node held when the caller has it.
+    bool ExtractUtility(const std::string& utilityId, ISimNode* utility);
+
     CQueryVireo& session_;
+    HeldNodes held_;  // the utilities node and its child list
     ComPtr<ISimNode> utilitiesNode_;
-    std::int32_t utilityCount_ = 0;
 };
 
 // Phase text of one end of a utility from its vapour fraction and its degrees

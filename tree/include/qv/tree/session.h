@@ -1,20 +1,14 @@
 // CQueryVireo: the session object behind one QueryVireo instance, in named
 // parts so that a routine's signature says what it may touch:
-//   SimConnection   the simulator and the root of its variable tree
+//   SimConnection   the simulator, the root of its variable tree and the one
+//                   reader of that tree (SimTree)
 //   ExtractionState what extraction has chosen, met and sent (the name maps,
 //                   the component list and the connection records)
 //   PropertyOptions the options the client imposed for the next calculation
 //   PropertyLibrary the loaded property library and its problem definition file
 //   CasePaths       the case file, its folders and the problem definition file
 //   ClientMode      what the client told the session about itself
-// and the client's data-extraction object. The session also offers the tree
-// navigation helpers that every reader of the case uses.
-//
-// Ownership of the helpers: a function that returns a node hands one reference
-// to its caller (a ComPtr); nodes and lists it fetched for its own use are
-// released before it returns; functions that take a child list do not release
-// it. Missing values: a number reads as 1e35, an integer as 0, a unit category
-// as -1, a text as empty.
+// and the client's data-extraction object.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +21,9 @@
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/dispatch_driver.h"
 #include "qv/tree/name_map.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
-
-// The "not available" marker for numbers: read from the tree, sent to the client
-// and compared against. A value at or above it means missing.
-inline constexpr double kMissing = 1e35;
-inline bool IsMissing(double v) { return v >= kMissing; }
-
-// Object kinds for ObjectPath and FindObjectNode: 1 = stream, anything else block.
-enum ObjectKind : int { kStream = 1, kBlock = 2 };
 
 // One join of a stream across a hierarchy port (a connector).
 struct CConnectUnitOp {
@@ -48,13 +35,15 @@ struct CConnectUnitOp {
     std::string productStreamName;
 };
 
-// The simulator this session reads.
+// The simulator this session reads, and the tree every read of the case goes
+// through.
 struct SimConnection {
     ComPtr<ISimhost> simhost;
     ComPtr<ISimNode> rootNode;  // every tree path is relative to it
     ComPtr<ISimEngine> simEngine;
     bool hideOnClose = false;         // this session started the simulator, the client has not shown it
     std::int32_t simVersionCode = 0;  // legacy simulator version code, 0 at every open
+    SimTree tree{rootNode};           // paths without a start node are relative to rootNode
 };
 
 // What extraction has chosen, met and sent. A name map is a set of ids.
@@ -120,63 +109,6 @@ public:
     PropertyLibrary library;
     CasePaths paths;
     ClientMode mode;
-
-    // ---- Tree navigation -----------------------------------------------------
-    // LookupPath from `start`, or from rootNode when start is null; null when the
-    // lookup fails, yields nothing, or there is no rootNode. Logs nothing.
-    ComPtr<ISimNode> FindNode(const std::string& path, ISimNode* start = nullptr) const;
-    // Tree path of an object id: "H1.B1" -> Data\Blocks\H1\Data\Blocks\B1; a stream's
-    // last segment goes under Data\Streams. Empty for an id with an empty segment
-    // (leading, trailing or doubled dot), which is refused rather than looked up.
-    static std::string ObjectPath(const std::string& id, int kind);
-    ComPtr<ISimNode> FindObjectNode(const std::string& id, int kind) const;
-
-    // The node's child list, or null.
-    static ComPtr<ISimNodeList> Children(ISimNode* node);
-    // A child by name or zero-based position; logs "Error in CQueryVireo::NodeItem"
-    // when the given node or list is null.
-    ComPtr<ISimNode> NodeItem(ISimNodeList* list, const std::string& name) const;
-    ComPtr<ISimNode> NodeItem(ISimNodeList* list, int index) const;
-    ComPtr<ISimNode> NodeItem(ISimNode* node, const std::string& name) const;
-    ComPtr<ISimNode> NodeItem(ISimNode* node, int index) const;
-    // Two-dimensional children, by two labels.
-    ComPtr<ISimNode> NodeItem(ISimNode* node, const std::string& name1, const std::string& name2) const;
-
-    // Record type (attribute 6). Index -1 / empty name: the node's own type, with
-    // the warning "Error in CQueryVireo::SimNodeRecordType" when the read fails.
-    std::string SimNodeRecordType(ISimNode* node, int index) const;
-    std::string SimNodeRecordType(ISimNode* node, const std::string& childName) const;
-    std::string SimNodeRecordType(ISimNodeList* list, const std::string& name) const;
-    std::string BlockTypeOf(const std::string& id) const;
-
-    // Index -1: the node's own name; otherwise the child's at that position.
-    std::string SimNodeRecordName(ISimNode* node, int index) const;
-
-    // Text values (VT_BSTR only).
-    std::string SimNodeRecordValue(ISimNode* node, const std::string& childName) const;
-    std::string SimNodeRecordValue(ISimNodeList* list, const std::string& name) const;
-    std::string SimNodeRecordValue(ISimNode* node, int index) const;
-    std::string SimNodeRecordValue(ISimNode* node) const;
-
-    // Numbers in unit 1 of their unit category; 1e35 when missing.
-    double NodeNumber(ISimNode* node) const;
-    double NodeNumberAt(const std::string& path, ISimNode* start = nullptr) const;
-    std::int32_t NodeInteger(ISimNode* node) const;
-    std::int32_t ChildCount(ISimNode* node) const;
-    std::int32_t ChildCount(ISimNodeList* list) const;
-    std::int32_t NodeUnitCategory(const std::string& path, ISimNode* start = nullptr) const;
-    std::int32_t ChildUnitCategory(ISimNode* node, int index) const;
-
-    // Full dotted name (attribute 65), else defaultName.
-    std::string FullName(ISimNode* node, const std::string& defaultName) const;
-    std::string FullNameAt(ISimNode* start, const std::string& path) const;
-
-    // False when Data's status (attribute 12) has bit 0x200000: the case must run.
-    bool ResultsCurrent() const;
-    // The run time stamp's text, Data\Results Summary\Run-Status\Output\ITDATE
-    // (empty when it is not text); false when the node cannot be found or there
-    // is no root node. Every run of the case gives it a new value.
-    bool ReadRunTimeStamp(std::string& stamp) const;
 };
 
 }  // namespace qv
