@@ -11,7 +11,6 @@
 // number of a number list, counted once per extraction by its type and value).
 // Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000 within
 // 1.1x that at 1,000; at most 4 operations per sink call.
-#include <nlohmann/json.hpp>
 
 #include <time.h>
 
@@ -82,7 +81,7 @@ double ThreadSeconds()
 }
 
 // One full extraction on a fresh session.
-Run Extract(const LoadedCase& c, qv::test::RecordingSink& sink)
+Run Extract(const LoadedCase& c, qvclient::RecordingSink& sink)
 {
     qv::CQueryVireo session;
     session.connection.simhost = c.simhost;
@@ -106,7 +105,7 @@ Run Fastest(const LoadedCase& c, int runs)
     Run best;
     best.seconds = 1e30;
     for (int i = 0; i < runs; ++i) {
-        qv::test::RecordingSink sink;
+        qvclient::RecordingSink sink;
         sink.SetCountOnly(true);
         const Run run = Extract(c, sink);
         if (run.seconds < best.seconds) best = run;
@@ -117,19 +116,18 @@ Run Fastest(const LoadedCase& c, int runs)
 // The distinct values the recorded calls carry, per call.
 double FloorPerCall(const LoadedCase& c)
 {
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     Extract(c, sink);
-    const std::vector<std::string> lines = sink.Take();
+    const std::vector<qvclient::Json> calls = sink.TakeRecords();
     std::unordered_set<std::string> values;
-    for (const std::string& line : lines) {
-        const nlohmann::json call = nlohmann::json::parse(line);
-        for (const nlohmann::json& arg : call["args"]) {
+    for (const qvclient::Json& call : calls) {
+        for (const qvclient::Json& arg : call["args"]) {
             if (!arg.is_array()) values.insert(arg.dump());
             else
-                for (const nlohmann::json& number : arg) values.insert(number.dump());
+                for (const qvclient::Json& number : arg) values.insert(number.dump());
         }
     }
-    return lines.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(lines.size());
+    return calls.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(calls.size());
 }
 
 double PerCall(const Run& run)

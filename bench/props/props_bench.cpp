@@ -60,7 +60,7 @@ std::string CaseText()
 // feeding a block with its options, so that nothing falls back to a default
 // with a warning), and the library's own entry points.
 struct Session {
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     qv::ComPtr<qvarnex::IQueryVireo> object;
     QvFlCurveFn flcurve = nullptr;
     QvHCalculateFn hcalculate = nullptr;

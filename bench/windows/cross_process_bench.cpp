@@ -49,7 +49,7 @@ struct Run {
 Run OpenAndExtract(const std::string& casePath)
 {
     Run run;
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     sink.SetCountOnly(true);
     ComPtr<qvarnex::IQueryVireo> object;
     if (FAILED(CoCreateInstance(qvarnex::CLSID_QueryVireo, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,

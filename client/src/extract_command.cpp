@@ -1,10 +1,12 @@
-#include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "case_names.h"
 #include "case_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "flowsheet_json.h"
+#include "output_file.h"
 #include "progress.h"
 
 namespace qvclient {
@@ -23,6 +25,7 @@ std::vector<FlagSpec> ExtractFlags()
         {"from-tarsel", nullptr, "as the heat-integration client asks: setFromTarsel(1) before the open"},
         {"refresh", nullptr, "a refresh of a case extracted before: setRefreshPass(1)"},
         {"bypass-hier", nullptr, "hierarchy blocks are not looked into: setBypassHier(1)"},
+        {"compact", nullptr, "writes the flowsheet JSON on one line instead of indented"},
     };
     for (FlagSpec& flag : CaseFlags()) flags.push_back(flag);
     return flags;
@@ -39,7 +42,7 @@ constexpr FlagSetter kFlagSetters[] = {
 // Runs the requests of one extraction in order and keeps what they report.
 class ExtractRun : public CaseRun {
 public:
-    using CaseRun::CaseRun;
+    explicit ExtractRun(const CommandLine& line) : CaseRun("extract", line) {}
 
     Json Flowsheet() const
     {
@@ -50,7 +53,7 @@ public:
     const std::vector<Json>& calls() const { return calls_; }
 
 protected:
-    void Report(const std::string& call, const Json& response) override
+    void Keep(const std::string& call, const Json& response) override
     {
         for (const Json& record : response.value("sink", Json::array())) {
             calls_.push_back(record);
@@ -59,10 +62,7 @@ protected:
         for (const char* channel : {"messages", "log"})
             for (const Json& item : response.value(channel, Json::array())) report_[channel].push_back(item);
         if (response.contains("hr")) report_["results"][call] = response["hr_hex"];
-        if (response.contains("error")) {
-            report_["errors"].push_back(call + ": " + response["error"].get<std::string>());
-            std::cerr << "qvarnex extract: " << call << ": " << response["error"].get<std::string>() << "\n";
-        }
+        if (response.contains("error")) report_["errors"].push_back(call + ": " + response["error"].get<std::string>());
     }
 
 private:
@@ -71,8 +71,30 @@ private:
     Json report_{{"results", Json::object()}, {"messages", Json::array()}, {"log", Json::array()}};
 };
 
+// The chosen blocks the extraction did not send (a hierarchy block counts as
+// sent when one of its blocks was), each told with the nearest names the case has.
+bool AllChosenBlocksSent(ExtractRun& run, const Json& flowsheet)
+{
+    const std::vector<std::string> sent = BlockNames(flowsheet);
+    std::vector<std::string> missing;
+    for (const std::string& id : run.line().List("blocks"))
+        if (!NamesObject(sent, id)) missing.push_back(id);
+    if (missing.empty()) return true;
+    const std::vector<std::string> names = BlockNames(run.WholeFlowsheet());
+    for (const std::string& id : missing) run.Tell(UnknownName("block", id, names));
+    return false;
+}
+
 int RunExtract(const CommandLine& line)
 {
+    std::optional<OutputFile> calls;
+    if (line.Has("calls") && line.Value("calls") != "-") {
+        calls.emplace(line.Value("calls"));
+        if (!calls->problem().empty()) {
+            std::cerr << "qvarnex extract: " << calls->problem() << "\n";
+            return kExitFailed;
+        }
+    }
     const std::string casePath = line.positional[0];
 
     Progress progress("starting");
@@ -93,18 +115,23 @@ int RunExtract(const CommandLine& line)
     }
     progress.Stage("closing");
     run.CloseCase();
+    progress.Done();
 
-    if (line.Has("calls")) {
+    const Json flowsheet = run.Flowsheet();
+    bool ok = extracted == S_OK && AllChosenBlocksSent(run, flowsheet);
+    if (calls) {
+        std::string lines;
+        for (const Json& record : run.calls()) lines += JsonLine(record) + "\n";
+        if (!calls->Write(lines)) {
+            run.Tell(calls->problem());
+            ok = false;
+        }
+    } else if (line.Value("calls") == "-") {
         // "-" is standard output (the calls come before the flowsheet), as for most tools.
-        const std::string target = line.Value("calls");
-        std::ofstream file;
-        if (target != "-") file.open(target);
-        std::ostream& calls = target == "-" ? std::cout : file;
-        for (const Json& record : run.calls()) calls << JsonLine(record) << "\n";
-        if (!calls) std::cerr << "qvarnex extract: cannot write " << target << "\n";
+        for (const Json& record : run.calls()) std::cout << JsonLine(record) << "\n";
     }
-    std::cout << JsonPretty(run.Flowsheet());
-    return extracted == S_OK ? kExitOk : kExitFailed;
+    std::cout << (line.Has("compact") ? JsonLine(flowsheet) + "\n" : JsonPretty(flowsheet));
+    return ok ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -119,7 +146,8 @@ CommandSpec ExtractCommand()
             "CASE",
             kCaseHelp,
             ExtractFlags(),
-            {"qvarnex extract examples/plant.vxw > plant.json", "qvarnex extract examples/plant.vxw --blocks E1,E2",
+            {"qvarnex extract examples/plant.vxw > plant.json",
+             "qvarnex extract examples/plant.vxw --blocks E1,PREHEAT",
              "qvarnex extract examples/flowsheet/two_level_hierarchy.vxw --calls calls.jsonl"},
             RunExtract};
 }

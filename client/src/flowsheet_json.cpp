@@ -38,6 +38,9 @@ using A = Action;
 using C = Category;
 constexpr const char* _ = nullptr;
 
+// The server's "not available".
+constexpr double kNotAvailable = 1e35;
+
 constexpr Filing kFilings[] = {
     {1, "put", O::Flowsheet, -1, S::Object, A::Merge, _, C::None, {"source_program"}},
     {4, "put", O::Flowsheet, -1, S::Object, A::Merge, _, C::None, {"case"}},
@@ -305,11 +308,22 @@ Json& Scoped(Json& owner, const Filing& f, const Json& args)
     return Keyed(column, "stages", "stage", Arg(args, f.stageArg));
 }
 
+// A value as the flowsheet shows it: "not available" (1e35 and above) as null,
+// also inside number lists.
+Json Shown(const Json& value)
+{
+    if (value.is_number_float() && value.get<double>() >= kNotAvailable) return nullptr;
+    if (!value.is_array()) return value;
+    Json items = Json::array();
+    for (const Json& item : value) items.push_back(Shown(item));
+    return items;
+}
+
 void File(Json& target, const Filing& f, const Json& args)
 {
     Json fields = Json::object();
     for (std::size_t i = 0; i < args.size() && i < f.fields.size(); ++i)
-        if (f.fields[i]) fields[f.fields[i]] = args[i];
+        if (f.fields[i]) fields[f.fields[i]] = Shown(args[i]);
     if (f.action == Action::Append) {
         Json& items = target[f.list];
         if (!items.is_array()) items = Json::array();

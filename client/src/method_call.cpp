@@ -43,6 +43,7 @@ struct KindForm {
     Given given;
     bool returned;
     Builder build;
+    const char* json;  // what the request gives, or what "out" holds, in words
 };
 
 bool BuildBstr(Slot& s, const Json* given, const CallObjects&, std::string& error)
@@ -202,23 +203,24 @@ bool BuildBstrArray(Slot& s, const Json* given, const CallObjects&, std::string&
 }
 
 constexpr KindForm kKindForms[] = {
-    {ParamKind::BstrIn, Given::Required, false, BuildBstr},
-    {ParamKind::LongIn, Given::Required, false, BuildLong},
-    {ParamKind::DoubleIn, Given::Required, false, BuildDouble},
-    {ParamKind::DispatchIn, Given::Required, false, BuildDispatch},
-    {ParamKind::LpstrIn, Given::Required, false, BuildBstr},
-    {ParamKind::VariantIn, Given::Required, false, BuildVariant},
-    {ParamKind::LongOut, Given::Never, true, BuildLongRef},
-    {ParamKind::DoubleOut, Given::Never, true, BuildDoubleRef},
-    {ParamKind::BstrOut, Given::Never, true, BuildBstrRef},
-    {ParamKind::LongInOut, Given::Optional, true, BuildLongRef},
-    {ParamKind::DoubleInOut, Given::Optional, true, BuildDoubleRef},
-    {ParamKind::IntInOut, Given::Optional, true, BuildIntRef},
-    {ParamKind::SafeArrayIn, Given::Required, false, BuildSafeArrayIn},
-    {ParamKind::SafeArrayOut, Given::Never, true, BuildSafeArrayOut},
-    {ParamKind::CArrayIn, Given::Required, false, BuildCArray},
-    {ParamKind::CArrayInOut, Given::Required, true, BuildCArray},
-    {ParamKind::BstrArrayIn, Given::Required, false, BuildBstrArray},
+    {ParamKind::BstrIn, Given::Required, false, BuildBstr, "text (null: a null string)"},
+    {ParamKind::LongIn, Given::Required, false, BuildLong, "integer (32 bits)"},
+    {ParamKind::DoubleIn, Given::Required, false, BuildDouble, "number"},
+    {ParamKind::DispatchIn, Given::Required, false, BuildDispatch, "\"$simulator\" or null"},
+    {ParamKind::LpstrIn, Given::Required, false, BuildBstr, "text"},
+    {ParamKind::VariantIn, Given::Required, false, BuildVariant, "text, list of texts, or integer"},
+    {ParamKind::LongOut, Given::Never, true, BuildLongRef, "integer"},
+    {ParamKind::DoubleOut, Given::Never, true, BuildDoubleRef, "number"},
+    {ParamKind::BstrOut, Given::Never, true, BuildBstrRef, "text or null"},
+    {ParamKind::LongInOut, Given::Optional, true, BuildLongRef, "integer (default 0)"},
+    {ParamKind::DoubleInOut, Given::Optional, true, BuildDoubleRef, "number (default 0)"},
+    {ParamKind::IntInOut, Given::Optional, true, BuildIntRef, "integer (default 0)"},
+    {ParamKind::SafeArrayIn, Given::Required, false, BuildSafeArrayIn,
+     "list (lower bound 1) or {\"lbound\", \"values\"}"},
+    {ParamKind::SafeArrayOut, Given::Never, true, BuildSafeArrayOut, "{\"lbound\", \"values\"} of numbers, or null"},
+    {ParamKind::CArrayIn, Given::Required, false, BuildCArray, "list (one number stands for a list of one)"},
+    {ParamKind::CArrayInOut, Given::Required, true, BuildCArray, "list of integers"},
+    {ParamKind::BstrArrayIn, Given::Required, false, BuildBstrArray, "list of texts"},
 };
 
 // What an object parameter that the request leaves out receives.
@@ -248,7 +250,34 @@ Json SlotResult(const Slot& s)
     }
 }
 
+const char* ElementName(VARTYPE type)
+{
+    switch (type) {
+        case VT_R8:
+            return "numbers";
+        case VT_I4:
+            return "integers";
+        case VT_BSTR:
+            return "texts";
+        default:
+            return "values";
+    }
+}
+
 }  // namespace
+
+ArgumentForm FormOfArgument(const ParamInfo& param)
+{
+    const KindForm& form = FormOf(param.kind);
+    ArgumentForm out;
+    out.returned = form.returned;
+    out.given = form.given != Given::Never && param.name != "lpDataExtractDisp";
+    out.optional = form.given == Given::Optional;
+    out.json = form.json;
+    if (param.kind == ParamKind::SafeArrayIn || param.kind == ParamKind::CArrayIn)
+        out.json = std::string(form.json) + ", of " + ElementName(param.elementType);
+    return out;
+}
 
 const MethodInfo* FindMethod(std::string_view name)
 {

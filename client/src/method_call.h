@@ -20,6 +20,15 @@ struct CallObjects {
     IDispatch* simulator = nullptr;
 };
 
+// How one parameter appears in a request and in a response's "out".
+struct ArgumentForm {
+    bool given = false;     // the request names it (left out: it only carries a result)
+    bool optional = false;  // may be left out (in-out values start at 0)
+    bool returned = false;  // comes back in "out"
+    std::string json;       // its JSON form, in words
+};
+ArgumentForm FormOfArgument(const qvarnex::ParamInfo& param);
+
 // The method of this name, or null.
 const qvarnex::MethodInfo* FindMethod(std::string_view name);
 

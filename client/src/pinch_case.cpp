@@ -15,39 +15,24 @@ namespace {
 using qv::pinch::CurveSample;
 using qv::pinch::Side;
 
-// Lines of the server's error log shown; the rest are counted.
-constexpr std::size_t kLogLinesShown = 5;
-
-// The case's requests: extraction calls go to the flowsheet, message boxes
-// and failures to stderr.
+// The case's requests: extraction calls go to the flowsheet; what the
+// responses report goes to stderr, except the failure of a curve, which the
+// command reports itself when it falls back to a straight segment.
 class PinchCaseRun : public CaseRun {
 public:
-    using CaseRun::CaseRun;
-    ~PinchCaseRun() override
-    {
-        if (logLines_ > kLogLinesShown)
-            std::cerr << "qvarnex pinch: log: ... " << logLines_ - kLogLinesShown << " more lines in QVERROR.LOG\n";
-    }
+    explicit PinchCaseRun(const CommandLine& line) : CaseRun("pinch", line) {}
 
     FlowsheetBuilder& flowsheet() { return flowsheet_; }
 
 protected:
-    void Report(const std::string& call, const Json& response) override
+    void Keep(const std::string&, const Json& response) override
     {
         for (const Json& record : response.value("sink", Json::array())) flowsheet_.Add(record);
-        for (const Json& message : response.value("messages", Json::array()))
-            std::cerr << "qvarnex pinch: message box: " << message.value("text", "") << "\n";
-        for (const Json& line : response.value("log", Json::array()))
-            if (++logLines_ <= kLogLinesShown) std::cerr << "qvarnex pinch: log: " << line.get<std::string>() << "\n";
-        if (response.contains("error"))
-            std::cerr << "qvarnex pinch: " << call << ": " << response["error"].get<std::string>() << "\n";
-        else if (ResultOf(response) != S_OK && !call.starts_with("Compute"))
-            std::cerr << "qvarnex pinch: " << call << " returned " << response.value("hr_hex", "") << "\n";
     }
+    bool ReportsFailureOf(const std::string& call) const override { return !call.starts_with("Compute"); }
 
 private:
     FlowsheetBuilder flowsheet_;
-    std::size_t logLines_ = 0;
 };
 
 // The curve points as cumulative heat from the supply end, scaled so that

@@ -244,7 +244,8 @@ CommandSpec PinchCommand()
         std::string(kCaseHelp) + "; or give --streams instead",
         PinchFlags(),
         {"qvarnex pinch examples/curves/curves.vxw --svg curves",
-         "qvarnex pinch --streams streams.csv --utilities utilities.csv --dtmin 10 --json",
+         "qvarnex pinch examples/curves/curves.vxw --csv tables && qvarnex pinch --streams tables/streams.csv "
+         "--utilities tables/utilities.csv --dtmin 10 --json",
          "qvarnex pinch examples/plant.vxw --dtmin-sweep 5:30:5"},
         RunPinch};
     spec.operandOptional = true;

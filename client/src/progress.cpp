@@ -24,13 +24,26 @@ bool ErrorsGoToTerminal()
 #endif
 }
 
+// Whether a progress line is on the terminal now, waiting to be rewritten.
+bool showing = false;
+
 }  // namespace
+
+void ClearProgressLine()
+{
+    if (!showing) return;
+    std::fputs("\r\033[K", stderr);
+    showing = false;
+}
 
 Progress::Progress(std::string stage) : active_(ErrorsGoToTerminal()), stage_(std::move(stage)) {}
 
-Progress::~Progress()
+Progress::~Progress() { Done(); }
+
+void Progress::Done()
 {
-    if (active_ && pending_) std::fputs("\n", stderr);
+    ClearProgressLine();
+    active_ = false;
 }
 
 void Progress::Stage(const std::string& text)
@@ -58,7 +71,7 @@ void Progress::Show(bool force)
     std::fprintf(stderr, "\rqvarnex: %s: %ld blocks, %ld streams, %ld utilities\033[K", stage_.c_str(), blocks_,
                  streams_, utilities_);
     std::fflush(stderr);
-    pending_ = true;
+    showing = true;
 }
 
 }  // namespace qvclient

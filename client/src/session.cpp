@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "method_call.h"
+#include "qv/platform/registry.h"
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
 #include "variant_json.h"
@@ -22,6 +23,17 @@ std::string TextArg(const Json& args, const char* name)
 {
     auto it = args.find(name);
     return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Where the classes were looked up: the registry file on POSIX (the system's
+// registry on Windows needs no naming).
+std::string RegistryInUse()
+{
+#ifdef _WIN32
+    return {};
+#else
+    return " with the registry " + qv::sys::RegistryFilePath();
+#endif
 }
 
 }  // namespace
@@ -57,6 +69,7 @@ Json Session::Handle(const Json& request)
         if (name == "$simulator.start") return StartSimulator(args);
         if (name == "$release") return Release();
         if (name == "$state") return Respond(name, S_OK, simulators_.State());
+        if (name == "$fault") return SetFaults(args);
         if (name.starts_with("$")) return Error(call, "unknown program request " + name);
         return CallMethod(name, args);
     } catch (const std::exception& e) {
@@ -73,8 +86,8 @@ HRESULT Session::EnsureServer(std::string& error)
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, server_.ReceiveVoid());
     if (FAILED(hr)) {
         server_.Reset();
-        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) +
-                "); is it registered (qvarnex register)?";
+        error = std::string(qvarnex::kProgId) + " could not be created (" + HresultHex(hr) + ")" + RegistryInUse() +
+                "; is it registered (qvarnex register)?";
         return hr;
     }
     // A new object truncates the error log with its first message.
@@ -109,6 +122,22 @@ Json Session::StartSimulator(const Json& args)
     Json response = Respond("$simulator.start", hr, Json::object());
     if (FAILED(hr)) response["error"] = problem;
     return response;
+}
+
+// The faults the stand-ins make (docs/client.md, "$fault"): each text is handed
+// to the stand-ins of this process through their environment variable, which
+// they read when a case loads (the simulator) or at each call (the library).
+Json Session::SetFaults(const Json& args)
+{
+    constexpr std::pair<const char*, const char*> kFaults[] = {{"simulator", "QVARNEX_SIM_FAULT"},
+                                                               {"library", "QVARNEX_LIB_FAULT"}};
+    for (const auto& [name, variable] : kFaults) {
+        const auto it = args.find(name);
+        if (it == args.end()) continue;
+        if (!it->is_string()) return Error("$fault", std::string("\"") + name + "\" is a text");
+        qv::sys::SetEnv(variable, it->get<std::string>());
+    }
+    return Respond("$fault", S_OK, Json::object());
 }
 
 Json Session::Release()

@@ -7,6 +7,7 @@
 //     (GetMoleVfrac).
 #include <iostream>
 
+#include "case_components.h"
 #include "shorthand_commands.h"
 #include "shorthand_fluid.h"
 #include "shorthand_run.h"
@@ -41,7 +42,7 @@ int RunCritical(const CommandLine& line)
     if (!flags.ok()) return UsageError("critical", flags.error());
 
     const std::string property = flags.Text("property");
-    return RunCalculation("critical", line, method, callArgs, [&](const Json& out) {
+    return RunCalculation("critical", line, method, callArgs, [&](const Json& out, ShorthandRun&) {
         PrintResults(std::cout, out, {{property, "PropValue"}});
     });
 }
@@ -65,7 +66,7 @@ int RunMolefrac(const CommandLine& line)
         if (ShorthandRun::Succeeded(response) && run.Tables()) {
             if (byStream && ShorthandRun::Succeeded(vapour))
                 std::cout << "vapour fraction (case): " << ShortValue(vapour["out"]["Value"]) << "\n";
-            PrintFractions(std::cout, ResultArray(response["out"]["samoleFrac"]));
+            PrintFractions(std::cout, ResultArray(response["out"]["samoleFrac"]), CaseComponents(run.casePath()));
         }
     }
     return run.Finish();

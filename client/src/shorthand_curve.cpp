@@ -4,8 +4,10 @@
 // A heating or cooling curve between two temperatures: ComputeStreamProp,
 // ComputeStagedUnitProp or ComputePropWithMoleFlow, printed point by point
 // with the phase boundaries named, and optionally drawn as an SVG plot.
-#include <fstream>
 #include <iostream>
+#include <optional>
+
+#include "output_file.h"
 
 #include "shorthand_commands.h"
 #include "shorthand_fluid.h"
@@ -85,7 +87,24 @@ std::vector<CurvePoint> Points(const Json& out)
     return points;
 }
 
-void PrintCurve(const Json& out, const std::vector<CurvePoint>& points)
+// The property columns the five selectors ask for, in the library's order:
+// viscosity, thermal conductivity, density and heat capacity, each of the
+// liquid, the vapour or both (liquid first), then the liquid surface tension.
+std::vector<std::string> PropertyHeadings(const Json& selectors)
+{
+    static constexpr const char* kProperties[] = {"viscosity (Pa s)", "conductivity (W/m K)", "density (kg/m3)",
+                                                  "Cp (J/kg K)"};
+    std::vector<std::string> headings;
+    for (std::size_t k = 0; k < selectors.size() && k < 4; ++k) {
+        const LONG selector = selectors[k].get<LONG>();
+        if (selector == 1 || selector == 3) headings.push_back(std::string("liquid ") + kProperties[k]);
+        if (selector == 2 || selector == 3) headings.push_back(std::string("vapour ") + kProperties[k]);
+    }
+    if (selectors.size() > 4 && selectors[4].get<LONG>() != 0) headings.push_back("surface tension (N/m)");
+    return headings;
+}
+
+void PrintCurve(const Json& out, const std::vector<CurvePoint>& points, const Json& selectors)
 {
     if (out.contains("massFlow")) std::cout << "mass flow (kg/s): " << ShortValue(out["massFlow"]) << "\n";
     // The property values come property by property: column k of point p is
@@ -93,7 +112,9 @@ void PrintCurve(const Json& out, const std::vector<CurvePoint>& points)
     const std::vector<double> props = ResultArray(out["saPropArray"]);
     const std::size_t columns = points.empty() ? 0 : props.size() / points.size();
     std::vector<std::string> headings = {"point", "T (K)", "P (Pa)", "vapour fraction", "H (J/kg)"};
-    for (std::size_t k = 0; k < columns; ++k) headings.push_back("prop" + std::to_string(k + 1));
+    const std::vector<std::string> named = PropertyHeadings(selectors);
+    for (std::size_t k = 0; k < columns; ++k)
+        headings.push_back(named.size() == columns ? named[k] : "property " + std::to_string(k + 1));
     headings.push_back("boundary");
     TextTable table(headings);
 
@@ -112,17 +133,17 @@ void PrintCurve(const Json& out, const std::vector<CurvePoint>& points)
     table.Print(std::cout);
 }
 
-bool WriteSvg(const std::string& file, const std::vector<CurvePoint>& points, const std::string& title)
+bool WriteSvg(const ShorthandRun& run, OutputFile& file, const std::vector<CurvePoint>& points,
+              const std::string& title)
 {
     const std::string svg = CurveSvg(points, title);
     if (svg.empty()) {
-        std::cerr << "qvarnex curve: no point to draw, " << file << " not written\n";
+        run.Tell("no point to draw, " + run.line().Value("svg") + " not written");
         return false;
     }
-    std::ofstream out(file);
-    out << svg;
-    if (!out) std::cerr << "qvarnex curve: cannot write " << file << "\n";
-    return static_cast<bool>(out);
+    if (file.Write(svg)) return true;
+    run.Tell(file.problem());
+    return false;
 }
 
 int RunCurve(const CommandLine& line)
@@ -131,6 +152,11 @@ int RunCurve(const CommandLine& line)
     CurveFluid fluid = ChooseFluid(flags);
     AddCurveArgs(flags, fluid.args);
     if (!flags.ok()) return UsageError("curve", flags.error());
+    std::optional<OutputFile> svg;
+    if (line.Has("svg") && !svg.emplace(line.Value("svg")).problem().empty()) {
+        std::cerr << "qvarnex curve: " << svg->problem() << "\n";
+        return kExitFailed;
+    }
 
     ShorthandRun run("curve", line);
     bool drawn = true;
@@ -138,9 +164,8 @@ int RunCurve(const CommandLine& line)
         const Json response = run.Call(fluid.method, fluid.args);
         if (ShorthandRun::Succeeded(response)) {
             const std::vector<CurvePoint> points = Points(response["out"]);
-            if (run.Tables()) PrintCurve(response["out"], points);
-            if (line.Has("svg"))
-                drawn = WriteSvg(line.Value("svg"), points, "Temperature-enthalpy curve, " + fluid.title);
+            if (run.Tables()) PrintCurve(response["out"], points, fluid.args["saPropCalc"]);
+            if (svg) drawn = WriteSvg(run, *svg, points, "Temperature-enthalpy curve, " + fluid.title);
         }
     }
     const int status = run.Finish();

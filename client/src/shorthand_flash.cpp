@@ -65,13 +65,14 @@ int RunFlash(const CommandLine& line)
     callArgs["nFlashCode"] = code;
     if (!flags.ok()) return UsageError("flash", flags.error());
 
-    return RunCalculation("flash", line, byStream ? "FlashStream" : "FlashWithMoleFrac", callArgs, [](const Json& out) {
-        PrintResults(std::cout, out,
-                     {{"temperature (K)", "dbTemp"},
-                      {"pressure (Pa)", "dbPres"},
-                      {"vapour fraction", "dbVfrac"},
-                      {"enthalpy (J/kg)", "dbHCalc"}});
-    });
+    return RunCalculation("flash", line, byStream ? "FlashStream" : "FlashWithMoleFrac", callArgs,
+                          [](const Json& out, ShorthandRun&) {
+                              PrintResults(std::cout, out,
+                                           {{"temperature (K)", "dbTemp"},
+                                            {"pressure (Pa)", "dbPres"},
+                                            {"vapour fraction", "dbVfrac"},
+                                            {"enthalpy (J/kg)", "dbHCalc"}});
+                          });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // flow given; prints the mixture's state and composition.
 #include <iostream>
 
+#include "case_components.h"
 #include "shorthand_commands.h"
 #include "shorthand_flags.h"
 #include "shorthand_run.h"
@@ -51,14 +52,14 @@ int RunMix(const CommandLine& line)
     const Json callArgs = MixArgs(flags);
     if (!flags.ok()) return UsageError("mix", flags.error());
 
-    return RunCalculation("mix", line, "MixStreams", callArgs, [](const Json& out) {
+    return RunCalculation("mix", line, "MixStreams", callArgs, [](const Json& out, ShorthandRun& run) {
         PrintResults(std::cout, out,
                      {{"temperature (K)", "dbTmix"},
                       {"pressure (Pa)", "dbPmix"},
                       {"vapour fraction", "dbVfracmix"},
                       {"flow (kg/s)", "dbFlowratemix"},
                       {"enthalpy (J/kg)", "dbHmix"}});
-        PrintFractions(std::cout, ResultArray(out["saMolefracmix"]));
+        PrintFractions(std::cout, ResultArray(out["saMolefracmix"]), CaseComponents(run.casePath()));
     });
 }
 

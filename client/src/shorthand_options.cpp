@@ -40,7 +40,11 @@ void ShowLists(ShorthandRun& run, const std::vector<std::string>& names, const s
     for (const std::string& name : names) {
         const Json response =
             run.Call("GetPropertyOptionList", {{"bListName", name}, {"bParseCode", separator}}, required);
-        table.Row({name, ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-"});
+        std::string entries = ShorthandRun::Succeeded(response) ? ShortValue(response["out"]["bList"]) : "-";
+        // The server ends every entry with the separator, the last one too.
+        if (entries != "-" && !separator.empty() && entries.ends_with(separator))
+            entries.resize(entries.size() - separator.size());
+        table.Row({name, entries});
     }
     if (run.Tables()) table.Print(std::cout);
 }
@@ -79,8 +83,9 @@ CommandSpec OptionsCommand()
                             "the property options of a block or exchanger side (GetPropertyOptions), with --stream "
                             "those of a stream (GetStreamPropertyOptions), with --list one list.",
                             kOptionsFlags,
-                            {"qvarnex options examples/plant.vxw", "qvarnex options examples/plant.vxw --stream FEED",
-                             "qvarnex options examples/plant.vxw --block E1 --modifier HOT"},
+                            {"qvarnex options examples/curves/curves.vxw",
+                             "qvarnex options examples/curves/curves.vxw --stream FEED",
+                             "qvarnex options examples/curves/curves.vxw --block E1 --modifier HOT"},
                             RunOptions);
 }
 

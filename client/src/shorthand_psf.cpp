@@ -88,8 +88,9 @@ int RunPsf(const CommandLine& line)
     const Json callArgs = PsfArgs(flags);
     if (!flags.ok()) return UsageError("psf", flags.error());
 
-    return RunCalculation("psf", line, "doCurve", callArgs,
-                          [](const Json& out) { std::cout << "file: " << out.value("fileName", "") << "\n"; });
+    return RunCalculation("psf", line, "doCurve", callArgs, [](const Json& out, ShorthandRun&) {
+        std::cout << "file: " << out.value("fileName", "") << "\n";
+    });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "shorthand_run.h"
 
-#include <filesystem>
 #include <iostream>
+
+#include "case_names.h"
 
 namespace qvclient {
 namespace {
@@ -24,28 +25,29 @@ CommandSpec ShorthandCommand(std::string name, std::string summary, std::string 
 bool ShorthandRun::Succeeded(const Json& response) { return !response.contains("error") && ResultOf(response) == S_OK; }
 
 ShorthandRun::ShorthandRun(std::string command, const CommandLine& line)
-    : CaseRun(line), command_(std::move(command)), json_(line.Has("json"))
+    : CaseRun(std::move(command), line), json_(line.Has("json"))
 {}
-
-void ShorthandRun::Report(const std::string& call, const Json& response)
-{
-    for (const Json& message : response.value("messages", Json::array()))
-        std::cerr << "qvarnex " << command_ << ": message box: " << message.value("text", "") << "\n";
-    for (const Json& line : response.value("log", Json::array()))
-        std::cerr << "qvarnex " << command_ << ": log: " << line.get<std::string>() << "\n";
-    if (response.contains("error"))
-        std::cerr << "qvarnex " << command_ << ": " << call << ": " << response["error"].get<std::string>() << "\n";
-    else if (ResultOf(response) != S_OK)
-        std::cerr << "qvarnex " << command_ << ": " << call << " returned " << response.value("hr_hex", "") << "\n";
-}
 
 bool ShorthandRun::Open()
 {
-    // The server places the files it writes beside the case (the problem
-    // definition, curve files) by the folder of the path it is given; a bare
-    // file name would put them at the root.
-    failed_ = !CaseReadable(OpenCase(std::filesystem::absolute(line().positional[0]).string()));
-    return !failed_;
+    opened_ = CaseReadable(OpenCase(line().positional[0], true));
+    failed_ = !opened_;
+    return opened_;
+}
+
+void ShorthandRun::TellUnknownNames()
+{
+    std::vector<std::pair<const char*, std::string>> named;
+    for (const char* flag : {"stream", "streams"})
+        for (const std::string& id : line().List(flag)) named.emplace_back("stream", id);
+    for (const std::string& id : line().List("block")) named.emplace_back("block", id);
+    if (named.empty()) return;
+    const Json flowsheet = WholeFlowsheet();
+    const std::vector<std::string> streams = StreamNames(flowsheet), blocks = BlockNames(flowsheet);
+    for (const auto& [kind, id] : named) {
+        const std::vector<std::string>& known = std::string(kind) == "stream" ? streams : blocks;
+        if (!NamesObject(known, id)) Tell(UnknownName(kind, id, known));
+    }
 }
 
 Json ShorthandRun::Call(const std::string& method, Json args, bool required)
@@ -59,18 +61,19 @@ Json ShorthandRun::Call(const std::string& method, Json args, bool required)
 int ShorthandRun::Finish()
 {
     CloseCase();
+    if (failed_ && opened_) TellUnknownNames();
     if (json_)
         for (const Json& response : responses_) std::cout << JsonLine(response) << "\n";
     return failed_ ? kExitFailed : kExitOk;
 }
 
 int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
-                   const std::function<void(const Json& out)>& print)
+                   const std::function<void(const Json& out, ShorthandRun& run)>& print)
 {
     ShorthandRun run(command, line);
     if (run.Open()) {
         const Json response = run.Call(method, args);
-        if (ShorthandRun::Succeeded(response) && run.Tables()) print(response["out"]);
+        if (ShorthandRun::Succeeded(response) && run.Tables()) print(response["out"], run);
     }
     return run.Finish();
 }

@@ -23,14 +23,15 @@ public:
     ShorthandRun(std::string command, const CommandLine& line);
 
     // Opens the case; true when it can be read (the open returned S_OK, -105
-    // or -106).
+    // or -106). The case's folder must be writable, or --working-folder given.
     bool Open();
-    // One calculation request; its response. Message boxes and error-log lines
-    // go to stderr; a response that is not S_OK makes the run fail unless the
-    // call only adds to the report (`required` false).
+    // One calculation request; its response. A response that is not S_OK
+    // makes the run fail unless the call only adds to the report (`required`
+    // false).
     Json Call(const std::string& method, Json args, bool required = true);
-    // Ends the case and releases the object; with --json writes every
-    // calculation response, one line each. The exit status: 0 when the case
+    // Ends the case and releases the object; after a failed calculation tells
+    // which stream or block named on the command line the case lacks; with
+    // --json writes every calculation response, one line each. The exit status: 0 when the case
     // opened and every calculation returned S_OK, 1 otherwise.
     int Finish();
 
@@ -38,21 +39,20 @@ public:
     bool Tables() const { return !json_; }
     static bool Succeeded(const Json& response);
 
-protected:
-    // Message boxes, error-log lines and failures go to stderr.
-    void Report(const std::string& call, const Json& response) override;
-
 private:
-    std::string command_;
+    void TellUnknownNames();
+
     bool json_;
+    bool opened_ = false;
     std::vector<Json> responses_;
     bool failed_ = false;
 };
 
 // Opens the case, makes one calculation request and, when it returned S_OK
-// and tables are wanted, hands its results ("out") to `print`; the exit status.
+// and tables are wanted, hands its results ("out") and the run to `print`;
+// the exit status.
 int RunCalculation(const std::string& command, const CommandLine& line, const std::string& method, const Json& args,
-                   const std::function<void(const Json& out)>& print);
+                   const std::function<void(const Json& out, ShorthandRun& run)>& print);
 
 // Reports a bad command line on stderr; the exit status 2.
 int UsageError(const std::string& command, const std::string& message);

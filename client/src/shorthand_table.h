@@ -14,7 +14,8 @@ class TextTable {
 public:
     explicit TextTable(std::vector<std::string> headings) : rows_{std::move(headings)} {}
     void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
-    // Every column as wide as its widest cell, two blanks between columns.
+    // Every column as wide as its widest cell, two blanks between columns;
+    // columns of numbers right-aligned, the others left-aligned.
     void Print(std::ostream& out) const;
 
 private:
@@ -34,7 +35,9 @@ std::vector<double> ResultArray(const Json& array);
 void PrintResults(std::ostream& out, const Json& results,
                   const std::vector<std::pair<std::string, std::string>>& names);
 
-// Mole fractions in component order, numbered from 1 as the case lists them.
-void PrintFractions(std::ostream& out, const std::vector<double>& fractions);
+// Mole fractions in component order, each named by its component id (by its
+// number from 1 where `components` has none).
+void PrintFractions(std::ostream& out, const std::vector<double>& fractions,
+                    const std::vector<std::string>& components);
 
 }  // namespace qvclient

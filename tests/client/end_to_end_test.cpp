@@ -1,6 +1,7 @@
 // The staged qvarnex program run as a user runs it: installed into a registry
 // file of the test's own with `qvarnex register --registry`, then driven
 // through `qvarnex session` and `qvarnex extract`.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "support/text_files.h"
 
 using qv::test::ReadText;
+using qv::test::WriteText;
 using qvclient::Json;
 
 namespace {
@@ -287,4 +289,48 @@ TEST_F(EndToEndTest, HelpAndVersionGoToStdoutAndMistakesAreNamedOnStderr)
         EXPECT_TRUE(output.starts_with(c.output)) << c.arguments << ": " << output;
         EXPECT_NE(errors.find(c.errors), std::string::npos) << c.arguments << ": " << errors;
     }
+}
+
+TEST_F(EndToEndTest, ExtractTellsWhatWentWrongOnStderrOneLineEach)
+{
+    WriteText(folder + "/bad.vxw", "% qvcase 1\nData\nData\\Streams\nData\\Streams\\S1 @type=MATERIAL\nA = \"abc\n");
+    WriteText(folder + "/empty.vxw", "");
+    WriteText(folder + "/headless.vxw", "Data\n");
+    struct Case {
+        std::string arguments;
+        std::string line;  // one line of stderr
+    };
+    const Case cases[] = {
+        {"bad.vxw", "qvarnex extract: simulator: " + folder + "/bad.vxw:5: text without closing quote\n"},
+        {"empty.vxw", "qvarnex extract: simulator: " + folder + "/empty.vxw:1: the document must begin with"},
+        {"headless.vxw", "qvarnex extract: simulator: " + folder + "/headless.vxw:1: the document must begin with"},
+        {"nosuch.vxw", "qvarnex extract: message box: The specified file " + folder + "/nosuch.vxw does not exist\n"},
+        {kPlant + " --blocks E2,E1", "qvarnex extract: no block E2 in the case; did you mean E1?\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("extract " + c.arguments + " --compact"), 1) << c.arguments;
+        EXPECT_NE(errors.find(c.line), std::string::npos) << c.arguments << ": " << errors;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "one line of JSON: " << output;
+        EXPECT_TRUE(Json::parse(output, nullptr, false).is_object()) << output;
+    }
+    EXPECT_EQ(Json::parse(output)["exchangers"][0]["name"], "E1") << "the block the case has is still extracted";
+}
+
+TEST_F(EndToEndTest, ExtractWarningsGoToStderrAndNotAvailableIsNullInTheFlowsheet)
+{
+    const std::string calls = folder + "/calls.jsonl";
+    ASSERT_EQ(Run("extract " + kHeater + " --calls " + calls), 0) << errors;
+    const Json flowsheet = Json::parse(output);
+    ASSERT_FALSE(flowsheet["log"].empty());
+    for (const Json& line : flowsheet["log"])
+        EXPECT_NE(errors.find("qvarnex extract: log: " + line.get<std::string>() + "\n"), std::string::npos) << line;
+    EXPECT_EQ(output.find("1e+35"), std::string::npos) << "not available is null in the flowsheet";
+    EXPECT_NE(ReadText(calls).find("1e+35"), std::string::npos) << "the calls keep what the server sent";
+}
+
+TEST_F(EndToEndTest, ACallsFileThatCannotBeWrittenFailsBeforeTheCaseIsOpened)
+{
+    EXPECT_EQ(Run("extract " + kPlant + " --calls nowhere/calls.jsonl"), 1);
+    EXPECT_EQ(errors, "qvarnex extract: cannot write nowhere/calls.jsonl: No such file or directory\n");
+    EXPECT_EQ(output, "");
 }

@@ -105,3 +105,17 @@ TEST(FlowsheetJson, ResetExtractStartsAnewAndUnknownCallsChangeNothing)
         JsonLine(builder.Result()),
         R"({"streams":[],"energy_streams":[],"utilities":[],"blocks":[{"name":"B3"}],"exchangers":[],"columns":[],"connectors":[]})");
 }
+
+TEST(FlowsheetJson, NotAvailableValuesAreNullAlsoInNumberLists)
+{
+    FlowsheetBuilder builder;
+    builder.Add(
+        Json::parse(R"({"dispid":58,"kind":"method","name":"AddBlock","args":["B1","HEATER",0,0,1e35,null,0]})"));
+    builder.Add(Json::parse(R"({"dispid":75,"kind":"put","name":"BlockDuty","args":["B1",2e35]})"));
+    builder.Add(
+        Json::parse(R"({"dispid":152,"kind":"method","name":"SetPhaseUValues","args":["B1",[1.5,1e35,-1e35],3]})"));
+    const Json block = builder.Result()["exchangers"][0];
+    EXPECT_TRUE(block["duty"].is_null()) << block;
+    EXPECT_EQ(JsonLine(block["phase_u_values"]), "[1.5,null,-1e+35]");
+    EXPECT_EQ(block["feed_count"], 0) << "integers are never 'not available'";
+}

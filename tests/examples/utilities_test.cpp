@@ -6,8 +6,6 @@
 namespace qv::examples {
 namespace {
 
-constexpr double kMissing = 1e35;
-
 class Utilities : public ExampleTest {
 protected:
     Utilities() : ExampleTest("utilities") {}
@@ -50,8 +48,8 @@ TEST_F(Utilities, TakesMissingValuesFromTheirFallbacks)
 {
     const Json& electricity = *Named(flowsheet["utilities"], "ELEC");
     EXPECT_DOUBLE_EQ(electricity["energy_price"].get<double>(), 1.7e-08);  // ELEC_PRICE
-    EXPECT_DOUBLE_EQ(electricity["inlet_vapour_fraction"].get<double>(), kMissing);
-    EXPECT_DOUBLE_EQ(electricity["outlet_vapour_fraction"].get<double>(), kMissing);
+    EXPECT_TRUE(electricity["inlet_vapour_fraction"].is_null()) << "not available";
+    EXPECT_TRUE(electricity["outlet_vapour_fraction"].is_null());
 
     const Json& refrigerant = *Named(flowsheet["utilities"], "C3REF");
     EXPECT_DOUBLE_EQ(refrigerant["inlet_vapour_fraction"].get<double>(), 0.28);  // Input VFRAC
@@ -71,7 +69,7 @@ TEST_F(Utilities, EveryBlockReportsTheUsageOfItsUtility)
         EXPECT_EQ(usage["duty"], (*block)["duty"]);
         // A usage measured as a power is the duty itself and leaves no mass usage.
         if (std::string(expected.type) == "ELECTRICITY") {
-            EXPECT_DOUBLE_EQ(usage["usage"].get<double>(), kMissing);
+            EXPECT_TRUE(usage["usage"].is_null()) << "not available";
         } else {
             EXPECT_GT(usage["usage"].get<double>(), 0.0);
         }

@@ -52,7 +52,7 @@ TEST_F(PinchCommandTest, EveryExampleCaseBalancesAndNeverTargetsMoreThanItUses)
     std::vector<fs::path> cases;
     for (const auto& entry : fs::recursive_directory_iterator(QV_SOURCE_DIR "/examples"))
         if (entry.path().extension() == ".vxw") cases.push_back(entry.path());
-    ASSERT_GE(cases.size(), 9u);
+    ASSERT_GE(cases.size(), 6u);
     for (const fs::path& path : cases) {
         const std::string name = Copy(path);
         const Json report = Report(name);

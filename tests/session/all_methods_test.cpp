@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ json ArgumentFor(const qvarnex::ParamInfo& p)
     }
 }
 
-std::string Request(const qvarnex::MethodInfo& m)
+std::string Request(const qvarnex::MethodInfo& m, const std::string& plant)
 {
     json args = json::object();
     for (const qvarnex::ParamInfo& p : m.params) {
@@ -61,8 +62,8 @@ std::string Request(const qvarnex::MethodInfo& m)
         json value = ArgumentFor(p);
         if (!value.is_null()) args[std::string(p.name)] = value;
     }
-    if (m.name == "InitQueryVireo") args["bFileName"] = NativePath(QV_PLANT_CASE);
-    if (m.name == "InitQueryVireoSimhostContext") args["vxName"] = NativePath(QV_PLANT_CASE);
+    if (m.name == "InitQueryVireo") args["bFileName"] = plant;
+    if (m.name == "InitQueryVireoSimhostContext") args["vxName"] = plant;
     if (m.name == "EndVXCase") args["isStartedByVarnex"] = 0;
     return json{{"call", m.name}, {"args", args}}.dump();
 }
@@ -80,12 +81,14 @@ class AllMethods : public StagedProgramTest {};
 
 TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
 {
-    std::string script =
-        json{{"call", "$simulator.start"}, {"args", {{"path", NativePath(QV_PLANT_CASE)}}}}.dump() + "\n";
+    // A copy: the calculations write their files beside the case.
+    const std::string plant = NativePath(folder + "/plant.vxw");
+    std::filesystem::copy_file(QV_PLANT_CASE, plant);
+    std::string script = json{{"call", "$simulator.start"}, {"args", {{"path", plant}}}}.dump() + "\n";
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods)
-        if (m.name != "InitQueryVireo" && m.name != "InitQueryVireoSimhostContext") script += Request(m) + "\n";
+        if (m.name != "InitQueryVireo" && m.name != "InitQueryVireoSimhostContext") script += Request(m, plant) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n";
-    for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m) + "\n";
+    for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m, plant) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n" + json{{"call", "$state"}}.dump() + "\n";
 
     ASSERT_EQ(Run("session " + registryOption, script), 0) << errors;

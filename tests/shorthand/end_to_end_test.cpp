@@ -3,6 +3,9 @@
 // across phase boundaries. Values are checked against what the property
 // engine is known to do (enthalpy rising with temperature, a subcooled start
 // at vapour fraction 0, bubble before dew on heating), not against digits.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <regex>
@@ -13,6 +16,7 @@
 #include "support/text_files.h"
 
 using qv::test::ReadText;
+using qv::test::WriteText;
 using qvclient::Json;
 
 namespace {
@@ -191,16 +195,17 @@ TEST_F(ShorthandTest, CriticalPropertiesAreMoleAveragesAndCompositionsSumToOne)
     EXPECT_EQ(stage["out"]["nComp"], 2);
     const std::vector<double> y = Values(stage["out"]["samoleFrac"]);
     EXPECT_NEAR(std::accumulate(y.begin(), y.end(), 0.0), 1.0, 1e-9);
-    ASSERT_EQ(Run("molefrac curves.vxw --stream S2"), 0) << errors;
-    EXPECT_NE(output.find("vapour fraction (case): 0.4\n"), std::string::npos) << output;
+    ASSERT_EQ(Run("molefrac curves.vxw --stream VAP1"), 0) << errors;
+    EXPECT_NE(output.find("vapour fraction (case): 1\n"), std::string::npos) << output;
 }
 
 TEST_F(ShorthandTest, OptionsOfListsBlocksAndStreams)
 {
     ASSERT_EQ(Run("options curves.vxw"), 0) << errors;
-    EXPECT_NE(output.find("PROP  PR,SRK,"), std::string::npos) << output;
+    EXPECT_NE(output.find("PROP  PR,SRK\nFREE\nCHEM  GLOBAL\n"), std::string::npos)
+        << "texts left-aligned, without the separator the server ends a list with: " << output;
     ASSERT_EQ(Run("options curves.vxw --list CHEM --separator ';'"), 0) << errors;
-    EXPECT_NE(output.find("GLOBAL;"), std::string::npos) << output;
+    EXPECT_NE(output.find("CHEM  GLOBAL\n"), std::string::npos) << output;
 
     const Json hot = Response("options", "--block E1 --modifier HOT");
     EXPECT_EQ(hot["out"]["bOpsetName"], "PR");
@@ -268,6 +273,112 @@ TEST_F(ShorthandTest, AFailedCalculationEndsTheCaseAndReportsTheLog)
     EXPECT_EQ(Run("curve curves.vxw --stream NOSUCH --from 300 --to 400 --pressure 101325"), 1);
     EXPECT_EQ(output, "");
     EXPECT_NE(errors.find("ComputeStreamProp returned 0x80004005"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("log: WARNING  : "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("qvarnex curve: log: WARNING  : "), std::string::npos) << errors;
     EXPECT_EQ(Run("curve missing.vxw --stream FEED --from 300 --to 400 --pressure 101325"), 1);
+    EXPECT_NE(errors.find("qvarnex curve: message box: The specified file " + folder + "/missing.vxw does not exist"),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(ShorthandTest, StreamsAndBlocksTheCaseLacksAreNamedWithTheNearestOnes)
+{
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"curve curves.vxw --stream FEDE --from 300 --to 400 --pressure 101325",
+         "qvarnex curve: no stream FEDE in the case; did you mean FEED?\n"},
+        {"mix curves.vxw --streams FEED,B9 --by-id", "qvarnex mix: no stream B9 in the case; did you mean B1 or B2?\n"},
+        {"hcurve curves.vxw --block NOPE", "qvarnex hcurve: no block NOPE in the case (it has K1, K2, E1, C1)\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 1) << c.arguments;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
+        EXPECT_EQ(errors.find("no stream FEED "), std::string::npos) << "a name the case has is not reported";
+    }
+}
+
+TEST_F(ShorthandTest, TablesNameTheComponentsAndTheProperties)
+{
+    ASSERT_EQ(Run("molefrac curves.vxw --stream FEED"), 0) << errors;
+    EXPECT_NE(output.find("component  mole fraction\nBENZENE              0.5\nTOLUENE              0.5\n"),
+              std::string::npos)
+        << output;
+    ASSERT_EQ(Run("curve curves.vxw --stream VAP1 --from 420 --to 330 --pressure 101325 --points 3 --props 3,0,1,0,1"),
+              0)
+        << errors;
+    const std::string headings = output.substr(0, output.find('\n'));
+    for (const char* heading :
+         {"liquid viscosity (Pa s)", "vapour viscosity (Pa s)", "liquid density (kg/m3)", "surface tension (N/m)"})
+        EXPECT_NE(headings.find(heading), std::string::npos) << heading << " in " << headings;
+}
+
+TEST_F(ShorthandTest, FilesThatCannotBeWrittenFailAtOnceWithTheReason)
+{
+    EXPECT_EQ(Run("curve curves.vxw --stream FEED --from 330 --to 420 --pressure 101325 --svg nowhere/feed.svg"), 1);
+    EXPECT_EQ(errors, "qvarnex curve: cannot write nowhere/feed.svg: No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/curves.vxpdf")) << "nothing was calculated";
+}
+
+TEST_F(ShorthandTest, RunsAtTheSameTimeEachReportTheirOwnLogAndLeaveNoFiles)
+{
+    // Eight failing curves at once, each over a stream of its own name (and a
+    // case of its own, which the problem definition file is written beside).
+    std::string script =
+        "for i in 1 2 3 4 5 6 7 8; do cp curves.vxw curves$i.vxw; done; for i in 1 2 3 4 5 6 7 8; do " +
+        std::string(QV_STAGE_DIR) +
+        "/bin/qvarnex curve curves$i.vxw --stream NOSUCH$i --from 300 --to 400 --pressure 101325 "
+        "2> errors$i.txt & done; wait";
+    WriteText(folder + "/at-once.sh", script);
+    ASSERT_EQ(Run("--version"), 0);
+    ASSERT_EQ(
+        std::system(
+            ("cd " + folder + " && TMPDIR=" + folder + " QVARNEX_REGISTRY=" + registry + " sh at-once.sh").c_str()),
+        0);
+    for (int i = 1; i <= 8; ++i) {
+        const std::string own = ReadText(folder + "/errors" + std::to_string(i) + ".txt");
+        EXPECT_NE(own.find("log: WARNING  : Could not extract information from stream NOSUCH" + std::to_string(i)),
+                  std::string::npos)
+            << own;
+        const std::regex name("NOSUCH[0-9]+");
+        for (auto it = std::sregex_iterator(own.begin(), own.end(), name); it != std::sregex_iterator(); ++it)
+            EXPECT_EQ(it->str(), "NOSUCH" + std::to_string(i)) << "another run's line: " << own;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with("qvarnex-") || name == "QVERROR.LOG" || entry.path().extension() == ".his")
+            << name << " left in the temporary folder";
+    }
+    ASSERT_EQ(Run("curve curves.vxw --stream NOSUCH --from 300 --to 400 --pressure 1e5 --log-folder logs"), 1);
+    EXPECT_NE(ReadText(folder + "/logs/QVERROR.LOG").find("NOSUCH"), std::string::npos) << "a chosen folder is kept";
+}
+
+TEST_F(ShorthandTest, ACaseInAReadOnlyFolderIsCalculatedFromAWorkingFolder)
+{
+    // A folder root could write into all the same: as root, run as nobody.
+    if (geteuid() == 0) launcher = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    if (Run("--version") != 0) GTEST_SKIP() << "the staged program cannot be run as another user here";
+    const std::string readOnly = folder + "/ro", work = folder + "/work";
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::create_directories(work);
+    std::filesystem::copy_file(folder + "/curves.vxw", readOnly + "/curves.vxw");
+    std::filesystem::permissions(work, std::filesystem::perms::all);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const std::string curve = "molefrac ro/curves.vxw --stream FEED";
+
+    EXPECT_EQ(Run(curve), 1);
+    EXPECT_NE(errors.find("qvarnex molefrac: cannot write into " + readOnly + ": Permission denied"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("InitQueryVireo"), std::string::npos) << "nothing was opened: " << errors;
+
+    EXPECT_EQ(Run(curve + " --working-folder " + work), 0) << errors;
+    EXPECT_NE(output.find("BENZENE"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(work + "/curves.vxpdf"));
+    EXPECT_FALSE(std::filesystem::exists(readOnly + "/curves.vxpdf"));
 }

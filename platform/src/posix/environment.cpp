@@ -31,6 +31,8 @@ bool SetEnv(const std::string& name, const std::string& value)
     return !name.empty() && name.find('=') == std::string::npos && setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
+bool SetTempPath(const std::string& folder) { return SetEnv("TMPDIR", folder); }
+
 char PathListSeparator() { return ':'; }
 
 }  // namespace qv::sys

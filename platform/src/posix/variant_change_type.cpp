@@ -12,6 +12,7 @@
 #include <string>
 
 #include "posix/variant_types.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/com.h"
 #include "qv/platform/system.h"
 
@@ -191,19 +192,12 @@ HRESULT ParseNumber(const std::string& raw, double& out)
     return S_OK;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    std::string lower = a;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == b;
-}
-
 HRESULT TextToValue(BSTR text, VARTYPE vt, VARIANT& out)
 {
     std::string narrow = Trim(qv::sys::FromBstr(text));
-    if (vt == VT_BOOL && (EqualsIgnoringCase(narrow, "true") || EqualsIgnoringCase(narrow, "false"))) {
+    if (vt == VT_BOOL && (qv::EqualsNoCase(narrow, "true") || qv::EqualsNoCase(narrow, "false"))) {
         out.vt = VT_BOOL;
-        out.boolVal = EqualsIgnoringCase(narrow, "true") ? VARIANT_TRUE : VARIANT_FALSE;
+        out.boolVal = qv::EqualsNoCase(narrow, "true") ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     double x = 0;
@@ -215,9 +209,7 @@ std::string FormatDouble(double x, int precision)
 {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, precision);
-    std::string text(buffer, error == std::errc() ? end : buffer);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return qv::ToUpper(std::string(buffer, error == std::errc() ? end : buffer));
 }
 
 // Text form of a number, boolean or empty value; false for other types.

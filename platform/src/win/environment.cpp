@@ -32,6 +32,9 @@ bool SetEnv(const std::string& name, const std::string& value)
     return !name.empty() && name.find('=') == std::string::npos && SetEnvironmentVariableA(name.c_str(), value.c_str());
 }
 
+// GetTempPath reads TMP first, then TEMP.
+bool SetTempPath(const std::string& folder) { return SetEnv("TMP", folder) && SetEnv("TEMP", folder); }
+
 char PathListSeparator() { return ';'; }
 
 }  // namespace qv::sys

@@ -2,7 +2,6 @@
 #include <cfenv>
 
 #include "library_state.h"
-#include "props_text.h"
 #include "qv/platform/system.h"
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"

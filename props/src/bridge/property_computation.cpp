@@ -1,9 +1,13 @@
 // Construction of the bridge: flash limits from the case's simulation options,
 // the fluid buffers, and the binding of the library's entry points.
+#include <algorithm>
+#include <cmath>
+
 #include "qv/props/property_computation.h"
 
 #include "library_state.h"
 #include "qv/platform/system.h"
+#include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 
 namespace qv {
@@ -77,7 +81,32 @@ QvInt CPropertyComputation::FetchComponentConstants(QvInt code, std::vector<doub
     if (values.empty()) return kCalculationFailed;
     QvInt status = 0;
     library().GETPARAMETER(&nComponents, values.data(), &status, &code);
+    // A constant that is not finite is a failure of the library, whatever its status.
+    if (status >= 0 && !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+        return kLibraryValueNotFinite;
     return status;
+}
+
+namespace {
+
+template <class Values>
+bool AllFinite(const CQueryVireo& session, const Values& values)
+{
+    if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
+    WriteErrorLog(&session, kLogWarning, "The property library returned a value that is not finite");
+    return false;
+}
+
+}  // namespace
+
+bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values)
+{
+    return AllFinite(session, values);
+}
+
+bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values)
+{
+    return AllFinite(session, values);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // stream, through the library's curve entry point.
 #include "argument_checks.h"
 #include "curve_buffers.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -35,6 +36,8 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
         return kCalculationFailed;
     }
     buffers.CopyTo(result);
+    for (const std::vector<double>* values : {&result.t, &result.p, &result.v, &result.h, &result.properties})
+        if (!LibraryValuesFinite(*b.session, *values)) return kCalculationFailed;
     return 0;
 }
 
@@ -109,7 +112,7 @@ int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const Curve
     if (b.ApplyPropertyOptions(stage.blockId, kBlock) == -2) return kNotAvailable;
     if (stage.icStreamNo > 0 || !stage.paId.empty()) {
         b.phaseCode = 1;
-        const char letter = stage.vapOrLiq.empty() ? '\0' : static_cast<char>(std::toupper(stage.vapOrLiq[0]));
+        const char letter = stage.vapOrLiq.empty() ? '\0' : UpperAscii(stage.vapOrLiq[0]);
         if (letter == 'V') b.singlePhase = 1;
         else if (letter == 'L') b.singlePhase = 2;
     }

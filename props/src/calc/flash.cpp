@@ -82,6 +82,7 @@ int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heat
         WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations in FlashWrpper routine");
         return kCalculationFailed;
     }
+    if (!LibraryValuesFinite(*b.session, {result1, result2})) return kCalculationFailed;
     Slot(state, q, entry.result1) = result1;
     Slot(state, q, entry.result2) = result2;
     return 0;

@@ -89,7 +89,7 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &code,
                            &b.phaseCode, &b.singlePhase, b.optionIndices, &s.t, &s.p, &vapourFraction, &s.h, &zero,
                            &one, &b.maxIterations, &b.tolerance, &status);
-    if (status < 0) {
+    if (status < 0 || !LibraryValuesFinite(*b.session, {s.h})) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in MixStreams routine", s.id.c_str());
         return kNotAvailable;
@@ -106,11 +106,11 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     return 0;
 }
 
-// A stream of the flow mode takes part when its three values are given and
-// its flow is not negligible.
+// A stream of the flow mode takes part when its three values are below the
+// missing marker and its flow is not negligible.
 bool ValidStream(double t, double p, double flow)
 {
-    return !IsMissing(t) && !IsMissing(p) && !IsMissing(flow) && flow > kSmallestFlow;
+    return t < kMissing && p < kMissing && flow < kMissing && flow > kSmallestFlow;  // NaN is below nothing
 }
 
 // The temperatures and pressures of the streams that take part.
@@ -129,6 +129,15 @@ std::string JoinedIds(const std::vector<MixStream>& streams)
     std::string ids;
     for (const MixStream& s : streams) ids += (ids.empty() ? "" : ",") + s.id;
     return ids;
+}
+
+// The mixture the library reports, all of it finite.
+int MixtureFinite(const CPropertyComputation& b, const MixResult& r)
+{
+    const bool finite =
+        LibraryValuesFinite(*b.session, {r.temperature, r.pressure, r.vapourFraction, r.flow, r.enthalpy}) &&
+        LibraryValuesFinite(*b.session, r.moleFractions);
+    return finite ? 0 : kCalculationFailed;
 }
 
 int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResult& result)
@@ -173,7 +182,7 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
                       JoinedIds(kept).c_str());
         return kCalculationFailed;
     }
-    return 0;
+    return MixtureFinite(b, result);
 }
 
 int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixResult& result)
@@ -194,7 +203,7 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
                       JoinedIds(streams).c_str());
         return kCalculationFailed;
     }
-    return 0;
+    return MixtureFinite(b, result);
 }
 
 }  // namespace

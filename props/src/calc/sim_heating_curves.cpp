@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -56,7 +56,7 @@ bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
 {
     ComPtr<ISimNode> option =
         nodes.rangeOptions ? s.connection.tree.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
-    return option && props::EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
+    return option && EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
 }
 
 std::int32_t UnitCategoryOf(ISimNode* node)

@@ -34,6 +34,9 @@ bool NameablePath(const std::string& path);
 // The user's temporary folder, ending with the separator; empty on failure.
 // POSIX: $TMPDIR, else /tmp.
 std::string TempPath();
+// Makes `folder` the temporary folder of this process and of the processes it
+// starts (POSIX: $TMPDIR; Windows: %TMP% and %TEMP%).
+bool SetTempPath(const std::string& folder);
 // Creates a new, empty, uniquely named file "<folder><sep><prefix>XXXX.tmp" and
 // returns its full path; empty when it cannot be created.
 std::string CreateUniqueTempFile(const std::string& folder, const std::string& prefix);

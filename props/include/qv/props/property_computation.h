@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ inline constexpr int kLibraryUnusable = -100;
 inline constexpr int kCalculationFailed = -101;
 inline constexpr int kLibraryStartFailed = -104;
 inline constexpr int kNotAvailable = -103;  // internal: a missing entry point or input
+// A constant the library hands back that is not finite counts as its failure.
+inline constexpr QvInt kLibraryValueNotFinite = -1;
+
+// Results of the library that are not finite are its failure, never a result
+// reported as a success: false after the warning "The property library
+// returned a value that is not finite".
+bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values);
+bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values);
 
 class CPropertyComputation {
 public:

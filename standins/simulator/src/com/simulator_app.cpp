@@ -102,12 +102,13 @@ public:
         CountOperation();
         return Guarded([&] {
             const std::string target = qv::sys::FromBstr(path);
-            state_->Record(RecordedCall("ExportCaseFile").Integer("kind", kind).Text("path", target));
-            if (kind != kExportProblemDefinition) {
-                state_->lastError = "export kind " + std::to_string(kind) + " is not supported";
-                return E_INVALIDARG;
-            }
-            return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
+            return Recorded(RecordedCall("ExportCaseFile").Integer("kind", kind).Text("path", target), [&] {
+                if (kind != kExportProblemDefinition) {
+                    state_->lastError = "export kind " + std::to_string(kind) + " is not supported";
+                    return E_INVALIDARG;
+                }
+                return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE OpenCaseSpec(BSTR xml) override
@@ -115,10 +116,11 @@ public:
         CountOperation();
         return Guarded([&] {
             const std::string text = qv::sys::FromBstr(xml);
-            state_->Record(RecordedCall("OpenCaseSpec").Text("xml", text));
-            OpenRequest request;
-            if (!ParseOpenRequest(text, request, state_->lastError)) return E_INVALIDARG;
-            return Load(request.path);
+            return Recorded(RecordedCall("OpenCaseSpec").Text("xml", text), [&] {
+                OpenRequest request;
+                if (!ParseOpenRequest(text, request, state_->lastError)) return E_INVALIDARG;
+                return Load(request.path);
+            });
         });
     }
 
@@ -128,8 +130,9 @@ public:
         CountOperation();
         return Guarded([&] {
             const std::string target = qv::sys::FromBstr(path);
-            state_->Record(RecordedCall("ExportProblemFile").Text("path", target).Integer("flags", flags));
-            return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
+            return Recorded(RecordedCall("ExportProblemFile").Text("path", target).Integer("flags", flags), [&] {
+                return ExportProblemDefinition(*state_->loaded.document, target, state_->lastError);
+            });
         });
     }
 
@@ -159,8 +162,7 @@ public:
         if (!fileName) return E_POINTER;
         return Guarded([&] {
             const std::string path = qv::sys::Narrow(fileName, std::wcslen(fileName));
-            state_->Record(RecordedCall("Load").Text("path", path));
-            return Load(path);
+            return Recorded(RecordedCall("Load").Text("path", path), [&] { return Load(path); });
         });
     }
     HRESULT STDMETHODCALLTYPE Save(LPCOLESTR, BOOL) override { return E_NOTIMPL; }
@@ -241,6 +243,17 @@ private:
         std::string text;
         for (const std::string& line : lines) text += line + "\n";
         return text;
+    }
+
+    // Runs a state-changing call and records it; a refused call's record
+    // carries the reason ("error"), as the simulator would tell its user.
+    template <typename Action>
+    HRESULT Recorded(RecordedCall call, Action action)
+    {
+        const HRESULT hr = action();
+        if (hr != S_OK) call.Text("error", state_->lastError);
+        state_->Record(call);
+        return hr;
     }
 
     HRESULT Load(const std::string& path)
