@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "qv/platform/bstr.h"
+#include "qv/platform/safe_array.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
 #include "qvarnex/type_library.h"
@@ -78,15 +81,12 @@ constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_NULL,     VT_I2,    VT_I4,   VT_R4,  
 // The arguments of one call and everything they own, freed after the call.
 class Arguments {
 public:
-    ~Arguments()
+    void Add(Bytes& in, const qvarnex::ParamInfo& param)
     {
-        for (VARIANT& v : values_)
-            if (!(v.vt & VT_BYREF)) VariantClear(&v);
-        for (VARIANT& v : inner_) VariantClear(&v);
-        for (Slot& s : slots_) s.Free();
+        const VARIANT v = Make(in, param, 0);
+        values_.push_back(v);
+        if (!(v.vt & VT_BYREF)) owned_.push_back(qv::Variant::Adopt(v));
     }
-
-    void Add(Bytes& in, const qvarnex::ParamInfo& param) { values_.push_back(Make(in, param, 0)); }
     std::vector<VARIANT> Reversed() const { return {values_.rbegin(), values_.rend()}; }
 
 private:
@@ -101,18 +101,12 @@ private:
             SAFEARRAY* array;
             IDispatch* object;
         } value = {};
-        BSTR originalText = nullptr;
-        SAFEARRAY* originalArray = nullptr;
-        void Free()
+        qv::Bstr originalText;
+        qv::SafeArray originalArray;
+        ~Slot()
         {
-            if (type == VT_BSTR) {
-                if (value.text != originalText) SysFreeString(value.text);
-                SysFreeString(originalText);
-            }
-            if (type & VT_ARRAY) {
-                if (value.array != originalArray && value.array) SafeArrayDestroy(value.array);
-                if (originalArray) SafeArrayDestroy(originalArray);
-            }
+            if (type == VT_BSTR && value.text != originalText.Get()) qv::Bstr::Adopt(value.text).Reset();
+            if ((type & VT_ARRAY) && value.array != originalArray.Get()) qv::SafeArray::Adopt(value.array).Reset();
         }
     };
 
@@ -132,9 +126,7 @@ private:
         for (ULONG i = 0; i < bounds[0].cElements; ++i) {
             LONG index = static_cast<LONG>(static_cast<std::int64_t>(bounds[0].lLbound) + i);
             if (type == VT_BSTR) {
-                BSTR text = qv::sys::ToBstr(in.Text());
-                SafeArrayPutElement(array, &index, text);
-                SysFreeString(text);
+                SafeArrayPutElement(array, &index, qv::Bstr(in.Text()).Get());  // stores a copy
             } else if (type == VT_VARIANT) {
                 VARIANT v;
                 VariantInit(&v);
@@ -179,9 +171,9 @@ private:
         VARIANT v;
         VariantInit(&v);
         if (type == VT_VARIANT && byRef && !array && depth == 0) {
-            inner_.push_back(Make(in, param, 1));
+            inner_.push_back(qv::Variant::Adopt(Make(in, param, 1)));
             v.vt = VT_BYREF | VT_VARIANT;
-            v.pvarVal = &inner_.back();
+            v.pvarVal = inner_.back().InOut();
             return v;
         }
         if (type == VT_VARIANT && !array) type = VT_I4;
@@ -199,7 +191,8 @@ private:
             slots_.emplace_back();
             Slot& s = slots_.back();
             s.type = VT_ARRAY | type;
-            s.value.array = s.originalArray = made;
+            s.originalArray = qv::SafeArray::Adopt(made);
+            s.value.array = made;
             v.vt = VT_BYREF | VT_ARRAY | type;
             v.pparray = &s.value.array;
             return v;
@@ -211,16 +204,19 @@ private:
         slots_.emplace_back();
         Slot& s = slots_.back();
         s.type = type;
-        if (type == VT_BSTR) s.value.text = s.originalText = qv::sys::ToBstr(in.Text());
-        else if (type == VT_DISPATCH || type == VT_UNKNOWN) s.value.object = in.Byte() % 2 ? &nobody : nullptr;
+        if (type == VT_BSTR) {
+            s.originalText = qv::Bstr(in.Text());
+            s.value.text = s.originalText.Get();
+        } else if (type == VT_DISPATCH || type == VT_UNKNOWN) s.value.object = in.Byte() % 2 ? &nobody : nullptr;
         else s.value.integer = in.Value<std::int64_t>();
         v.vt = VT_BYREF | type;
         v.byref = in.Byte() % 16 == 0 ? nullptr : static_cast<void*>(&s.value);
         return v;
     }
 
-    std::vector<VARIANT> values_;
-    std::deque<VARIANT> inner_;
+    std::vector<VARIANT> values_;  // as passed; the values they own are in owned_
+    std::vector<qv::Variant> owned_;
+    std::deque<qv::Variant> inner_;  // what by-reference VARIANTs point at
     std::deque<Slot> slots_;
 };
 
@@ -250,11 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     IDispatch* object = nullptr;
     if (FAILED(qv::server::CreateQueryVireo(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)))) return 0;
-    VARIANT result;
-    VariantInit(&result);
+    qv::Variant result;
     UINT argErr = 0;
-    object->Invoke(method.dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr);
-    VariantClear(&result);
+    object->Invoke(method.dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result.Receive(), nullptr, &argErr);
     object->Release();
     return 0;
 }

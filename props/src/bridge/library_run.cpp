@@ -80,12 +80,12 @@ void CopyRunInputFile(const std::string& folder, const std::string& runName, con
 
 int CPropertyComputation::InitializePropertyLibrary()
 {
-    const std::string savedDirectory = sys::CurrentDirectory();
     if (LibraryState() < 0) {
         WriteErrorLog(session, kLogError, "Error in calling Vxint!!");
         return -1;
     }
     if (LibraryState() == 0) return 1;
+    const std::string savedDirectory = sys::CurrentDirectory();
 
     const RunPaths run = SplitProblemFilePath(session->paths.vxpdfPath);
     auto abortRoutine = FindInLoadedLibrary<QvCallAbortFn>(kLibraryFile, "_CALLABORT@0");

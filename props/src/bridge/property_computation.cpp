@@ -6,6 +6,7 @@
 #include "qv/props/property_computation.h"
 
 #include "library_state.h"
+#include "prepared_stream.h"
 #include "qv/platform/system.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -40,14 +41,9 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 }  // namespace
 
-CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
+CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner), caseState(ReadCaseState(owner))
 {
-    if (ComPtr<ISimNode> options = owner.connection.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.connection.tree.FindNode(options.Get(), "MAXIT"))
-            maxIterations = owner.connection.tree.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.connection.tree.FindNode(options.Get(), "TOL"))
-            tolerance = owner.connection.tree.NodeNumber(tol.Get());
-    }
+    SimulationOptions(owner, caseState, maxIterations, tolerance);
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.extraction.componentCount;
     componentIds = &owner.extraction.componentIds;
@@ -55,7 +51,8 @@ CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
         moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
         componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
     }
-    BindEntryPoints(owner.library.propLibrary, library_state::MutableEntryPoints());
+    library_state::BindEntryPointsOnce(
+        owner.library.propLibrary, [](HMODULE module, PropertyLibraryEntryPoints& e) { BindEntryPoints(module, e); });
 }
 
 CPropertyComputation::~CPropertyComputation() { session->options.propOptionsSet = false; }

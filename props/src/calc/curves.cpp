@@ -1,6 +1,7 @@
 // Heating and cooling curves of a stream, of given mole flows and of a stage
 // stream, through the library's curve entry point.
 #include "argument_checks.h"
+#include "bridge/prepared_stream.h"
 #include "curve_buffers.h"
 #include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
@@ -50,13 +51,14 @@ void PrepareFixedArguments(CPropertyComputation& b)
 int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveRequest& r, CurveResult& result)
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
-    if (!GatherStreamInput(b, id)) {
+    int options = 0;
+    if (!PrepareStream(b, id, false, options)) {
         WriteErrorLog(b.session, kLogWarning, "Could not extract information from stream %s for property calculations",
                       id.c_str());
         return kNotAvailable;
     }
     PrepareFixedArguments(b);
-    if (b.ApplyPropertyOptions(id, kStream) == -2) return kNotAvailable;
+    if (options == -2) return kNotAvailable;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
             WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s",

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "argument_checks.h"
+#include "bridge/prepared_stream.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -138,9 +139,8 @@ HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashStat
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
     if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
-    if (!GatherStreamInput(bridge, streamId)) return E_FAIL;
-    bridge.ApplyPropertyOptions(streamId, kStream);
-    bridge.ApplyValidPhases(streamId, kStream);
+    int options = 0;
+    if (!PrepareStream(bridge, streamId, true, options)) return E_FAIL;
     return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
 }
 

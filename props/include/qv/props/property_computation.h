@@ -56,6 +56,15 @@ inline constexpr QvInt kLibraryValueNotFinite = -1;
 bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values);
 bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values);
 
+// The case as far as a calculation can tell it apart from an earlier one: its
+// run time stamp and whether its results are current; unknown without a stamp.
+struct CaseState {
+    bool known = false;
+    std::string stamp;
+    bool resultsCurrent = false;
+    bool operator==(const CaseState&) const = default;
+};
+
 class CPropertyComputation {
 public:
     explicit CPropertyComputation(CQueryVireo& session);
@@ -107,6 +116,7 @@ public:
     QvInt optionIndices[6] = {};
     std::int32_t idLength = 128;
     std::int32_t idWords = 64;
+    CaseState caseState;  // read when the bridge is made
 };
 
 }  // namespace qv

@@ -161,12 +161,12 @@ enum class NewtonResult { Converged, Failed, Trivial };
 // when max |g| < tolerance at an evaluated state (w holds it); lnK and beta are
 // those of the last state.
 NewtonResult Newton(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK,
-                    double& beta, Work& w, const InnerFlash& inner)
+                    double& beta, Work& w, const InnerFlash& inner, bool split)
 {
     const double tolerance = inner.tolerance;
     const Derivatives wanted = inner.dhdt ? Derivatives::CompositionAndTemperature : Derivatives::Composition;
     const std::size_t n = z.size();
-    beta = Split(z, lnK, w, std::clamp(beta, 0.0, 1.0));
+    if (!split) beta = Split(z, lnK, w, std::clamp(beta, 0.0, 1.0));
     if (!(beta > 0.0 && beta < 1.0)) return NewtonResult::Failed;
     for (std::size_t i = 0; i < n; ++i) w.vapour[i] = beta * w.y[i];
     double previous = 1e300;
@@ -233,7 +233,7 @@ bool NewtonPays(std::size_t n, double change, double lambda, double tolerance)
 // collapsed onto the trivial solution or did not converge; on success w holds
 // the evaluated phases of the result.
 bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
-              Work& w, const InnerFlash& inner, bool warm)
+              Work& w, const InnerFlash& inner, bool warm, bool split)
 {
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
@@ -245,7 +245,7 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
         thread_local std::vector<double> start;
         start = lnK;
         const double startBeta = beta;
-        switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+        switch (Newton(f, z, t, p, lnK, beta, w, inner, split)) {
             case NewtonResult::Converged:
                 return true;
             case NewtonResult::Trivial:
@@ -253,12 +253,14 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
             case NewtonResult::Failed:
                 lnK.swap(start);
                 beta = startBeta;
+                split = false;
                 break;
         }
     }
     int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
-        beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
+        if (it == 0 && split) EvaluatePhases(f, t, p, w, Derivatives::None);
+        else beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
         double change = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             w.step[i] = w.next[i] - lnK[i];
@@ -279,7 +281,7 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
             thread_local std::vector<double> start;
             start = lnK;
             const double startBeta = beta;
-            switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+            switch (Newton(f, z, t, p, lnK, beta, w, inner, false)) {
                 case NewtonResult::Converged:
                     return true;
                 case NewtonResult::Trivial:
@@ -408,7 +410,7 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     } else {
         WilsonLnK(f, t, p, lnK);
     }
-    double beta = RachfordRice(z, lnK, std::clamp(start, 0.0, 1.0));
+    double beta = Split(z, lnK, w, std::clamp(start, 0.0, 1.0));
     // The feed as one phase, chosen once: for the stability test and a one-phase result.
     std::optional<PreferredRoot> feed;
     auto feedRoot = [&]() -> const PreferredRoot& {
@@ -424,11 +426,11 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
         }
         beta = 0.5;
     }
-    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm);
+    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm, !tested);
     if (!ok || beta <= 0.0 || beta >= 1.0) {
         if (!tested && !IsStable(f, z, t, p, feedRoot(), lnK)) {
             beta = 0.5;
-            ok = Converge(f, z, t, p, lnK, beta, w, inner, false);
+            ok = Converge(f, z, t, p, lnK, beta, w, inner, false, false);
         } else {
             ok = false;
         }
