@@ -7,6 +7,7 @@
 // in staged mode.
 #include <optional>
 
+#include "block_types.h"
 #include "columns/column_common.h"
 #include "columns/decimal.h"
 #include "qv/extract/sink.h"
@@ -235,9 +236,9 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractColumnNetwork(const std::string& blockId, const std::string& blockType)
+int extract::ExtractColumnNetwork(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    return ColumnNetwork(*this, blockId, blockType).Extract() ? 1 : 0;
+    return ColumnNetwork(blocks, blockId, blockType).Extract() ? 1 : 0;
 }
 
 }  // namespace qv

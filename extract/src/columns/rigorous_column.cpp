@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "block_types.h"
 #include "columns/column_common.h"
 #include "columns/decimal.h"
 #include "qv/extract/sink.h"
@@ -310,9 +311,9 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractRigorousColumn(const std::string& blockId, const std::string& blockType)
+int extract::ExtractRigorousColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    return RigorousColumn(*this, blockId, blockType).Extract() ? 1 : 0;
+    return RigorousColumn(blocks, blockId, blockType).Extract() ? 1 : 0;
 }
 
 }  // namespace qv
