@@ -2,6 +2,17 @@
 // other with a range check (DISP_E_OVERFLOW) and rounding half to even, to and
 // from text in the C locale (unparsable text gives DISP_E_TYPEMISMATCH), true
 // is -1, an object converts through its value property.
+//
+// What it converts, from and to: VT_EMPTY (to: nothing; VT_NULL only from
+// VT_EMPTY), VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_INT, VT_UI4, VT_UINT, VT_R4,
+// VT_R8, VT_BOOL, VT_BSTR, and VT_DISPATCH / VT_UNKNOWN (QueryInterface, or the
+// value property). A value is always copied to its own type. What it does not
+// convert, unlike the system's: VT_I8, VT_UI8, VT_DATE, VT_CY, VT_DECIMAL and
+// VT_ERROR, to or from another type, answer DISP_E_TYPEMISMATCH, as do arrays;
+// a type that is no automation type answers DISP_E_BADVARTYPE. The interface
+// converts its arguments only to VT_BSTR, VT_I4, VT_R8 and VT_DISPATCH, so a
+// client that passes one of the others for a text or number gets
+// DISP_E_TYPEMISMATCH here where the system would convert it.
 #include <algorithm>
 #include <cctype>
 #include <cfloat>

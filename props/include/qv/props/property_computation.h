@@ -77,7 +77,7 @@ struct CaseState {
 class CPropertyComputation {
 public:
     explicit CPropertyComputation(CQueryVireo& session);
-    virtual ~CPropertyComputation();
+    ~CPropertyComputation();
     CPropertyComputation(const CPropertyComputation&) = delete;
     CPropertyComputation& operator=(const CPropertyComputation&) = delete;
 
