@@ -114,7 +114,7 @@ void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& b
     blockNode_ = std::move(block);
     inputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Input");
     outputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Output");
-    DispatchBlock(extract::Upper(blockType), blockId);
+    DispatchBlock(ToUpper(blockType), blockId);
     inputNode_.Reset();
     outputNode_.Reset();
     blockNode_.Reset();

@@ -13,7 +13,6 @@
 namespace qv::extract {
 
 using qv::EqualsNoCase;
-inline std::string Upper(std::string text) { return ToUpper(std::move(text)); }
 
 // "H1.H2.B3" -> {"H1.H2", "B3"}; a name without a full stop has no hierarchy path.
 struct DottedName {
