@@ -2,7 +2,8 @@
 // of 1,000, 10,000 and 50,000 blocks (about 2.5 streams per block, a mix of
 // unit types, columns, hierarchies two deep, utilities) and of every example
 // case. For the generated cases: the time per block of the best of a few runs
-// and its ratio to the smallest size. For every case: the sink calls, the
+// and its ratio to the smallest size. Times are the thread's CPU time, which a
+// machine busy with other work changes far less than the time on the clock. For every case: the sink calls, the
 // simulator operations per sink call (every call the extraction makes on the
 // simulator's interfaces, as the stand-in counts them: one round trip each to
 // a simulator in another process) and, as the floor to compare them with, the
@@ -11,8 +12,9 @@
 // Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000 within
 // 1.1x that at 1,000; at most 4 operations per sink call.
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,14 @@ struct Run {
     std::uint64_t operations = 0;
 };
 
+// CPU time of this thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One full extraction on a fresh session.
 Run Extract(const LoadedCase& c, qvclient::RecordingSink& sink)
 {
@@ -80,10 +90,10 @@ Run Extract(const LoadedCase& c, qvclient::RecordingSink& sink)
     session.extractSink.Attach(&sink, false);
     qv::ResetRunStatusChecked();
     const std::uint64_t operationsBefore = qv::sim::Operations();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     if (qv::GetFlowSheetData(session) != S_OK) std::fprintf(stderr, "extraction failed\n");
     Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = ThreadSeconds() - start;
     run.operations = qv::sim::Operations() - operationsBefore;
     run.calls = sink.callCount();
     return run;
@@ -127,7 +137,7 @@ double PerCall(const Run& run)
 
 void GeneratedCases(const std::vector<int>& sizes)
 {
-    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "seconds", "us per block", "ratio", "sink calls",
+    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "cpu s", "us per block", "ratio", "sink calls",
                 "ops/call", "floor/call");
     double firstPerBlock = 0.0;
     for (int blocks : sizes) {
