@@ -100,7 +100,6 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         if (tree.Text(outputNode_.Get(), "COLDOUT") == utilityId) duty = -std::fabs(duty);
         else if (tree.Text(outputNode_.Get(), "HOTOUT") == utilityId) duty = std::fabs(duty);
     }
-    constexpr std::int32_t kPowerCategory = 47, kMassFlowCategory = 10;
     if (category == kPowerCategory) {
         duty = usage;
         usage = kMissing;

@@ -38,7 +38,6 @@ ComPtr<ISimNode> FindCompositionNode(const SimTree& tree, ISimNode* stream);
 template <class Visit>
 void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&& visit)
 {
-    constexpr std::int32_t kMassFlowCategory = 10;
     session.connection.tree.ForEachChild(usageNode, [&](TreeChild& utility) {
         if (utility.name().empty()) return true;
         if (session.mode.isFromTubewise &&

@@ -5,17 +5,17 @@
 namespace qv {
 namespace {
 
-int g_libraryState = 1;
+LibraryRunState g_libraryState = kRunMustStart;
 PropertyLibraryEntryPoints g_entryPoints;
 HMODULE g_boundModule = nullptr;
 bool g_bound = false;
 
 }  // namespace
 
-int LibraryState() { return g_libraryState; }
+LibraryRunState LibraryState() { return g_libraryState; }
 void ResetLibraryState()
 {
-    g_libraryState = 1;
+    g_libraryState = kRunMustStart;
     g_bound = false;
     ForgetPreparedStreams();
 }
@@ -30,7 +30,7 @@ void BindEntryPointsOnce(HMODULE module, void (*bind)(HMODULE, PropertyLibraryEn
     g_bound = true;
 }
 
-void SetState(int state)
+void SetState(LibraryRunState state)
 {
     if (state != g_libraryState) ForgetPreparedStreams();
     g_libraryState = state;

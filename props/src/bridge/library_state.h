@@ -11,6 +11,6 @@ namespace qv::library_state {
 // module bound last (the binding is kept until ResetLibraryState).
 void BindEntryPointsOnce(HMODULE module, void (*bind)(HMODULE, PropertyLibraryEntryPoints&));
 // A change of the run state drops the prepared streams of the run before.
-void SetState(int state);
+void SetState(LibraryRunState state);
 
 }  // namespace qv::library_state

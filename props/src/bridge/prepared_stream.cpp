@@ -76,8 +76,8 @@ CaseState ReadCaseState(const CQueryVireo& session)
 bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool validPhases, int& options)
 {
     const CQueryVireo& session = *b.session;
-    const bool keepable =
-        b.caseState.known && b.caseState.resultsCurrent && !session.options.propOptionsSet && LibraryState() == 0;
+    const bool keepable = b.caseState.known && b.caseState.resultsCurrent && !session.options.propOptionsSet &&
+                          LibraryState() == kRunActive;
     const Key key{&session, streamId, validPhases};
     if (keepable) {
         const auto found = prepared.find(key);

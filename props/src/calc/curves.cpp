@@ -42,11 +42,7 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
     return 0;
 }
 
-void PrepareFixedArguments(CPropertyComputation& b)
-{
-    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
-    b.NormalizeFlashLimits();
-}
+void PrepareFixedArguments(CPropertyComputation& b) { b.NormalizeFlashLimits(); }
 
 int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveRequest& r, CurveResult& result)
 {

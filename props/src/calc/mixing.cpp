@@ -86,7 +86,7 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     const double zero = 0.0;
     double vapourFraction = 0.0;
     QvInt status = 0;
-    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &code,
+    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &kFixedArgument, &kFixedArgument, &kFixedArgument, &code,
                            &b.phaseCode, &b.singlePhase, b.optionIndices, &s.t, &s.p, &vapourFraction, &s.h, &zero,
                            &one, &b.maxIterations, &b.tolerance, &status);
     if (status < 0 || !LibraryValuesFinite(*b.session, {s.h})) {
@@ -95,9 +95,9 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
         return kNotAvailable;
     }
     const QvInt words = b.idWords;
-    b.library().FILLSTRINFO(s.packedId.data(), &words, flows.data(), &s.t, &s.p, &s.h, &b.fixedArg1, &b.fixedArg2,
-                            &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations, &b.tolerance,
-                            &status);
+    b.library().FILLSTRINFO(s.packedId.data(), &words, flows.data(), &s.t, &s.p, &s.h, &kFixedArgument, &kFixedArgument,
+                            &kFixedArgument, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations,
+                            &b.tolerance, &status);
     if (status < 0) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine", s.id.c_str());
@@ -174,8 +174,8 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
     const QvInt count = static_cast<QvInt>(kept.size()), words = b.idWords;
     QvInt status = 0;
     b.library().MIXSTREAMS(&count, table.data(), &words, &result.enthalpy, &result.pressure, &result.vapourFraction,
-                           &result.temperature, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &b.phaseCode, &b.singlePhase,
-                           &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
+                           &result.temperature, &kFixedArgument, &kFixedArgument, &kFixedArgument, &b.phaseCode,
+                           &b.singlePhase, &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
     if (status < 0) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
@@ -234,7 +234,6 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
         WriteErrorLog(&session, kLogWarning, "no stream has valid input data");
         return E_FAIL;
     }
-    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (!PackIds(b, streams)) return E_FAIL;
     b.phaseCode = 2;

@@ -47,7 +47,7 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
 {
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    const bool started = bridge.InitializePropertyLibrary() == 1;
+    const bool started = bridge.InitializePropertyLibrary() == kLibraryReady;
     const OptionList* kind = nullptr;
     for (const OptionList& l : kOptionLists)
         if (listName.size() >= 4 && EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
