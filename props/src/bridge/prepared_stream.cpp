@@ -35,32 +35,20 @@ using Key = std::tuple<const CQueryVireo*, std::string, bool>;  // session, stre
 std::map<Key, Prepared> prepared;
 std::map<const CQueryVireo*, Simulation> simulation;
 
-void Keep(const CPropertyComputation& b, Prepared& p)
+// The fluid's fields, from the bridge into what is kept or back (the same names on both).
+template <class From, class To>
+void CopyFluid(const From& from, To& to)
 {
-    p.moleFlows = b.moleFlows;
-    p.componentValues = b.componentValues;
-    p.totalMoleFlow = b.totalMoleFlow;
-    p.totalMassFlow = b.totalMassFlow;
-    p.tolerance = b.tolerance;
-    p.nComponents = b.nComponents;
-    p.maxIterations = b.maxIterations;
-    p.phaseCode = b.phaseCode;
-    p.singlePhase = b.singlePhase;
-    std::copy(std::begin(b.optionIndices), std::end(b.optionIndices), p.optionIndices);
-}
-
-void Restore(const Prepared& p, CPropertyComputation& b)
-{
-    b.moleFlows = p.moleFlows;
-    b.componentValues = p.componentValues;
-    b.totalMoleFlow = p.totalMoleFlow;
-    b.totalMassFlow = p.totalMassFlow;
-    b.tolerance = p.tolerance;
-    b.nComponents = p.nComponents;
-    b.maxIterations = p.maxIterations;
-    b.phaseCode = p.phaseCode;
-    b.singlePhase = p.singlePhase;
-    std::copy(std::begin(p.optionIndices), std::end(p.optionIndices), b.optionIndices);
+    to.moleFlows = from.moleFlows;
+    to.componentValues = from.componentValues;
+    to.totalMoleFlow = from.totalMoleFlow;
+    to.totalMassFlow = from.totalMassFlow;
+    to.tolerance = from.tolerance;
+    to.nComponents = from.nComponents;
+    to.maxIterations = from.maxIterations;
+    to.phaseCode = from.phaseCode;
+    to.singlePhase = from.singlePhase;
+    std::copy(std::begin(from.optionIndices), std::end(from.optionIndices), std::begin(to.optionIndices));
 }
 
 }  // namespace
@@ -83,7 +71,7 @@ bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool va
         const auto found = prepared.find(key);
         if (found != prepared.end() && found->second.state == b.caseState) {
             sys::PumpMessages();  // as gathering does
-            Restore(found->second, b);
+            CopyFluid(found->second, b);
             options = found->second.options;
             return true;
         }
@@ -96,7 +84,7 @@ bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool va
         Prepared& p = prepared[key];
         p.state = b.caseState;
         p.options = options;
-        Keep(b, p);
+        CopyFluid(b, p);
     }
     return true;
 }

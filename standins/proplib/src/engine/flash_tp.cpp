@@ -238,24 +238,31 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     bool newtonTried = false;
-    // From a neighbouring solution (ln K within some 1e-4, substitution at a
-    // rate of some 0.1) Newton's method may start at once.
-    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+    // Newton's method from the present ln K; where it fails, substitution goes
+    // on from where it started.
+    auto tryNewton = [&](bool splitReady) -> std::optional<bool> {
         newtonTried = true;
         thread_local std::vector<double> start;
         start = lnK;
         const double startBeta = beta;
-        switch (Newton(f, z, t, p, lnK, beta, w, inner, split)) {
+        switch (Newton(f, z, t, p, lnK, beta, w, inner, splitReady)) {
             case NewtonResult::Converged:
                 return true;
             case NewtonResult::Trivial:
                 return false;
             case NewtonResult::Failed:
-                lnK.swap(start);
-                beta = startBeta;
-                split = false;
                 break;
         }
+        lnK.swap(start);
+        beta = startBeta;
+        std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
+        return std::nullopt;
+    };
+    // From a neighbouring solution (ln K within some 1e-4, substitution at a
+    // rate of some 0.1) Newton's method may start at once.
+    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+        if (const std::optional<bool> done = tryNewton(split)) return *done;
+        split = false;
     }
     int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
@@ -277,22 +284,9 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
         }
         const double lambda = den != 0.0 ? num / den : 0.0;
         if (!newtonTried && it > 0 && NewtonPays(n, change, lambda, inner.tolerance)) {
-            newtonTried = true;
-            thread_local std::vector<double> start;
-            start = lnK;
-            const double startBeta = beta;
-            switch (Newton(f, z, t, p, lnK, beta, w, inner, false)) {
-                case NewtonResult::Converged:
-                    return true;
-                case NewtonResult::Trivial:
-                    return false;
-                case NewtonResult::Failed:
-                    lnK.swap(start);  // substitution goes on where Newton started
-                    beta = startBeta;
-                    std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
-                    sinceExtrapolation = 0;
-                    continue;
-            }
+            if (const std::optional<bool> done = tryNewton(false)) return *done;
+            sinceExtrapolation = 0;
+            continue;
         }
         if (++sinceExtrapolation >= kExtrapolateEvery && lambda > 0.0 && lambda < 0.98) {
             for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
