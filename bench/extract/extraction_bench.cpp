@@ -3,14 +3,18 @@
 // unit types, columns, hierarchies two deep, utilities) and of every example
 // case. For the generated cases: the time per block of the best of a few runs
 // and its ratio to the smallest size. Times are the thread's CPU time, which a
-// machine busy with other work changes far less than the time on the clock. For every case: the sink calls, the
-// simulator operations per sink call (every call the extraction makes on the
-// simulator's interfaces, as the stand-in counts them: one round trip each to
-// a simulator in another process) and, as the floor to compare them with, the
-// distinct values the sink calls carry per call (each argument, and each
-// number of a number list, counted once per extraction by its type and value).
-// Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000 within
-// 1.1x that at 1,000; at most 4 operations per sink call.
+// machine busy with other work changes far less than the time on the clock.
+// For every case: the sink calls, the simulator operations per sink call
+// (every call the extraction makes on the simulator's interfaces, as the
+// stand-in counts them: one round trip each to a simulator in another
+// process) and two floors to compare them with, per sink call: the operations
+// the reads made need ("needed": every read once, every node or list read
+// from fetched once, nothing fetched that is not used; a number costs its
+// lookup and the three reads of attribute 3, attribute 2 and the value in
+// units), and the distinct values the sink calls carry (each argument, and
+// each number of a number list, counted once per extraction by its type and
+// value). Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000
+// within 1.1x that at 1,000; at most 4 operations per sink call.
 
 #include <time.h>
 
@@ -113,11 +117,18 @@ Run Fastest(const LoadedCase& c, int runs)
     return best;
 }
 
-// The distinct values the recorded calls carry, per call.
-double FloorPerCall(const LoadedCase& c)
+// The floors of one case, per sink call.
+struct Floors {
+    double needed = 0.0;  // operations the reads made need
+    double values = 0.0;  // distinct values the calls carry
+};
+
+Floors FloorsPerCall(const LoadedCase& c)
 {
     qvclient::RecordingSink sink;
-    Extract(c, sink);
+    qv::sim::StartCallTally();
+    const Run run = Extract(c, sink);
+    const qv::sim::CallTally tally = qv::sim::StopCallTally();
     const std::vector<qvclient::Json> calls = sink.TakeRecords();
     std::unordered_set<std::string> values;
     for (const qvclient::Json& call : calls) {
@@ -127,7 +138,10 @@ double FloorPerCall(const LoadedCase& c)
                 for (const qvclient::Json& number : arg) values.insert(number.dump());
         }
     }
-    return calls.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(calls.size());
+    if (calls.empty()) return {};
+    const auto perCall = [&](double n) { return n / static_cast<double>(calls.size()); };
+    return {perCall(static_cast<double>(run.operations - tally.repeated - tally.unused)),
+            perCall(static_cast<double>(values.size()))};
 }
 
 double PerCall(const Run& run)
@@ -137,16 +151,17 @@ double PerCall(const Run& run)
 
 void GeneratedCases(const std::vector<int>& sizes)
 {
-    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "cpu s", "us per block", "ratio", "sink calls",
-                "ops/call", "floor/call");
+    std::printf("%8s %10s %13s %7s %11s %9s %12s %12s\n", "blocks", "cpu s", "us per block", "ratio", "sink calls",
+                "ops/call", "needed/call", "values/call");
     double firstPerBlock = 0.0;
     for (int blocks : sizes) {
         const LoadedCase c = Generated(blocks);
         const Run run = Fastest(c, std::max(3, 20000 / blocks));
         const double perBlock = run.seconds / blocks * 1e6;
         if (firstPerBlock == 0.0) firstPerBlock = perBlock;
-        std::printf("%8d %10.4f %13.2f %7.2f %11zu %9.2f %11.2f\n", blocks, run.seconds, perBlock,
-                    perBlock / firstPerBlock, run.calls, PerCall(run), FloorPerCall(c));
+        const Floors floors = FloorsPerCall(c);
+        std::printf("%8d %10.4f %13.2f %7.2f %11zu %9.2f %12.2f %12.2f\n", blocks, run.seconds, perBlock,
+                    perBlock / firstPerBlock, run.calls, PerCall(run), floors.needed, floors.values);
     }
 }
 
@@ -156,12 +171,14 @@ void Examples()
     for (const auto& entry : std::filesystem::recursive_directory_iterator(QV_EXAMPLES_DIR))
         if (entry.path().extension() == ".vxw") cases.push_back(entry.path());
     std::sort(cases.begin(), cases.end());
-    std::printf("\n%-34s %11s %9s %11s\n", "example", "sink calls", "ops/call", "floor/call");
+    std::printf("\n%-34s %11s %9s %12s %12s\n", "example", "sink calls", "ops/call", "needed/call", "values/call");
     for (const std::filesystem::path& path : cases) {
         const LoadedCase c = Load({}, path.string());
         const Run run = Fastest(c, 1);
         const std::string name = std::filesystem::relative(path, QV_EXAMPLES_DIR).string();
-        std::printf("%-34s %11zu %9.2f %11.2f\n", name.c_str(), run.calls, PerCall(run), FloorPerCall(c));
+        const Floors floors = FloorsPerCall(c);
+        std::printf("%-34s %11zu %9.2f %12.2f %12.2f\n", name.c_str(), run.calls, PerCall(run), floors.needed,
+                    floors.values);
     }
 }
 

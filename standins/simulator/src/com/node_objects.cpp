@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "com/call_tally.h"
 #include "com/fault_injection.h"
 #include "com/object_base.h"
 #include "qv/platform/system.h"
@@ -86,6 +87,26 @@ std::string_view PathText(BSTR path)
     return buffer;
 }
 
+// The calls the tally tells apart.
+enum class Call : std::uint64_t {
+    Name = 1,
+    Value,
+    Attribute,
+    Children,
+    Lookup,
+    ValueInUnits,
+    Highlight,
+    ClearHighlights,
+    Count,
+    DimensionSize,
+    Item,
+    Label,
+};
+
+// One call with its arguments, as the tally knows it.
+std::uint64_t Question(Call call, std::uint64_t argument) { return (argument << 4) ^ static_cast<std::uint64_t>(call); }
+std::uint64_t TextArgument(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
 // What the node and list objects share: the state, the document, the node,
 // and their part in the live-reference count.
 class NodeHandle {
@@ -100,6 +121,25 @@ public:
     NodeHandle& operator=(const NodeHandle&) = delete;
 
     const CaseDocument& doc() const { return *document_; }
+
+    // Counts a call that reads from this node (or from the list of its
+    // children) and tells a running tally what it asked.
+    void CountRead(bool list, Call call, std::uint64_t argument = 0) const
+    {
+        CountOperation();
+        if (CallTallyRunning().load(std::memory_order_relaxed))
+            TallyRead(Key(list), TallyKey(document_.get(), node_, Question(call, argument) << 1 | list));
+    }
+    // Tells a running tally that a call of this node or list handed out
+    // `handed` (a node, or with `handedList` the list of its children), or
+    // with kNoNode that it found nothing.
+    void TallyHandOut(bool list, Call call, std::uint64_t argument, NodeId handed, bool handedList = false) const
+    {
+        if (!CallTallyRunning().load(std::memory_order_relaxed)) return;
+        if (handed == kNoNode)
+            TallyRead(Key(list), TallyKey(document_.get(), node_, Question(call, argument) << 1 | list));
+        else TallyHanded(Key(list), TallyKey(document_.get(), handed, handedList ? 1 : 0));
+    }
     SimulatorState& state() const { return *state_; }
     NodeId node() const { return node_; }
 
@@ -189,6 +229,8 @@ public:
     }
 
 private:
+    std::uint64_t Key(bool list) const { return TallyKey(document_.get(), node_, list ? 1 : 0); }
+
     std::shared_ptr<SimulatorState> state_;
     std::shared_ptr<CaseDocument> document_;
     NodeId node_;
@@ -236,7 +278,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetNodeName(VARIANT, BSTR* name) override
     {
-        CountOperation();
+        h_.CountRead(false, Call::Name);
         FaultHit hit;
         if (FaultyCall(CallKind::Read, hit)) {
             // A name has no other type: a fault that retypes gives it a name of its own.
@@ -248,12 +290,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetNodeValue(VARIANT, VARIANT* value) override
     {
-        CountOperation();
+        h_.CountRead(false, Call::Value);
         return Value(value);
     }
     HRESULT STDMETHODCALLTYPE GetNodeAttribute(int attribute, VARIANT, VARIANT* value) override
     {
-        CountOperation();
+        h_.CountRead(false, Call::Attribute, static_cast<std::uint32_t>(attribute));
         return Guarded([&] {
             return h_.ReadWithFaults(CallKind::Attribute, value,
                                      [&] { return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value); });
@@ -266,7 +308,11 @@ public:
             if (children) *children = nullptr;
             return E_FAIL;
         }
-        return Guarded([&] { return h_.HandChildren(children); });
+        return Guarded([&] {
+            const HRESULT hr = h_.HandChildren(children);
+            h_.TallyHandOut(false, Call::Children, 0, children && *children ? h_.node() : kNoNode, true);
+            return hr;
+        });
     }
     HRESULT STDMETHODCALLTYPE LookupPath(BSTR path, ISimNode** node) override
     {
@@ -275,12 +321,19 @@ public:
         *node = nullptr;
         if (!path) return E_INVALIDARG;
         if (Fails(CallKind::Lookup)) return E_FAIL;
-        return Guarded([&] { return h_.Hand(h_.doc().FindPath(h_.node(), PathText(path)), node); });
+        return Guarded([&] {
+            const std::string_view text = PathText(path);
+            const NodeId found = h_.doc().FindPath(h_.node(), text);
+            h_.TallyHandOut(false, Call::Lookup, TextArgument(text), found);
+            return h_.Hand(found, node);
+        });
     }
     // Numbers are stored in unit 1 of their category; other units are not offered.
-    HRESULT STDMETHODCALLTYPE GetValueInUnits(int, int unit, VARIANT* value) override
+    HRESULT STDMETHODCALLTYPE GetValueInUnits(int category, int unit, VARIANT* value) override
     {
-        CountOperation();
+        h_.CountRead(false, Call::ValueInUnits,
+                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(category)) << 32 |
+                         static_cast<std::uint32_t>(unit));
         if (unit != 1) {
             if (value) VariantInit(value);
             return E_INVALIDARG;
@@ -289,7 +342,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE HighlightNode() override
     {
-        CountOperation();
+        h_.CountRead(false, Call::Highlight);
         return Guarded([&] {
             const std::string path = h_.doc().PathOf(h_.node());
             h_.state().AddHighlight(path);
@@ -299,7 +352,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ClearHighlights() override
     {
-        CountOperation();
+        h_.CountRead(false, Call::ClearHighlights);
         return Guarded([&] {
             h_.state().ClearHighlights();
             h_.state().Record(RecordedCall("ClearHighlights"));
@@ -323,6 +376,12 @@ struct Locator {
     std::string name;
     std::size_t index = 0;
 };
+
+// A locator as the tally tells calls apart.
+std::uint64_t LocatorArgument(const Locator& l)
+{
+    return l.kind == Locator::Kind::Name ? TextArgument(l.name) : l.index * 3 + static_cast<std::uint64_t>(l.kind);
+}
 
 Locator ReadLocator(const VARIANT& v)
 {
@@ -353,7 +412,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE ListCount(int* count) override
     {
-        CountOperation();
+        h_.CountRead(true, Call::Count);
         if (Fails(CallKind::List)) {
             if (count) *count = 0;
             return E_FAIL;
@@ -362,7 +421,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ListDimensionSize(int dimension, int* size) override
     {
-        CountOperation();
+        h_.CountRead(true, Call::DimensionSize, static_cast<std::uint32_t>(dimension));
         if (!size) return E_POINTER;
         *size = 0;
         if (Fails(CallKind::List)) return E_FAIL;
@@ -391,12 +450,16 @@ public:
             if (locs[0].kind == Locator::Kind::None || locs[2].kind != Locator::Kind::None ||
                 locs[3].kind != Locator::Kind::None || locs[4].kind != Locator::Kind::None)
                 return E_INVALIDARG;
-            return h_.Hand(pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]), node);
+            const NodeId found = pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]);
+            h_.TallyHandOut(true, Call::Item, LocatorArgument(locs[0]) * 31 + LocatorArgument(locs[1]), found);
+            return h_.Hand(found, node);
         });
     }
     HRESULT STDMETHODCALLTYPE ListLabel(int dimension, int index, VARIANT, BSTR* label) override
     {
-        CountOperation();
+        h_.CountRead(true, Call::Label,
+                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(dimension)) << 32 |
+                         static_cast<std::uint32_t>(index));
         if (!label) return E_POINTER;
         *label = nullptr;
         if (Fails(CallKind::List)) return E_FAIL;

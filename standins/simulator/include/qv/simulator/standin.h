@@ -90,6 +90,21 @@ LONG LiveServerObjects();
 // IPersistFile and IVxwnStandIn calls are not counted. Never decreases.
 std::uint64_t Operations();
 
+// Tells the calls on nodes and lists a reader needs from those it could have
+// saved, from StartCallTally to StopCallTally (for benchmarks; it costs a
+// lookup in a table per call while it runs). `repeated`: calls that read
+// what was read before (the same node or list, method and arguments, failed
+// lookups included) or handed out a node or list handed out before;
+// `unused`: nodes and lists handed out on which no call was made. The other
+// calls are the floor of what was read: every read once, every node or list
+// read from fetched once.
+struct CallTally {
+    std::uint64_t repeated = 0;
+    std::uint64_t unused = 0;
+};
+void StartCallTally();
+CallTally StopCallTally();
+
 // A local server process around the stand-in ends with the last object its
 // clients hold: `hold` runs when any object is made or a class-factory lock
 // taken, `release` when one goes. Unset (in process) nothing runs.
