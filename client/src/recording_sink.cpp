@@ -200,18 +200,17 @@ HRESULT RecordingSink::Record(DISPID dispid, WORD flags, const DISPPARAMS* param
     if (params)
         args = entry && forms_ == ArgumentForms::Checked ? CheckedArguments(*entry, kind, *params)
                                                          : SentArguments(*params);
+    Json answer;
+    if (entry) {
+        if (std::string_view(kind) == "put") Remember(dispid, args);
+        else answer = Answer(dispid, args, result);
+    }
+    if (countOnly_) return outcome;
     Json record{{"dispid", dispid},
                 {"kind", kind},
                 {"name", entry ? Json(entry->name) : Json(nullptr)},
                 {"args", std::move(args)}};
-    if (entry) {
-        if (std::string_view(kind) == "put") Remember(dispid, record["args"]);
-        else {
-            Json answer = Answer(dispid, record["args"], result);
-            if (!answer.is_null()) record["result"] = std::move(answer);
-        }
-    }
-    if (countOnly_) return outcome;
+    if (!answer.is_null()) record["result"] = std::move(answer);
     records_.push_back(std::move(record));
     if (observer_) observer_(records_.back());
     return outcome;

@@ -1,5 +1,7 @@
 #include "sink_call.h"
 
+#include <stdexcept>
+
 #include "qv/tree/error_log.h"
 #include "qvarnex/sink_protocol.h"
 
@@ -7,29 +9,29 @@ namespace qv::sink {
 
 namespace {
 
-// Room for the arguments of the longest call, so that building one allocates
-// once.
-constexpr std::size_t kReservedArgs = 16;
-
 bool IsText(const VARIANT& v) { return (v.vt & ~VT_BYREF) == VT_BSTR; }
 
 }  // namespace
 
-SinkCall::SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid)
-{
-    args_.reserve(kReservedArgs);
-    bstrs_.reserve(kReservedArgs);
-}
+SinkCall::SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid) {}
 
+// A call with more arguments than any call of the protocol is a fault of this
+// program, caught in every test run.
 VARIANT& SinkCall::Push(VARTYPE type)
 {
-    VARIANT& v = args_.emplace_back();
+    if (argCount_ == kRoom) throw std::length_error("too many data-extraction arguments");
+    VARIANT& v = args_[argCount_++];
     VariantInit(&v);
     v.vt = type;
     return v;
 }
 
-BSTR SinkCall::KeepBstr(const std::string& text) { return bstrs_.emplace_back(text).Get(); }
+BSTR SinkCall::KeepBstr(const std::string& text)
+{
+    if (bstrCount_ == kRoom) throw std::length_error("too many data-extraction arguments");
+    bstrs_[bstrCount_] = Bstr(text);
+    return bstrs_[bstrCount_++].Get();
+}
 
 SinkCall& SinkCall::Text(const std::string& text)
 {
@@ -39,7 +41,8 @@ SinkCall& SinkCall::Text(const std::string& text)
 
 SinkCall& SinkCall::NullText()
 {
-    bstrs_.emplace_back();
+    if (bstrCount_ == kRoom) throw std::length_error("too many data-extraction arguments");
+    ++bstrCount_;
     Push(VT_BSTR).bstrVal = nullptr;
     return *this;
 }
@@ -80,12 +83,13 @@ SinkCall& SinkCall::Invoke(WORD flags)
 {
     if (!session_.extractSink.attached()) return *this;
     std::size_t slot = 0;
-    for (VARIANT& v : args_) {
+    for (std::size_t i = 0; i < argCount_; ++i) {
+        VARIANT& v = args_[i];
         if (!IsText(v)) continue;
         if (v.vt & VT_BYREF) v.pbstrVal = bstrs_[slot].InOut();
         ++slot;
     }
-    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, args_, result_.Receive());
+    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, {args_.data(), argCount_}, result_.Receive());
     if (FAILED(hr)) {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid_);
         WriteErrorLog(&session_, kLogWarning, "Data-extraction call %s failed (0x%08X); extraction goes on.",

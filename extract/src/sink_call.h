@@ -3,6 +3,8 @@
 // the session's extractSink. A failed call is logged with its name and result.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +13,17 @@
 #include "qv/platform/com.h"
 #include "qv/platform/variant.h"
 #include "qv/tree/session.h"
+#include "qvarnex/sink_protocol.h"
 
 namespace qv::sink {
+
+// Most arguments any call of the protocol takes.
+std::size_t constexpr MostSinkArguments()
+{
+    std::size_t most = 0;
+    for (const qvarnex::SinkEntry& e : qvarnex::kSinkProtocol) most = e.args.size() > most ? e.args.size() : most;
+    return most;
+}
 
 class SinkCall {
 public:
@@ -44,12 +55,18 @@ private:
     BSTR KeepBstr(const std::string& text);
     VARIANT& Push(VARTYPE type);
 
+    // Room for the longest call, so that building one allocates nothing but
+    // its texts.
+    static constexpr std::size_t kRoom = MostSinkArguments();
+
     CQueryVireo& session_;
     DISPID dispid_;
-    std::vector<VARIANT> args_;
+    std::array<VARIANT, kRoom> args_;
+    std::size_t argCount_ = 0;
     // One slot per text argument (null for a null text), in argument order;
     // by-reference texts are pointed at their slot when the call is made.
-    std::vector<Bstr> bstrs_;
+    std::array<Bstr, kRoom> bstrs_;
+    std::size_t bstrCount_ = 0;
     double emptyList_ = 0.0;  // target of an empty number list
     Variant result_;
 };

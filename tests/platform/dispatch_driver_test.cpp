@@ -16,13 +16,15 @@ TEST(DispatchDriver, ReversesArgumentsAndNamesThePutValue)
     driver.Attach(&object, false);
     EXPECT_EQ(object.references, 1u);
 
-    driver.Invoke(5, DISPATCH_METHOD, {I4(1), I4(2), I4(3)}, nullptr);
+    const VARIANT three[] = {I4(1), I4(2), I4(3)};
+    driver.Invoke(5, DISPATCH_METHOD, three, nullptr);
     ASSERT_EQ(object.lastArgs.size(), 3u);
     EXPECT_EQ(object.lastArgs[0].lVal, 3);
     EXPECT_EQ(object.lastArgs[2].lVal, 1);
     EXPECT_TRUE(object.lastNamed.empty());
 
-    driver.Invoke(6, DISPATCH_PROPERTYPUT, {I4(10), I4(20)}, nullptr);
+    const VARIANT put[] = {I4(10), I4(20)};
+    driver.Invoke(6, DISPATCH_PROPERTYPUT, put, nullptr);
     ASSERT_EQ(object.lastNamed.size(), 1u);
     EXPECT_EQ(object.lastNamed[0], DISPID_PROPERTYPUT);
     EXPECT_EQ(object.lastArgs[0].lVal, 20) << "the value is the last argument";

@@ -6,11 +6,12 @@
 
 namespace qv {
 
-HeldNodes::HeldNodes(const SimTree& tree) : tree_(tree), begin_(tree.held_.size()) { ++tree_.openScopes_; }
+HeldNodes::HeldNodes(const SimTree& tree) : tree_(tree), begin_(tree.heldCount_) { ++tree_.openScopes_; }
 
 HeldNodes::~HeldNodes()
 {
-    tree_.held_.resize(begin_);
+    for (std::size_t i = begin_; i < tree_.heldCount_; ++i) tree_.held_[i].Release();
+    tree_.heldCount_ = begin_;
     --tree_.openScopes_;
 }
 
@@ -18,11 +19,19 @@ SimTree::SimTree(const ComPtr<ISimNode>& root) : root_(root) {}
 
 SimTree::~SimTree() = default;
 
+SimTree::Held& SimTree::NewHeld() const
+{
+    if (heldCount_ == held_.size()) held_.emplace_back();
+    return held_[heldCount_++];
+}
+
 SimTree::Held* SimTree::Lookup(ISimNode* start, const std::string& path, bool byName) const
 {
     if (openScopes_ == 0) return nullptr;
-    for (auto h = held_.rbegin(); h != held_.rend(); ++h)
-        if (h->start.Get() == start && h->byName == byName && h->path == path) return &*h;
+    for (std::size_t i = heldCount_; i-- > 0;) {
+        Held& h = held_[i];
+        if (h.start.Get() == start && h.byName == byName && h.path == path) return &h;
+    }
     ComPtr<ISimNode> node;
     bool called = false;
     if (byName) {
@@ -31,7 +40,7 @@ SimTree::Held* SimTree::Lookup(ISimNode* start, const std::string& path, bool by
     } else {
         called = tree_detail::LookupPath(start, path, node);
     }
-    Held& h = held_.emplace_back();
+    Held& h = NewHeld();
     h.start = ComPtr<ISimNode>::Share(start);
     h.path = path;
     h.byName = byName;
@@ -43,10 +52,10 @@ SimTree::Held* SimTree::Lookup(ISimNode* start, const std::string& path, bool by
 SimTree::Held* SimTree::HeldFor(ISimNode* node, bool make) const
 {
     if (openScopes_ == 0 || !node) return nullptr;
-    for (auto h = held_.rbegin(); h != held_.rend(); ++h)
-        if (h->node.Get() == node) return &*h;
+    for (std::size_t i = heldCount_; i-- > 0;)
+        if (held_[i].node.Get() == node) return &held_[i];
     if (!make) return nullptr;
-    Held& h = held_.emplace_back();
+    Held& h = NewHeld();
     h.called = true;
     h.node = ComPtr<ISimNode>::Share(node);
     return &h;
@@ -55,8 +64,8 @@ SimTree::Held* SimTree::HeldFor(ISimNode* node, bool make) const
 SimTree::Held* SimTree::HeldForList(ISimNodeList* list) const
 {
     if (!list) return nullptr;
-    for (auto h = held_.rbegin(); h != held_.rend(); ++h)
-        if (h->list.Get() == list) return &*h;
+    for (std::size_t i = heldCount_; i-- > 0;)
+        if (held_[i].list.Get() == list) return &held_[i];
     return nullptr;
 }
 

@@ -24,6 +24,16 @@ struct SimTree::Held {
     std::optional<std::int32_t> count;
     std::optional<double> number;
     std::optional<std::int32_t> category;  // attribute 2, -1 when it is no integer
+
+    // Back to an empty entry, its references released; the path keeps its
+    // room for the next entry made in this place.
+    void Release()
+    {
+        std::string room = std::move(path);
+        room.clear();
+        *this = Held();
+        path = std::move(room);
+    }
 };
 
 }  // namespace qv

@@ -24,7 +24,7 @@ void DispatchDriver::Detach()
     if (object && release) object->Release();
 }
 
-HRESULT DispatchDriver::Invoke(DISPID dispid, WORD flags, const std::vector<VARIANT>& args, VARIANT* result)
+HRESULT DispatchDriver::Invoke(DISPID dispid, WORD flags, std::span<const VARIANT> args, VARIANT* result)
 {
     if (!object_) return E_POINTER;
     // The callee reads the arguments last to first; the copies are shallow

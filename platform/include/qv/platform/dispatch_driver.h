@@ -4,8 +4,8 @@
 // reference.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "qv/platform/com.h"
 
@@ -27,7 +27,7 @@ public:
     // for DISPPARAMS). For DISPATCH_PROPERTYPUT the last argument is the value
     // and carries the named argument DISPID_PROPERTYPUT. `result` may be null.
     // The argument VARIANTs stay owned by the caller.
-    HRESULT Invoke(DISPID dispid, WORD flags, const std::vector<VARIANT>& args, VARIANT* result);
+    HRESULT Invoke(DISPID dispid, WORD flags, std::span<const VARIANT> args, VARIANT* result);
 
 private:
     IDispatch* object_ = nullptr;

@@ -232,9 +232,14 @@ private:
     ComPtr<ISimNode> Found(ISimNode* start, const std::string& path, bool byName, bool* called = nullptr) const;
 
     const ComPtr<ISimNode>& root_;
-    // The entries of every open scope, innermost last. An entry's address
-    // holds only until the next entry is added.
+    // A new entry of the innermost scope.
+    Held& NewHeld() const;
+
+    // The entries of every open scope, innermost last: the first heldCount_
+    // of held_ (those after them are empty, kept for their room). An entry's
+    // address holds only until the next entry is added.
     mutable std::vector<Held> held_;
+    mutable std::size_t heldCount_ = 0;
     mutable std::size_t openScopes_ = 0;
 };
 
