@@ -103,8 +103,10 @@ Run Extract(const LoadedCase& c, qvclient::RecordingSink& sink)
     return run;
 }
 
-// The fastest of `runs` extractions that only count their sink calls.
-Run Fastest(const LoadedCase& c, int runs)
+// The fastest of `runs` extractions that only count their sink calls (kept
+// out of line, so that a profile can be limited to it:
+// valgrind --tool=callgrind --toggle-collect='*Fastest*').
+[[gnu::noinline]] Run Fastest(const LoadedCase& c, int runs)
 {
     Run best;
     best.seconds = 1e30;

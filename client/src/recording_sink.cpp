@@ -58,7 +58,28 @@ void SetLong(VARIANT* result, const Json& value)
     result->lVal = value.is_number_integer() ? value.get<LONG>() : 0;
 }
 
-std::string BlockKey(const Json& args) { return args.empty() ? std::string() : JsonKey(args[0]); }
+// The block a count or side belongs to: the text of the first argument (any
+// other value by its JSON text, marked so that it matches no text).
+std::string BlockKey(const Json& args)
+{
+    if (args.empty()) return std::string();
+    return args[0].is_string() ? args[0].get<std::string>() : "\x01" + JsonKey(args[0]);
+}
+
+// A well-formed put or get of a feed or product count: the block's text
+// first, and for a put the count last under DISPID_PROPERTYPUT. A counting
+// sink answers these without reading the call into JSON (extraction sends
+// two for every block).
+bool PlainCountCall(DISPID dispid, WORD flags, const DISPPARAMS* params)
+{
+    if ((dispid != kFeedCount && dispid != kProductCount) || !params || !params->rgvarg) return false;
+    const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+    const UINT count = put ? 2 : 1;
+    if (params->cArgs != count || params->rgvarg[count - 1].vt != VT_BSTR) return false;
+    if (!put) return (flags & DISPATCH_PROPERTYGET) != 0 && params->cNamedArgs == 0;
+    return params->rgvarg[0].vt == VT_I4 && params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
+           params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+}
 
 // The arguments of one call in call order (DISPPARAMS holds them last first).
 std::vector<const VARIANT*> InCallOrder(const DISPPARAMS& params)
@@ -194,6 +215,17 @@ HRESULT RecordingSink::Record(DISPID dispid, WORD flags, const DISPPARAMS* param
     if (failure_ != S_OK) outcome = failure_;
     if (result) VariantInit(result);
     if (countOnly_ && !(entry && AnswerNeedsArguments(*entry))) return outcome;
+    if (countOnly_ && PlainCountCall(dispid, flags, params)) {
+        std::unordered_map<std::string, Json>& counts = dispid == kFeedCount ? feedCounts_ : productCounts_;
+        std::string key = qv::sys::FromBstr(params->rgvarg[params->cArgs - 1].bstrVal);
+        if (params->cArgs == 2) {
+            counts[std::move(key)] = params->rgvarg[0].lVal;
+        } else if (result) {
+            const auto it = counts.find(key);
+            SetLong(result, it == counts.end() ? Json(0) : it->second);
+        }
+        return outcome;
+    }
 
     const char* kind = KindName(entry, flags);
     Json args = Json::array();
@@ -231,7 +263,7 @@ Json RecordingSink::Answer(DISPID dispid, const Json& args, VARIANT* result)
     qv::Variant ignored;
     VARIANT* out = result ? result : ignored.InOut();
     const std::string key = BlockKey(args);
-    auto lastPut = [&](const std::map<std::string, Json>& values, const Json& none) {
+    auto lastPut = [&](const std::unordered_map<std::string, Json>& values, const Json& none) {
         auto it = values.find(key);
         return it == values.end() ? none : it->second;
     };

@@ -15,8 +15,8 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "json_text.h"
@@ -69,7 +69,7 @@ private:
 
     std::string targetProgram_;
     ArgumentForms forms_;
-    std::map<std::string, Json> feedCounts_, productCounts_, hotSideLocations_;
+    std::unordered_map<std::string, Json> feedCounts_, productCounts_, hotSideLocations_;
     std::vector<Json> records_;
     std::function<void(const Json&)> observer_;
     std::size_t callCount_ = 0;

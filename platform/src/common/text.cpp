@@ -2,7 +2,9 @@
 // the same code over the system's conversions on Windows and ours elsewhere.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "qv/platform/system.h"
 
@@ -31,16 +33,32 @@ namespace {
 // Plain ASCII reads the same in every ANSI code page and in UTF-8, so it is
 // copied unit by unit without the code-page conversion: names and paths
 // crossing the interface nearly always are plain ASCII.
-template <class Unit>
-bool IsAscii(const Unit* text, std::size_t length)
+// Texts are short and nearly always plain: narrow text is checked eight
+// characters at a time, wide text in one pass without an early exit.
+bool IsAscii(const char* text, std::size_t length)
 {
-    return std::all_of(text, text + length, [](Unit c) { return static_cast<std::uint32_t>(c) < 0x80; });
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < length; ++i) bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
+bool IsAscii(const wchar_t* text, std::size_t length)
+{
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < length; ++i) bits |= static_cast<std::uint32_t>(text[i]);
+    return bits < 0x80;
 }
 
 // Converts `narrow` into the buffer `allocate(count)` returns for its count of
 // wide characters; nothing is written when it returns null.
 template <class Allocate>
-void WidenInto(const std::string& narrow, Allocate&& allocate)
+void WidenInto(std::string_view narrow, Allocate&& allocate)
 {
     const bool convertible = !narrow.empty() && narrow.size() <= 0x7FFFFFFF;
     const bool ascii = IsAscii(narrow.data(), narrow.size());
@@ -69,11 +87,13 @@ std::wstring Widen(const std::string& narrow)
 std::string Narrow(const wchar_t* wide, std::size_t length)
 {
     if (!wide || length == 0 || length > 0x7FFFFFFF) return {};
-    // Copied while it stays plain ASCII; converted from the start otherwise.
-    std::string narrow(length, '\0');
-    std::size_t i = 0;
-    for (; i < length && static_cast<std::uint32_t>(wide[i]) < 0x80; ++i) narrow[i] = static_cast<char>(wide[i]);
-    if (i == length) return narrow;
+    // Plain ASCII is copied unit by unit; other text is converted.
+    if (IsAscii(wide, length)) {
+        std::string narrow(length, '\0');
+        for (std::size_t i = 0; i < length; ++i) narrow[i] = static_cast<char>(wide[i]);
+        return narrow;
+    }
+    std::string narrow;
     int count = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
     narrow.resize(static_cast<std::size_t>(count));
     if (count > 0)
@@ -85,19 +105,11 @@ std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), wide.s
 
 std::string FromBstr(BSTR bstr) { return Narrow(bstr, SysStringLen(bstr)); }
 
-// Converted straight into the new BSTR: one allocation per text. Plain ASCII
-// is copied in the same pass that checks it; text that is not is converted
-// from the start.
-BSTR ToBstr(const std::string& narrow)
+// Converted straight into the new BSTR: one allocation per text.
+BSTR ToBstr(std::string_view narrow)
 {
     if (narrow.empty() || narrow.size() > 0x7FFFFFFF) return SysAllocStringLen(nullptr, 0);
-    BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(narrow.size()));
-    if (!bstr) return nullptr;
-    std::size_t i = 0;
-    for (; i < narrow.size() && static_cast<unsigned char>(narrow[i]) < 0x80; ++i) bstr[i] = narrow[i];
-    if (i == narrow.size()) return bstr;
-    SysFreeString(bstr);
-    bstr = nullptr;
+    BSTR bstr = nullptr;
     WidenInto(narrow, [&](int count) {
         bstr = SysAllocStringLen(nullptr, static_cast<UINT>(count));
         return bstr;

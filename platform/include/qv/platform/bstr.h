@@ -36,7 +36,10 @@ public:
     Bstr& operator=(const Bstr&) = delete;
     ~Bstr() { Reset(); }
 
-    void Reset() { SysFreeString(std::exchange(value_, nullptr)); }
+    void Reset()
+    {
+        if (value_) SysFreeString(std::exchange(value_, nullptr));
+    }
     // Hands the BSTR to the caller, who now frees it.
     BSTR Detach() { return std::exchange(value_, nullptr); }
     BSTR Get() const { return value_; }

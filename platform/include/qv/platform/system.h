@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "qv/platform/com.h"
 
@@ -141,6 +142,6 @@ std::string Narrow(const std::wstring& wide);
 // A null BSTR reads as empty.
 std::string FromBstr(BSTR bstr);
 // Never returns null for a non-empty allocation failure-free call; the caller frees it.
-BSTR ToBstr(const std::string& narrow);
+BSTR ToBstr(std::string_view narrow);
 
 }  // namespace qv::sys

@@ -88,9 +88,23 @@ public:
     }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&value_); }
+    ~Variant() { Reset(); }
 
-    void Reset() { VariantClear(&value_); }
+    // Plain numbers and the empty value own nothing: they are cleared here,
+    // without the call (the reads of a tree make millions of them).
+    void Reset()
+    {
+        switch (value_.vt) {
+            case VT_EMPTY:
+            case VT_I4:
+            case VT_R8:
+            case VT_BOOL:
+                value_.vt = VT_EMPTY;
+                break;
+            default:
+                VariantClear(&value_);
+        }
+    }
     // Hands what is held to the caller, who now clears it; this one is left empty.
     VARIANT Detach()
     {

@@ -1,12 +1,46 @@
 #include "casedoc/name_table.h"
 
-#include <functional>
+#include <cstring>
 
 namespace qv::sim {
 
 namespace {
 
-std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name)); }
+// Names are short (a few to a few dozen characters): eight at a time, then
+// the rest, and a final mix so that the low bits, which pick the slot, depend
+// on every character. The length is mixed in first, so that the rests read
+// in overlapping pieces do not make names of different lengths collide.
+std::uint32_t HashOf(std::string_view name)
+{
+    constexpr std::uint64_t kMultiplier = 0xff51afd7ed558ccdull;
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, sizeof word);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 32;
+    }
+    // The last one to seven characters, read as two overlapping halves (or
+    // the first, middle and last character of a shorter rest).
+    const char* tail = name.data() + i;
+    const std::size_t left = name.size() - i;
+    std::uint64_t rest = 0;
+    if (left >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, tail, sizeof first);
+        std::memcpy(&last, tail + left - 4, sizeof last);
+        rest = first | static_cast<std::uint64_t>(last) << 32;
+    } else if (left > 0) {
+        rest = static_cast<unsigned char>(tail[0]) | static_cast<unsigned char>(tail[left / 2]) << 8 |
+               static_cast<unsigned char>(tail[left - 1]) << 16;
+    }
+    h = (h ^ rest) * kMultiplier;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
 
 std::uint64_t Mix(std::uint32_t a, std::uint32_t b)
 {

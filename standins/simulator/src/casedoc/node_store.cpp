@@ -215,6 +215,12 @@ NodeId CaseDocument::ChildAt(NodeId node, std::size_t index) const
     return index < n.childCount ? store_->children[n.childBegin + index] : kNoNode;
 }
 
+std::string_view CaseDocument::ChildName(NodeId node, std::size_t index) const
+{
+    const NodeId child = ChildAt(node, index);
+    return child == kNoNode ? std::string_view() : store_->names.View(store_->nodes[child].name);
+}
+
 NodeId CaseDocument::FindChild(NodeId node, std::string_view name) const
 {
     const std::uint32_t id = store_->names.Find(name);

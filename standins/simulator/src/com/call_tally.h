@@ -10,6 +10,7 @@ namespace qv::sim {
 
 // Whether a tally is running (one relaxed load per call while none is).
 std::atomic<bool>& CallTallyRunning();
+inline bool Tallying() { return CallTallyRunning().load(std::memory_order_relaxed); }
 
 // Identity of a node or list object of a document, or of one read of it.
 std::uint64_t TallyKey(const void* document, std::uint32_t node, std::uint64_t what);

@@ -79,11 +79,11 @@ std::string_view PathText(BSTR path)
 {
     thread_local std::string buffer;
     const std::size_t length = SysStringLen(path);
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < length; ++i) bits |= static_cast<std::uint32_t>(path[i]);
+    if (bits > 0x7f) return buffer = qv::sys::FromBstr(path);
     buffer.resize(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (path[i] > 0x7f) return buffer = qv::sys::FromBstr(path);
-        buffer[i] = static_cast<char>(path[i]);
-    }
+    for (std::size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>(path[i]);
     return buffer;
 }
 
@@ -107,12 +107,24 @@ enum class Call : std::uint64_t {
 std::uint64_t Question(Call call, std::uint64_t argument) { return (argument << 4) ^ static_cast<std::uint64_t>(call); }
 std::uint64_t TextArgument(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// What the node and list objects share: the state, the document, the node,
-// and their part in the live-reference count.
+// What every node and list object of one document shares: the stand-in's
+// state and the document. One reference to it per object, instead of one to
+// each: objects are made and dropped for nearly every read.
+struct NodeSource {
+    std::shared_ptr<SimulatorState> state;
+    std::shared_ptr<CaseDocument> document;
+};
+using SourceRef = std::shared_ptr<const NodeSource>;
+
+ISimNode* NewNode(const SourceRef& source, NodeId node);
+ISimNodeList* NewNodeList(const SourceRef& source, NodeId node);
+
+// What the node and list objects share: the source, the node, and their part
+// in the live-reference count.
 class NodeHandle {
 public:
-    NodeHandle(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document, NodeId node)
-        : state_(std::move(state)), document_(std::move(document)), node_(node)
+    NodeHandle(SourceRef source, NodeId node)
+        : source_(std::move(source)), document_(source_->document.get()), node_(node)
     {
         ++LiveNodeObjects();
     }
@@ -127,20 +139,17 @@ public:
     void CountRead(bool list, Call call, std::uint64_t argument = 0) const
     {
         CountOperation();
-        if (CallTallyRunning().load(std::memory_order_relaxed))
-            TallyRead(Key(list), TallyKey(document_.get(), node_, Question(call, argument) << 1 | list));
+        if (Tallying()) TallyRead(Key(list), TallyKey(document_, node_, Question(call, argument) << 1 | list));
     }
-    // Tells a running tally that a call of this node or list handed out
+    // Tells the running tally that a call of this node or list handed out
     // `handed` (a node, or with `handedList` the list of its children), or
     // with kNoNode that it found nothing.
     void TallyHandOut(bool list, Call call, std::uint64_t argument, NodeId handed, bool handedList = false) const
     {
-        if (!CallTallyRunning().load(std::memory_order_relaxed)) return;
-        if (handed == kNoNode)
-            TallyRead(Key(list), TallyKey(document_.get(), node_, Question(call, argument) << 1 | list));
-        else TallyHanded(Key(list), TallyKey(document_.get(), handed, handedList ? 1 : 0));
+        if (handed == kNoNode) TallyRead(Key(list), TallyKey(document_, node_, Question(call, argument) << 1 | list));
+        else TallyHanded(Key(list), TallyKey(document_, handed, handedList ? 1 : 0));
     }
-    SimulatorState& state() const { return *state_; }
+    SimulatorState& state() const { return *source_->state; }
     NodeId node() const { return node_; }
 
     // Hands out a node object for `node` of the same document; E_INVALIDARG and
@@ -148,13 +157,13 @@ public:
     HRESULT Hand(NodeId node, ISimNode** out) const
     {
         if (!out) return E_POINTER;
-        *out = node == kNoNode ? nullptr : NewNodeObject(state_, document_, node);
+        *out = node == kNoNode ? nullptr : NewNode(source_, node);
         return node == kNoNode ? E_INVALIDARG : S_OK;
     }
     HRESULT HandChildren(ISimNodeList** out) const
     {
         if (!out) return E_POINTER;
-        *out = document_->ChildCount(node_) == 0 ? nullptr : NewNodeListObject(state_, document_, node_);
+        *out = document_->ChildCount(node_) == 0 ? nullptr : NewNodeList(source_, node_);
         return *out ? S_OK : E_FAIL;
     }
 
@@ -176,11 +185,11 @@ public:
                 out->dblVal = v.real;
                 return S_OK;
             case ValueKind::Text:
-                out->bstrVal = qv::sys::ToBstr(std::string(v.text));  // type set after: nothing to free if this throws
+                out->bstrVal = qv::sys::ToBstr(v.text);  // type set after: nothing to free if this throws
                 out->vt = VT_BSTR;
                 return S_OK;
             case ValueKind::Node:
-                out->pdispVal = NewNodeObject(state_, document_, v.node);
+                out->pdispVal = NewNode(source_, v.node);
                 out->vt = VT_DISPATCH;
                 return S_OK;
             case ValueKind::Error:
@@ -204,7 +213,7 @@ public:
                 out->bstrVal = qv::sys::ToBstr("fault");
                 break;
             case VT_DISPATCH:
-                out->pdispVal = NewNodeObject(state_, document_, CaseDocument::Root());
+                out->pdispVal = NewNode(source_, CaseDocument::Root());
                 break;
             case VT_ARRAY | VT_R8: {
                 out->parray = SafeArrayCreateVector(VT_R8, 0, 2);
@@ -229,10 +238,10 @@ public:
     }
 
 private:
-    std::uint64_t Key(bool list) const { return TallyKey(document_.get(), node_, list ? 1 : 0); }
+    std::uint64_t Key(bool list) const { return TallyKey(document_, node_, list ? 1 : 0); }
 
-    std::shared_ptr<SimulatorState> state_;
-    std::shared_ptr<CaseDocument> document_;
+    SourceRef source_;
+    const CaseDocument* document_;  // the source's, read on every call
     NodeId node_;
 };
 
@@ -310,7 +319,8 @@ public:
         }
         return Guarded([&] {
             const HRESULT hr = h_.HandChildren(children);
-            h_.TallyHandOut(false, Call::Children, 0, children && *children ? h_.node() : kNoNode, true);
+            if (Tallying())
+                h_.TallyHandOut(false, Call::Children, 0, children && *children ? h_.node() : kNoNode, true);
             return hr;
         });
     }
@@ -324,7 +334,7 @@ public:
         return Guarded([&] {
             const std::string_view text = PathText(path);
             const NodeId found = h_.doc().FindPath(h_.node(), text);
-            h_.TallyHandOut(false, Call::Lookup, TextArgument(text), found);
+            if (Tallying()) h_.TallyHandOut(false, Call::Lookup, TextArgument(text), found);
             return h_.Hand(found, node);
         });
     }
@@ -451,7 +461,8 @@ public:
                 locs[3].kind != Locator::Kind::None || locs[4].kind != Locator::Kind::None)
                 return E_INVALIDARG;
             const NodeId found = pair ? FindItem(locs[0], locs[1]) : FindChild(locs[0]);
-            h_.TallyHandOut(true, Call::Item, LocatorArgument(locs[0]) * 31 + LocatorArgument(locs[1]), found);
+            if (Tallying())
+                h_.TallyHandOut(true, Call::Item, LocatorArgument(locs[0]) * 31 + LocatorArgument(locs[1]), found);
             return h_.Hand(found, node);
         });
     }
@@ -471,7 +482,7 @@ public:
             const bool twoDimensional = d.IsTwoDimensional(n);
             if (twoDimensional ? i >= d.LabelCount(n, dimension) : (dimension != 0 || i >= d.ChildCount(n)))
                 return E_INVALIDARG;
-            *label = qv::sys::ToBstr(twoDimensional ? std::string(d.Label(n, dimension, i)) : d.Name(d.ChildAt(n, i)));
+            *label = qv::sys::ToBstr(twoDimensional ? d.Label(n, dimension, i) : d.ChildName(n, i));
             return S_OK;
         });
     }
@@ -506,17 +517,14 @@ private:
     }
 };
 
+ISimNode* NewNode(const SourceRef& source, NodeId node) { return new NodeObject(source, node); }
+ISimNodeList* NewNodeList(const SourceRef& source, NodeId node) { return new NodeListObject(source, node); }
+
 }  // namespace
 
 ISimNode* NewNodeObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document, NodeId node)
 {
-    return new NodeObject(std::move(state), std::move(document), node);
-}
-
-ISimNodeList* NewNodeListObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document,
-                                NodeId node)
-{
-    return new NodeListObject(std::move(state), std::move(document), node);
+    return NewNode(std::make_shared<const NodeSource>(NodeSource{std::move(state), std::move(document)}), node);
 }
 
 }  // namespace qv::sim

@@ -10,10 +10,8 @@
 
 namespace qv::sim {
 
-// A new node object for `node` of `document` (one reference, the caller's).
+// A new node object for `node` of `document` (one reference, the caller's);
+// the nodes and lists reached from it share its state and document.
 ISimNode* NewNodeObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document, NodeId node);
-// A new list object over the children of `node`.
-ISimNodeList* NewNodeListObject(std::shared_ptr<SimulatorState> state, std::shared_ptr<CaseDocument> document,
-                                NodeId node);
 
 }  // namespace qv::sim

@@ -88,6 +88,9 @@ public:
 
     std::size_t ChildCount(NodeId node) const;
     NodeId ChildAt(NodeId node, std::size_t index) const;  // kNoNode when out of range
+    // The name of the child at `index` of a node with one-dimensional children
+    // (valid while the document is not changed); empty when out of range.
+    std::string_view ChildName(NodeId node, std::size_t index) const;
     NodeId FindChild(NodeId node, std::string_view name) const;
     // Backslash-separated path relative to `start`; a segment "[A,B]" picks a
     // two-dimensional item. kNoNode when any name is missing or the path is empty.
