@@ -1,6 +1,6 @@
 // One call on the data-extraction object: collects the arguments in call order
 // as VARIANTs, owns the BSTRs it made for them, and invokes the DISPID through
-// the session's extractSink. A failed call is logged with its name and result.
+// the client's data-extraction object. A failed call is logged with its name and result.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,14 @@
 
 #include "qv/platform/bstr.h"
 #include "qv/platform/com.h"
+#include "qv/platform/dispatch_driver.h"
 #include "qv/platform/variant.h"
-#include "qv/tree/session.h"
 
 namespace qv::sink {
 
 class SinkCall {
 public:
-    SinkCall(CQueryVireo& session, DISPID dispid);
+    SinkCall(DispatchDriver& sink, DISPID dispid);
     SinkCall(const SinkCall&) = delete;
     SinkCall& operator=(const SinkCall&) = delete;
 
@@ -44,7 +44,7 @@ private:
     BSTR KeepBstr(const std::string& text);
     VARIANT& Push(VARTYPE type);
 
-    CQueryVireo& session_;
+    DispatchDriver& sink_;
     DISPID dispid_;
     std::vector<VARIANT> args_;
     // One slot per text argument (null for a null text), in argument order;

@@ -11,11 +11,11 @@ constexpr const char* kSourceProgramName = "VARNEX";
 void AttachSink(CQueryVireo& session, IDispatch* sink)
 {
     session.extractSink.Attach(sink, false);
-    sink::ResetExtract(session);
-    sink::SourceProgram(session, kSourceProgramName);
-    sink::SelectSourceProgram(session, kSourceProgramName);
+    sink::ResetExtract(session.extractSink);
+    sink::SourceProgram(session.extractSink, kSourceProgramName);
+    sink::SelectSourceProgram(session.extractSink, kSourceProgramName);
 }
 
-void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session, session.paths.caseFilePath); }
+void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session.extractSink, session.paths.caseFilePath); }
 
 }  // namespace qv::server
