@@ -2,7 +2,8 @@
 // of 1,000, 10,000 and 50,000 blocks (about 2.5 streams per block, a mix of
 // unit types, columns, hierarchies two deep, utilities) and of every example
 // case. For the generated cases: the time per block of the best of a few runs
-// and its ratio to the smallest size. For every case: the sink calls, the
+// and its ratio to the smallest size. Times are the thread's CPU time, which a
+// machine busy with other work changes far less than the time on the clock. For every case: the sink calls, the
 // simulator operations per sink call (every call the extraction makes on the
 // simulator's interfaces, as the stand-in counts them: one round trip each to
 // a simulator in another process) and, as the floor to compare them with, the
@@ -10,10 +11,10 @@
 // number of a number list, counted once per extraction by its type and value).
 // Targets: 10,000 blocks in at most 0.1 s; per-block cost at 50,000 within
 // 1.1x that at 1,000; at most 4 operations per sink call.
-#include <nlohmann/json.hpp>
+
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +72,16 @@ struct Run {
     std::uint64_t operations = 0;
 };
 
+// CPU time of this thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One full extraction on a fresh session.
-Run Extract(const LoadedCase& c, qv::test::RecordingSink& sink)
+Run Extract(const LoadedCase& c, qvclient::RecordingSink& sink)
 {
     qv::CQueryVireo session;
     session.connection.simhost = c.simhost;
@@ -81,10 +90,10 @@ Run Extract(const LoadedCase& c, qv::test::RecordingSink& sink)
     session.extractSink.Attach(&sink, false);
     qv::ResetRunStatusChecked();
     const std::uint64_t operationsBefore = qv::sim::Operations();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     if (qv::GetFlowSheetData(session) != S_OK) std::fprintf(stderr, "extraction failed\n");
     Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = ThreadSeconds() - start;
     run.operations = qv::sim::Operations() - operationsBefore;
     run.calls = sink.callCount();
     return run;
@@ -96,7 +105,7 @@ Run Fastest(const LoadedCase& c, int runs)
     Run best;
     best.seconds = 1e30;
     for (int i = 0; i < runs; ++i) {
-        qv::test::RecordingSink sink;
+        qvclient::RecordingSink sink;
         sink.SetCountOnly(true);
         const Run run = Extract(c, sink);
         if (run.seconds < best.seconds) best = run;
@@ -107,19 +116,18 @@ Run Fastest(const LoadedCase& c, int runs)
 // The distinct values the recorded calls carry, per call.
 double FloorPerCall(const LoadedCase& c)
 {
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     Extract(c, sink);
-    const std::vector<std::string> lines = sink.Take();
+    const std::vector<qvclient::Json> calls = sink.TakeRecords();
     std::unordered_set<std::string> values;
-    for (const std::string& line : lines) {
-        const nlohmann::json call = nlohmann::json::parse(line);
-        for (const nlohmann::json& arg : call["args"]) {
+    for (const qvclient::Json& call : calls) {
+        for (const qvclient::Json& arg : call["args"]) {
             if (!arg.is_array()) values.insert(arg.dump());
             else
-                for (const nlohmann::json& number : arg) values.insert(number.dump());
+                for (const qvclient::Json& number : arg) values.insert(number.dump());
         }
     }
-    return lines.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(lines.size());
+    return calls.empty() ? 0.0 : static_cast<double>(values.size()) / static_cast<double>(calls.size());
 }
 
 double PerCall(const Run& run)
@@ -129,7 +137,7 @@ double PerCall(const Run& run)
 
 void GeneratedCases(const std::vector<int>& sizes)
 {
-    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "seconds", "us per block", "ratio", "sink calls",
+    std::printf("%8s %10s %13s %7s %11s %9s %11s\n", "blocks", "cpu s", "us per block", "ratio", "sink calls",
                 "ops/call", "floor/call");
     double firstPerBlock = 0.0;
     for (int blocks : sizes) {

@@ -1,9 +1,9 @@
 // The cost of the interface around the property library: ComputeStreamProp (20
 // points) and FlashStream (T, P) of a 10-component stream of a case opened
 // through IQueryVireo, against FLCURVE and HCALCULATE called directly with the
-// same fluid in the same library run. Targets: the curve at most 20 % over the
-// library, the flash at most 30 us over it. Run with
-// --benchmark_report_aggregates_only=true for the summary alone.
+// same fluid in the same library run. Target: each at most 1.5 us over the
+// library call. Run with --benchmark_report_aggregates_only=true for the
+// summary alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ std::string CaseText()
 // feeding a block with its options, so that nothing falls back to a default
 // with a warning), and the library's own entry points.
 struct Session {
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     qv::ComPtr<qvarnex::IQueryVireo> object;
     QvFlCurveFn flcurve = nullptr;
     QvHCalculateFn hcalculate = nullptr;
@@ -232,14 +232,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& us = reporter.microseconds;
-    if (us.count("InterfaceCurve") && us.count("LibraryCurve")) {
-        const double share = 100.0 * (us["InterfaceCurve"] / us["LibraryCurve"] - 1.0);
-        std::printf("curve: interface %.1f us, library %.1f us, interface adds %.1f %% (target at most 20 %%)\n",
-                    us["InterfaceCurve"], us["LibraryCurve"], share);
+    for (const char* what : {"Curve", "Flash"}) {
+        const std::string interface = std::string("Interface") + what, library = std::string("Library") + what;
+        if (us.count(interface) && us.count(library))
+            std::printf("%s: interface %.2f us, library %.2f us, interface adds %.2f us (target at most 1.5 us)\n",
+                        what, us[interface], us[library], us[interface] - us[library]);
     }
-    if (us.count("InterfaceFlash") && us.count("LibraryFlash"))
-        std::printf("flash: interface %.1f us, library %.1f us, interface adds %.1f us (target at most 30 us)\n",
-                    us["InterfaceFlash"], us["LibraryFlash"], us["InterfaceFlash"] - us["LibraryFlash"]);
     TheSession().object.Reset();
     benchmark::Shutdown();
     return 0;

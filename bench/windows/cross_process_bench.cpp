@@ -49,7 +49,7 @@ struct Run {
 Run OpenAndExtract(const std::string& casePath)
 {
     Run run;
-    qv::test::RecordingSink sink;
+    qvclient::RecordingSink sink;
     sink.SetCountOnly(true);
     ComPtr<qvarnex::IQueryVireo> object;
     if (FAILED(CoCreateInstance(qvarnex::CLSID_QueryVireo, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,
@@ -62,12 +62,13 @@ Run OpenAndExtract(const std::string& casePath)
     // The stand-in's process exists from the open on; its count before the
     // open was that of processes already gone, so the open counts from zero.
     const std::uint64_t afterOpen = RoundTrips();
+    const std::size_t openCalls = sink.callCount();
     run.open.roundTrips = afterOpen;
     start = Clock::now();
     const HRESULT extracted = object->GetFlowSheetData();
     run.extract.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.extract.roundTrips = RoundTrips() - afterOpen;
-    run.sinkCalls = sink.callCount();
+    run.sinkCalls = sink.callCount() - openCalls;
     object->EndVXCase(0);
     run.ok = opened == S_OK && extracted == S_OK;
     return run;
@@ -83,7 +84,7 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv-cross-process-bench";
     std::filesystem::create_directories(folder);
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
                 Median(extracts), static_cast<unsigned long long>(last.extract.roundTrips));
     std::printf("%-9s %12.3f %12.3f %12llu\n", "total", *std::min_element(totals.begin(), totals.end()), Median(totals),
                 static_cast<unsigned long long>(last.open.roundTrips + last.extract.roundTrips));
-    std::printf("sink calls %zu; round trips per sink call %.2f\n", last.sinkCalls,
+    std::printf("data-extraction calls of the extraction %zu; round trips per call %.2f\n", last.sinkCalls,
                 last.sinkCalls ? static_cast<double>(last.extract.roundTrips) / static_cast<double>(last.sinkCalls)
                                : 0.0);
     std::printf("target: open and extract in at most 1.5 s\n");

@@ -1,10 +1,10 @@
 #include "case_components.h"
 
-#include <cctype>
-
 #include "qv/contracts/sim_api.h"
+#include "qv/platform/ascii.h"
+#include "qv/platform/bstr.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/simulator/standin.h"
 
 namespace qvclient {
@@ -21,14 +21,10 @@ constexpr const char* kCompositionPaths[] = {
     "Output\\STR_MAIN\\MASSFRAC\\MIXED", "Output\\STR_MAIN\\VLSTD\\MIXED",    "Output\\STR_MAIN\\VLSTDFR\\MIXED",
 };
 
-std::string TextOf(const VARIANT& value) { return value.vt == VT_BSTR ? qv::sys::FromBstr(value.bstrVal) : ""; }
-
 ComPtr<ISimNode> Lookup(ISimNode* node, const std::string& path)
 {
     ComPtr<ISimNode> found;
-    BSTR text = qv::sys::ToBstr(path);
-    if (node && node->LookupPath(text, found.Receive()) != S_OK) found.Reset();
-    SysFreeString(text);
+    if (node && node->LookupPath(qv::Bstr(path).Get(), found.Receive()) != S_OK) found.Reset();
     return found;
 }
 
@@ -40,49 +36,30 @@ void ForEachChild(ISimNode* node, Visit visit)
     int count = 0;
     if (!node || FAILED(node->GetChildren(children.Receive())) || !children || FAILED(children->ListCount(&count)))
         return;
-    VARIANT empty;
-    VariantInit(&empty);
+    const VARIANT empty = qv::Variant().Get();
     for (int i = 0; i < count; ++i) {
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = i;
         ComPtr<ISimNode> child;
-        if (FAILED(children->ListItem(index, empty, empty, empty, empty, child.Receive())) || !child) continue;
-        BSTR name = nullptr;
-        child->GetNodeName(empty, &name);
-        visit(child.Get(), qv::sys::FromBstr(name));
-        SysFreeString(name);
+        if (FAILED(children->ListItem(qv::Variant::FromI4(i).Get(), empty, empty, empty, empty, child.Receive())) ||
+            !child)
+            continue;
+        qv::Bstr name;
+        child->GetNodeName(empty, name.Receive());
+        visit(child.Get(), name.Text());
     }
 }
 
 std::string AttributeText(ISimNode* node, int attribute)
 {
-    VARIANT empty, value;
-    VariantInit(&empty);
-    VariantInit(&value);
-    node->GetNodeAttribute(attribute, empty, &value);
-    std::string text = TextOf(value);
-    VariantClear(&value);
-    return text;
+    qv::Variant value;
+    node->GetNodeAttribute(attribute, qv::Variant().Get(), value.Receive());
+    return value.Text();
 }
 
 std::string ValueText(ISimNode* node)
 {
-    VARIANT empty, value;
-    VariantInit(&empty);
-    VariantInit(&value);
-    node->GetNodeValue(empty, &value);
-    std::string text = TextOf(value);
-    VariantClear(&value);
-    return text;
-}
-
-bool SameNoCase(const std::string& a, const char* b)
-{
-    std::string upper = a;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == b;
+    qv::Variant value;
+    node->GetNodeValue(qv::Variant().Get(), value.Receive());
+    return value.Text();
 }
 
 std::vector<std::string> ComponentsOf(ISimNode* root)
@@ -90,7 +67,7 @@ std::vector<std::string> ComponentsOf(ISimNode* root)
     std::vector<std::string> ids;
     bool found = false;
     ForEachChild(Lookup(root, "Data\\Streams").Get(), [&](ISimNode* stream, const std::string&) {
-        if (found || !SameNoCase(AttributeText(stream, qv::kAttrRecordType), "MATERIAL")) return;
+        if (found || !qv::EqualsNoCase(AttributeText(stream, qv::kAttrRecordType), "MATERIAL")) return;
         for (const char* path : kCompositionPaths)
             if (ComPtr<ISimNode> composition = Lookup(stream, path)) {
                 ForEachChild(composition.Get(), [&](ISimNode*, const std::string& name) { ids.push_back(name); });
@@ -101,7 +78,7 @@ std::vector<std::string> ComponentsOf(ISimNode* root)
     if (found) return ids;
     ForEachChild(Lookup(root, "Data\\Components\\Specifications\\Input\\TYPE").Get(),
                  [&](ISimNode* type, const std::string& name) {
-                     if (SameNoCase(ValueText(type), "CONV")) ids.push_back(name);
+                     if (qv::EqualsNoCase(ValueText(type), "CONV")) ids.push_back(name);
                  });
     return ids;
 }
@@ -118,11 +95,8 @@ std::vector<std::string> CaseComponents(const std::string& casePath)
         return {};
     auto control = object.As<qv::sim::IVxwnStandIn>(qv::sim::IID_IVxwnStandIn);
     auto host = object.As<ISimhost>(qv::IID_ISimhost);
-    BSTR path = qv::sys::ToBstr(casePath);
-    BSTR error = nullptr;
-    const HRESULT loaded = control ? control->LoadCase(path, &error) : E_NOINTERFACE;
-    SysFreeString(path);
-    SysFreeString(error);
+    qv::Bstr error;
+    const HRESULT loaded = control ? control->LoadCase(qv::Bstr(casePath).Get(), error.Receive()) : E_NOINTERFACE;
     ComPtr<ISimNode> root;
     if (FAILED(loaded) || !host || FAILED(host->GetRootNode(root.Receive()))) return {};
     return ComponentsOf(root.Get());

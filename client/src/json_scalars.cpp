@@ -6,6 +6,13 @@ namespace qvclient {
 
 bool JsonToDouble(const Json& value, double& out, std::string& error)
 {
+    // JSON has no literal for them: NaN and the infinities are written as texts.
+    if (value == "NaN" || value == "Infinity" || value == "-Infinity") {
+        out = value == "NaN"        ? std::numeric_limits<double>::quiet_NaN()
+              : value == "Infinity" ? std::numeric_limits<double>::infinity()
+                                    : -std::numeric_limits<double>::infinity();
+        return true;
+    }
     if (!value.is_number()) {
         error = "expected a number, got " + value.dump();
         return false;

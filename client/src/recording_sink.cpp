@@ -1,5 +1,8 @@
 #include "recording_sink.h"
 
+#include <span>
+#include <string_view>
+
 #include "qv/platform/system.h"
 #include "qv/platform/variant.h"
 #include "qvarnex/sink_protocol.h"
@@ -8,6 +11,7 @@
 namespace qvclient {
 namespace {
 
+using qvarnex::SinkArg;
 using qvarnex::SinkCall;
 using qvarnex::SinkResult;
 
@@ -56,14 +60,20 @@ void SetLong(VARIANT* result, const Json& value)
 
 std::string BlockKey(const Json& args) { return args.empty() ? std::string() : JsonKey(args[0]); }
 
-// The arguments of one call in call order (DISPPARAMS holds them last first):
-// every value by its own type, a VT_R8 reference read as a list of as many
-// doubles as the next integer argument says.
-Json SinkArguments(const DISPPARAMS& params)
+// The arguments of one call in call order (DISPPARAMS holds them last first).
+std::vector<const VARIANT*> InCallOrder(const DISPPARAMS& params)
 {
     std::vector<const VARIANT*> ordered;
     if (params.rgvarg)
         for (UINT i = params.cArgs; i-- > 0;) ordered.push_back(&params.rgvarg[i]);
+    return ordered;
+}
+
+// Every value by its own type, a VT_R8 reference read as a list of as many
+// doubles as the next integer argument says.
+Json SentArguments(const DISPPARAMS& params)
+{
+    const std::vector<const VARIANT*> ordered = InCallOrder(params);
     Json args = Json::array();
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const VARIANT& v = *ordered[i];
@@ -72,9 +82,67 @@ Json SinkArguments(const DISPPARAMS& params)
     return args;
 }
 
+Json BadType(const VARIANT& v) { return "<bad vt " + std::to_string(v.vt) + ">"; }
+
+// One argument read by its protocol form; `count` is the I4 after a number list.
+Json CheckedArgument(SinkArg form, const VARIANT& v, LONG count)
+{
+    switch (form) {
+        case SinkArg::Text:
+            return v.vt == VT_BSTR ? BstrToJson(v.bstrVal) : BadType(v);
+        case SinkArg::TextRef:
+            return v.vt == (VT_BSTR | VT_BYREF) && v.pbstrVal ? BstrToJson(*v.pbstrVal) : BadType(v);
+        case SinkArg::I4:
+            return v.vt == VT_I4 ? Json(v.lVal) : BadType(v);
+        case SinkArg::R8:
+            return v.vt == VT_R8 ? Json(v.dblVal) : BadType(v);
+        case SinkArg::Bool:
+            if (v.vt != VT_BOOL || (v.boolVal != VARIANT_TRUE && v.boolVal != VARIANT_FALSE)) return BadType(v);
+            return v.boolVal == VARIANT_TRUE;
+        case SinkArg::NumberList:
+            return v.vt == (VT_R8 | VT_BYREF) && v.pdblVal ? NumberList(v, count) : BadType(v);
+    }
+    return BadType(v);
+}
+
+// The count of the number list at `index`: the first I4 of the forms after it.
+LONG FormCountAfter(const std::vector<const VARIANT*>& args, std::span<const SinkArg> forms, std::size_t index)
+{
+    for (std::size_t j = index + 1; j < forms.size() && j < args.size(); ++j)
+        if (forms[j] == SinkArg::I4) return args[j]->vt == VT_I4 ? args[j]->lVal : 0;
+    return 0;
+}
+
+// The arguments read by the protocol's forms of `entry` (a get passes the
+// indices only, a put the value last under DISPID_PROPERTYPUT).
+Json CheckedArguments(const qvarnex::SinkEntry& entry, std::string_view kind, const DISPPARAMS& params)
+{
+    const std::vector<const VARIANT*> args = InCallOrder(params);
+    std::span<const SinkArg> forms = entry.args;
+    if (kind == "get" && !forms.empty()) forms = forms.first(forms.size() - 1);
+    const bool putFormOk = kind != "put" || (params.cNamedArgs == 1 && params.rgdispidNamedArgs &&
+                                             params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT);
+    Json checked = Json::array();
+    if (args.size() != forms.size() || !putFormOk) checked.push_back("<bad argument count or put form>");
+    for (std::size_t i = 0; i < args.size() && i < forms.size(); ++i) {
+        const LONG count = forms[i] == SinkArg::NumberList ? FormCountAfter(args, forms, i) : 0;
+        checked.push_back(CheckedArgument(forms[i], *args[i], count));
+    }
+    return checked;
+}
+
+// Whether answering the call needs its arguments (a count-only sink reads them
+// for these calls only).
+bool AnswerNeedsArguments(const qvarnex::SinkEntry& entry)
+{
+    return entry.result != SinkResult::None || entry.call == SinkCall::PutGet;
+}
+
 }  // namespace
 
-RecordingSink::RecordingSink(std::string targetProgram) : targetProgram_(std::move(targetProgram)) {}
+RecordingSink::RecordingSink(std::string targetProgram, ArgumentForms forms)
+    : targetProgram_(std::move(targetProgram)), forms_(forms)
+{}
 
 std::vector<Json> RecordingSink::TakeRecords() { return std::exchange(records_, {}); }
 
@@ -90,8 +158,8 @@ HRESULT RecordingSink::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG RecordingSink::AddRef() { return ++references_; }
-ULONG RecordingSink::Release() { return references_ ? --references_ : 0; }
+ULONG RecordingSink::AddRef() { return references_.Add(); }
+ULONG RecordingSink::Release() { return references_.Drop(); }
 
 HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
 {
@@ -111,26 +179,42 @@ HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAM
                               UINT*)
 {
     try {
-        const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
-        const char* kind = KindName(entry, flags);
-        Json record{{"dispid", dispid},
-                    {"kind", kind},
-                    {"name", entry ? Json(entry->name) : Json(nullptr)},
-                    {"args", params ? SinkArguments(*params) : Json::array()}};
-        if (result) VariantInit(result);
-        if (entry) {
-            if (std::string_view(kind) == "put") Remember(dispid, record["args"]);
-            else {
-                Json answer = Answer(dispid, record["args"], result);
-                if (!answer.is_null()) record["result"] = std::move(answer);
-            }
-        }
-        records_.push_back(std::move(record));
-        if (observer_) observer_(records_.back());
-        return entry ? S_OK : DISP_E_MEMBERNOTFOUND;
+        return Record(dispid, flags, params, result);
     } catch (...) {
         return E_OUTOFMEMORY;
     }
+}
+
+HRESULT RecordingSink::Record(DISPID dispid, WORD flags, const DISPPARAMS* params, VARIANT* result)
+{
+    ++callCount_;
+    const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid);
+    HRESULT outcome = entry ? S_OK : DISP_E_MEMBERNOTFOUND;
+    if (entry && entry->name == failingCall_) outcome = E_FAIL;
+    if (failure_ != S_OK) outcome = failure_;
+    if (result) VariantInit(result);
+    if (countOnly_ && !(entry && AnswerNeedsArguments(*entry))) return outcome;
+
+    const char* kind = KindName(entry, flags);
+    Json args = Json::array();
+    if (params)
+        args = entry && forms_ == ArgumentForms::Checked ? CheckedArguments(*entry, kind, *params)
+                                                         : SentArguments(*params);
+    Json record{{"dispid", dispid},
+                {"kind", kind},
+                {"name", entry ? Json(entry->name) : Json(nullptr)},
+                {"args", std::move(args)}};
+    if (entry) {
+        if (std::string_view(kind) == "put") Remember(dispid, record["args"]);
+        else {
+            Json answer = Answer(dispid, record["args"], result);
+            if (!answer.is_null()) record["result"] = std::move(answer);
+        }
+    }
+    if (countOnly_) return outcome;
+    records_.push_back(std::move(record));
+    if (observer_) observer_(records_.back());
+    return outcome;
 }
 
 void RecordingSink::Remember(DISPID dispid, const Json& args)

@@ -69,6 +69,7 @@ Json Session::Handle(const Json& request)
         if (name == "$simulator.start") return StartSimulator(args);
         if (name == "$release") return Release();
         if (name == "$state") return Respond(name, S_OK, simulators_.State());
+        if (name == "$fault") return SetFaults(args);
         if (name.starts_with("$")) return Error(call, "unknown program request " + name);
         return CallMethod(name, args);
     } catch (const std::exception& e) {
@@ -121,6 +122,22 @@ Json Session::StartSimulator(const Json& args)
     Json response = Respond("$simulator.start", hr, Json::object());
     if (FAILED(hr)) response["error"] = problem;
     return response;
+}
+
+// The faults the stand-ins make (docs/client.md, "$fault"): each text is handed
+// to the stand-ins of this process through their environment variable, which
+// they read when a case loads (the simulator) or at each call (the library).
+Json Session::SetFaults(const Json& args)
+{
+    constexpr std::pair<const char*, const char*> kFaults[] = {{"simulator", "QVARNEX_SIM_FAULT"},
+                                                               {"library", "QVARNEX_LIB_FAULT"}};
+    for (const auto& [name, variable] : kFaults) {
+        const auto it = args.find(name);
+        if (it == args.end()) continue;
+        if (!it->is_string()) return Error("$fault", std::string("\"") + name + "\" is a text");
+        qv::sys::SetEnv(variable, it->get<std::string>());
+    }
+    return Respond("$fault", S_OK, Json::object());
 }
 
 Json Session::Release()

@@ -34,6 +34,7 @@ private:
     Json CallMethod(const std::string& name, const Json& args);
     Json StartSimulator(const Json& args);
     Json Release();
+    Json SetFaults(const Json& args);
     // Adds the request's side channels to a response with a result code.
     Json Respond(const std::string& call, HRESULT hr, Json out);
     HRESULT EnsureServer(std::string& error);

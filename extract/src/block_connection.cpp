@@ -24,8 +24,8 @@ bool ReadConnection(FlowsheetLevel& level, const std::string& streamId, const st
     out.streamId = streamId;
     out.streamName = SimTree::FullName(level.FullName(*stream, streamId), streamId);
     const StreamFacts& ends = level.Ends(*stream, streamId);
-    out.dest = extract::Upper(ends.dest);
-    out.source = extract::Upper(ends.source);
+    out.dest = ToUpper(ends.dest);
+    out.source = ToUpper(ends.source);
     if (out.kind == StreamKind::Heat) out.value = level.Value(*stream, streamId, "Output\\QCALC");
     if (out.kind == StreamKind::Work) out.value = level.Value(*stream, streamId, "Output\\POWER_OUT");
     out.entering = out.dest == blockId;

@@ -1,5 +1,6 @@
 // The block walk of one level: filters, the dispatch table and hierarchy blocks.
 #include "qv/extract/block_info.h"
+#include "block_types.h"
 
 #include <string_view>
 
@@ -33,22 +34,6 @@ bool Listed(const std::string_view (&types)[N], const std::string& type)
 }  // namespace
 
 // First match wins; a type not listed is a plain unit.
-const CBlockInfo::DispatchEntry CBlockInfo::kDispatchTable[] = {
-    {"HIERARCHY", &CBlockInfo::ExtractHierarchy},
-    {"XCHG", &CBlockInfo::ExtractHeatExchanger},
-    {"TUBEXR", &CBlockInfo::ExtractRigorousExchanger},
-    {"FANXR", &CBlockInfo::ExtractRigorousExchanger},
-    {"TRAYCOL", &CBlockInfo::ExtractRigorousColumn},
-    {"EXTRACT", &CBlockInfo::ExtractRigorousColumn},
-    {"CRUDECOL", &CBlockInfo::ExtractRigorousColumn},
-    {"NETCOL", &CBlockInfo::ExtractColumnNetwork},
-    {"FLUXCOL", &CBlockInfo::ExtractColumnNetwork},
-    {"XCHGN", &CBlockInfo::ExtractMultiStreamExchanger},
-    {"SHORTCOL", &CBlockInfo::ExtractShortcutRefineryColumn},
-    {"SIMPCOL", &CBlockInfo::ExtractShortcutColumn},
-    {"QUIKCOL", &CBlockInfo::ExtractShortcutColumn},
-};
-
 CBlockInfo::CBlockInfo(CQueryVireo& session) : CBlockInfo(session, std::string()) {}
 
 CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath)
@@ -129,7 +114,7 @@ void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& b
     blockNode_ = std::move(block);
     inputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Input");
     outputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Output");
-    DispatchBlock(extract::Upper(blockType), blockId);
+    DispatchBlock(ToUpper(blockType), blockId);
     inputNode_.Reset();
     outputNode_.Reset();
     blockNode_.Reset();
@@ -137,20 +122,9 @@ void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& b
 
 int CBlockInfo::DispatchBlock(const std::string& blockType, const std::string& blockId)
 {
-    for (const DispatchEntry& entry : kDispatchTable)
-        if (EqualsNoCase(blockType, entry.blockType)) return (this->*entry.handler)(blockId, blockType);
-    return ExtractPlainUnit(blockId, blockType);
-}
-
-int CBlockInfo::ExtractPlainUnit(const std::string& blockId, const std::string& blockType)
-{
+    if (extract::BlockTypeHandler handler = extract::HandlerOf(blockType)) return handler(*this, blockId, blockType);
     std::string fullName;
     return ExtractGeneralBlock(blockId, fullName, blockType, false, {});
-}
-
-int CBlockInfo::ExtractHierarchy(const std::string& blockId, const std::string&)
-{
-    return ExtractHierarchyBlock(blockId);
 }
 
 int CBlockInfo::ExtractHierarchyBlock(const std::string& blockId)

@@ -33,7 +33,7 @@ namespace {
 // port, 1 for an outlet port, -1 for neither.
 int FlowConnectIndex(const std::string& portName)
 {
-    const std::string upper = extract::Upper(portName);
+    const std::string upper = ToUpper(portName);
     if (upper.find("(IN)") != std::string::npos) return 0;
     if (upper.find("(OUT)") != std::string::npos) return 1;
     return -1;

@@ -25,7 +25,7 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
         return 0;
     }
     const SimTree& tree = session_.connection.tree;
-    fullName = BlockFullName(blockId, extract::Upper(blockId));
+    fullName = BlockFullName(blockId, ToUpper(blockId));
     if (collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName);
 
     const std::string description = tree.Text(inputNode_.Get(), "DESCRIPTION");
@@ -42,7 +42,7 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
 
     sink::AddBlock(session_, fullName, blockType, 0, 0, kMissing, nullptr,
                    tree.Count(blockNode_.Get(), "Subobjects\\Hcurves"));
-    sink::SetBlockId(session_, fullName, extract::Upper(blockId));
+    sink::SetBlockId(session_, fullName, ToUpper(blockId));
     sink::SetBlockDescription(session_, fullName, description, blockStatus);
 
     std::int32_t feeds = 0, products = 0;
@@ -51,7 +51,7 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
     sink::PutProductCount(session_, fullName, products);
     if (blockType == "XCHGN" || blockType == "WASHTRN") return 1;
     if (blockType == "GASMACHN") {
-        ExtractGasMachineStages(extract::Upper(blockId), blockType);
+        ExtractGasMachineStages(ToUpper(blockId), blockType);
         return 1;
     }
     SendDutyAndUtility(blockId, fullName, blockType);
@@ -100,7 +100,6 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         if (tree.Text(outputNode_.Get(), "COLDOUT") == utilityId) duty = -std::fabs(duty);
         else if (tree.Text(outputNode_.Get(), "HOTOUT") == utilityId) duty = std::fabs(duty);
     }
-    constexpr std::int32_t kPowerCategory = 47, kMassFlowCategory = 10;
     if (category == kPowerCategory) {
         duty = usage;
         usage = kMissing;

@@ -130,8 +130,7 @@ FlowEnd CStreamInfo::ResolveFlowConnection(const std::string& streamId, const st
     if (blockId.front() == '.') return ResolveEnclosingPort(streamId, blockId);
     const BlockFacts* block = level_.Block(blockId);
     if (!block) return {blockId, blockId, false};
-    if (extract::Upper(block->type.value_or(std::string())) == "HIERARCHY")
-        return ResolveHierarchyPort(streamId, blockId);
+    if (EqualsNoCase(block->type.value_or(std::string()), "HIERARCHY")) return ResolveHierarchyPort(streamId, blockId);
     return {SimTree::FullName(block->fullName, blockId), blockId, false};
 }
 

@@ -13,7 +13,6 @@
 namespace qv::extract {
 
 using qv::EqualsNoCase;
-inline std::string Upper(std::string text) { return ToUpper(std::move(text)); }
 
 // "H1.H2.B3" -> {"H1.H2", "B3"}; a name without a full stop has no hierarchy path.
 struct DottedName {
@@ -38,7 +37,6 @@ ComPtr<ISimNode> FindCompositionNode(const SimTree& tree, ISimNode* stream);
 template <class Visit>
 void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&& visit)
 {
-    constexpr std::int32_t kMassFlowCategory = 10;
     session.connection.tree.ForEachChild(usageNode, [&](TreeChild& utility) {
         if (utility.name().empty()) return true;
         if (session.mode.isFromTubewise &&

@@ -165,3 +165,43 @@ TEST_F(RecordingSinkTest, ReferencesTakenThroughQueryInterfaceAreCounted)
     EXPECT_EQ(sink.QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
 }
+
+TEST(RecordingSinkForms, CheckedFormsMarkWhatTheProtocolDoesNotExpect)
+{
+    RecordingSink checked({}, qvclient::ArgumentForms::Checked);
+    qv::DispatchDriver driver;
+    driver.Attach(&checked, false);
+    VariantArgs realForCount, tooFew, right;
+    realForCount.Text("B1").Text("HEATER").R8(1.0).I4(0).R8(1e35).Text(nullptr).I4(0);
+    tooFew.Text("S1");
+    right.Text("B1").I4(2);
+    driver.Invoke(58, DISPATCH_METHOD, realForCount.args(), nullptr);
+    driver.Invoke(120, DISPATCH_METHOD, tooFew.args(), nullptr);
+    driver.Invoke(73, DISPATCH_PROPERTYPUT, right.args(), nullptr);
+    driver.Detach();
+    const std::vector<Json> records = checked.TakeRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["args"], Json::parse(R"(["B1","HEATER","<bad vt 5>",0,1e35,null,0])"));
+    EXPECT_EQ(records[1]["args"], Json::parse(R"(["<bad argument count or put form>","S1"])"));
+    EXPECT_EQ(records[2]["args"], Json::parse(R"(["B1",2])")) << "a put through the driver has its named argument";
+}
+
+TEST(RecordingSinkForms, ACountOnlySinkStillAnswersAndFailsAsTold)
+{
+    RecordingSink counting;
+    counting.SetCountOnly(true);
+    counting.SetFailingCall("ProductCount");
+    qv::DispatchDriver driver;
+    driver.Attach(&counting, false);
+    VariantArgs put, get;
+    put.Text("B1").I4(5);
+    get.Text("B1");
+    qv::Variant result;
+    EXPECT_EQ(driver.Invoke(73, DISPATCH_PROPERTYPUT, put.args(), nullptr), S_OK);
+    EXPECT_EQ(driver.Invoke(73, DISPATCH_PROPERTYGET, get.args(), result.Receive()), S_OK);
+    EXPECT_EQ(result.I4(), 5) << "the count put before is answered";
+    EXPECT_EQ(driver.Invoke(74, DISPATCH_PROPERTYGET, get.args(), result.Receive()), E_FAIL);
+    driver.Detach();
+    EXPECT_EQ(counting.callCount(), 3u);
+    EXPECT_TRUE(counting.Records().empty());
+}

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "harness/case_harness.h"
+#include "support/fixture_lines.h"
 #include "support/text_files.h"
 
 namespace qv::test {

@@ -33,14 +33,15 @@ class FilledCollection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        usages.Add("CW", "C1", kCondenser, 1, 1, -1, "", 4.0);        // 0
-        usages.Add("LP", "C1", kInterHeater, 1, 5, -1, "", -5.0);     // 1
-        usages.Add("HP", "C1", kReboiler, 1, 5, -1, "", 7.0);         // 2: same place as 1
-        usages.Add("CW2", "C1", kPumparound, 1, 8, -1, "Pa-1", 2.5);  // 3
-        usages.Add("X", "C1", kCondenser, 2, -1, -1, "", 1.0);        // 4: empty pumparound id
-        usages.Add("Y", "C1", kReboiler, 2, 9, 3, "", 1.0);           // 5: index 3, wrong location
-        usages.Add("IC", "C1", kConnectStream, -1, -1, 3, "", 9.0);   // 6
-        usages.Add("IC2", "C1", kConnectStream, -1, -1, 3, "", 9.5);  // 7: second for stream 3
+        // utility, block, location, column, stage, interconnecting stream, pumparound, usage
+        usages.Add({"CW", "C1", kCondenser, 1, 1, -1, "", 4.0});        // 0
+        usages.Add({"LP", "C1", kInterHeater, 1, 5, -1, "", -5.0});     // 1
+        usages.Add({"HP", "C1", kReboiler, 1, 5, -1, "", 7.0});         // 2: same place as 1
+        usages.Add({"CW2", "C1", kPumparound, 1, 8, -1, "Pa-1", 2.5});  // 3
+        usages.Add({"X", "C1", kCondenser, 2, -1, -1, "", 1.0});        // 4: empty pumparound id
+        usages.Add({"Y", "C1", kReboiler, 2, 9, 3, "", 1.0});           // 5: index 3, wrong location
+        usages.Add({"IC", "C1", kConnectStream, -1, -1, 3, "", 9.0});   // 6
+        usages.Add({"IC2", "C1", kConnectStream, -1, -1, 3, "", 9.5});  // 7: second for stream 3
     }
     CColumnUtilityUsageCollection usages;
 };

@@ -19,6 +19,7 @@
 #include "qv/platform/system.h"
 #include "qv/simulator/standin.h"
 #include "recording_sink.h"
+#include "support/fixture_lines.h"
 #include "support/log_folder.h"
 #include "support/text_files.h"
 
@@ -68,7 +69,7 @@ public:
         std::vector<std::string> messages;
         messages.swap(output_);
         output_.push_back("{\"request\": \"GetFlowSheetData\", \"hr\": " + std::to_string(hr) + "}");
-        for (std::string& line : sink_.Take()) output_.push_back(std::move(line));
+        for (std::string& line : FixtureLines(sink_.TakeRecords())) output_.push_back(std::move(line));
         Bstr calls;
         standIn_->TakeRecordedCalls(calls.Receive());
         for (const std::string& call : SplitList(calls.Text(), '\n'))
@@ -103,7 +104,7 @@ private:
 
     bool showLog_;
     LogFolder log_;
-    RecordingSink sink_;
+    qvclient::RecordingSink sink_{{}, qvclient::ArgumentForms::Checked};
     ComPtr<ISimhost> simhost_;
     ComPtr<sim::IVxwnStandIn> standIn_;
     CQueryVireo session_;

@@ -8,6 +8,7 @@
 #include "qv/extract/sink.h"
 #include "qvarnex/sink_protocol.h"
 #include "recording_sink.h"
+#include "support/fixture_lines.h"
 
 namespace qv::test {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class SinkForms : public ::testing::Test {
 protected:
     SinkForms() { session.extractSink.Attach(&recorder, false); }
-    RecordingSink recorder;
+    qvclient::RecordingSink recorder{{}, qvclient::ArgumentForms::Checked};
     CQueryVireo session;
 };
 
@@ -78,7 +79,7 @@ TEST_F(SinkForms, EveryCallMatchesTheProtocolTable)
     sink::GetTargetProgram(session);
     sink::GetHotSideLocation(session, "X1");
 
-    const std::vector<std::string> lines = recorder.Take();
+    const std::vector<std::string> lines = FixtureLines(recorder.TakeRecords());
     ASSERT_EQ(lines.size(), std::size(qvarnex::kSinkProtocol) + 3);  // FeedCount, ProductCount, HotSideLocation twice
     for (const std::string& line : lines) EXPECT_EQ(line.find("<bad"), std::string::npos) << line;
     for (const qvarnex::SinkEntry& entry : qvarnex::kSinkProtocol) {
@@ -107,7 +108,7 @@ TEST_F(SinkForms, SpecialArgumentFormsCarryTheirValues)
     stage.utilityId = "CW";
     sink::AddGasMachineStage(session, stage);
     EXPECT_EQ(
-        recorder.Take(),
+        FixtureLines(recorder.TakeRecords()),
         (std::vector<std::string>{
             R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, null, 0]})",
             R"({"dispid": 58, "kind": "method", "name": "AddBlock", "args": ["B1", "HEATER", 0, 0, 1e+35, "LPS", 0]})",

@@ -141,9 +141,7 @@ TEST_F(ProblemFile, AnAttachedSessionWithoutACaseNameLeavesOnlyItsExport)
     ASSERT_TRUE(
         LoadCase(held.Get(), CaseText("% working-folder " + work + "\n" + ComponentLines()), work + "/held.vxw"));
     object = NewQueryVireo();
-    BSTR empty = sys::ToBstr("");
-    ASSERT_EQ(object->InitQueryVireoSimhostContext(held.Get(), &sink, empty, 0), S_OK);
-    SysFreeString(empty);
+    ASSERT_EQ(object->InitQueryVireoSimhostContext(held.Get(), &sink, Bstr("").Get(), 0), S_OK);
     ASSERT_EQ(AnyCalculation(), S_OK);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(work)) files.push_back(entry.path().filename().string());

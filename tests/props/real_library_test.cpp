@@ -144,14 +144,13 @@ TEST_F(ExampleCase, AComponentNoStreamListsChangesNoMix)
         Array ids(std::vector<std::string>{"S1", "S2"}), t(std::vector<double>{200.0, 300.0}),
             p(std::vector<double>{2e6, 2e6}), v(std::vector<double>{0.0, 0.0}), flows(std::vector<double>{0.4, 0.6});
         double tMix = 0, pMix = 0, vMix = 0, flow = 0, h = 0;
-        SAFEARRAY* fractions = nullptr;
+        SafeArray fractions;
         ASSERT_EQ(object->MixStreams(2, ids.in(), t.in(), p.in(), v.in(), flows.in(), &tMix, &pMix, &vMix, &flow, &h,
-                                     &fractions, 0),
+                                     fractions.Receive(), 0),
                   S_OK)
             << ::testing::PrintToString(LogLines());
         results[i] = {tMix, vMix, h};
-        for (double x : Doubles(fractions)) results[i].push_back(x);
-        SafeArrayDestroy(fractions);
+        for (double x : Doubles(fractions.Get())) results[i].push_back(x);
     }
     ASSERT_EQ(results[1].size(), results[0].size());
     for (std::size_t k = 0; k < results[0].size(); ++k)

@@ -72,8 +72,8 @@ TEST_F(Dispatch, ConvertsArgumentsAndHandsBackResults)
     sink.AddRef();  // the argument's own reference, dropped with the argument
     Call open = InvokeByName(object.Get(), L"InitQueryVireo", {Text("0"), sinkValue, Text(path)}, {1, 2, 0});
     EXPECT_EQ(open.hr, S_OK);
-    ASSERT_EQ(sink.calls.size(), 4u);
-    EXPECT_EQ(sink.calls[3].args, std::vector<std::string>{path});
+    ASSERT_EQ(sink.Records().size(), 4u);
+    EXPECT_EQ(sink.Records()[3]["args"], qvclient::Json::array({path}));
     ComPtr<ISimhost> simulator = SpySimulator::Get().TakeLastCreated();
 
     // A text converts to the long the method takes.

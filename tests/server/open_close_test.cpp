@@ -36,8 +36,8 @@ protected:
     }
     std::string SourceCasePath() const
     {
-        for (const auto& call : sink.calls)
-            if (call.dispid == 4 && !call.args.empty()) return call.args[0];
+        for (const qvclient::Json& call : sink.Records())
+            if (call["dispid"] == 4 && !call["args"].empty()) return call["args"][0].get<std::string>();
         return "<not sent>";
     }
 };
@@ -49,15 +49,15 @@ TEST_F(OpenClose, OpensACaseFileInANewHiddenSimulator)
     ComPtr<ISimhost> simulator = Started();
     ASSERT_TRUE(simulator);
 
-    ASSERT_EQ(sink.calls.size(), 4u);
-    const std::pair<DISPID, WORD> order[] = {
-        {21, DISPATCH_METHOD}, {1, DISPATCH_PROPERTYPUT}, {23, DISPATCH_METHOD}, {4, DISPATCH_PROPERTYPUT}};
+    const std::vector<qvclient::Json>& records = sink.Records();
+    ASSERT_EQ(records.size(), 4u);
+    const std::pair<DISPID, const char*> order[] = {{21, "method"}, {1, "put"}, {23, "method"}, {4, "put"}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(sink.calls[i].dispid, order[i].first);
-        EXPECT_EQ(sink.calls[i].flags, order[i].second);
+        EXPECT_EQ(records[i]["dispid"], order[i].first);
+        EXPECT_EQ(records[i]["kind"], order[i].second);
     }
-    EXPECT_EQ(sink.calls[1].args, std::vector<std::string>{"VARNEX"});
-    EXPECT_EQ(sink.calls[2].args, std::vector<std::string>{"VARNEX"});
+    EXPECT_EQ(records[1]["args"], qvclient::Json::array({"VARNEX"}));
+    EXPECT_EQ(records[2]["args"], qvclient::Json::array({"VARNEX"}));
     EXPECT_EQ(SourceCasePath(), path);
     std::string calls;
     EXPECT_TRUE(Received(simulator.Get(), "<Specifications><File>" + Path("plant &amp; co.vxw") + "</File>", &calls))
@@ -82,7 +82,7 @@ TEST_F(OpenClose, BackupFilesAreOpenedAsArchivesAndOtherFilesNotAtAll)
 
     WriteText(Path("notes.txt"), "not a case");
     std::string calls;
-    sink.calls.clear();
+    sink.TakeRecords();
     EXPECT_EQ(Open(Path("notes.txt")), qvarnex::kNotLocalServer) << "the empty document has no server type";
     ComPtr<ISimhost> simulator = Started();
     ASSERT_TRUE(simulator) << "the simulator is started all the same";
@@ -185,10 +185,10 @@ TEST_F(OpenClose, ExchangerDesignClientWorksOnACopyOutsideTheInstallation)
 
     // Cancelling the folder question gives up before anything is opened.
     object.Reset();
-    sink.calls.clear();
+    sink.TakeRecords();
     dialogs.answers = {sys::MessageAnswer::Cancel};
     EXPECT_EQ(Open(original, 1), E_FAIL);
-    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_TRUE(sink.Records().empty());
 }
 
 TEST_F(OpenClose, ExchangerDesignClientKeepsACaseAlreadyInAUsableFolder)
@@ -257,7 +257,7 @@ TEST_F(OpenClose, AttachesToTheClientsSimulator)
     object = NewQueryVireo();
     const Bstr name(path);
     EXPECT_EQ(object->InitQueryVireoSimhostContext(simulator.Get(), &sink, name.Get(), 0), S_OK);
-    EXPECT_EQ(sink.calls.size(), 3u) << "no SourceCasePath on this route";
+    EXPECT_EQ(sink.Records().size(), 3u) << "no SourceCasePath on this route";
     char list[] = "B1, B2,,B3, NOPE", comma[] = ",", kind[] = "BLOCKS";
     TakeRecordedCalls(simulator.Get());
     EXPECT_EQ(object->HighLightObject(list, comma, kind), S_OK);
@@ -279,9 +279,9 @@ TEST_F(OpenClose, AttachesToTheClientsSimulator)
 
 TEST_F(OpenClose, SinkFailuresAreLoggedAndTheOpenGoesOn)
 {
-    sink.failWith = E_FAIL;
+    sink.SetFailure(E_FAIL);
     EXPECT_EQ(Open(WriteCase("plant.vxw")), S_OK);
-    EXPECT_EQ(sink.calls.size(), 4u);
+    EXPECT_EQ(sink.Records().size(), 4u);
     EXPECT_EQ(LogLines().size(), 4u);
     Started();
 }

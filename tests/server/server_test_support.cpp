@@ -83,37 +83,6 @@ std::string ClassesText(const std::string& key, const char* name)
 
 std::vector<std::string> LogLines() { return ReadAllLines(ErrorLogPath()); }
 
-// ---- RecordingSink ------------------------------------------------------------
-
-HRESULT RecordingSink::QueryInterface(REFIID riid, void** out)
-{
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
-{
-    if (count) *count = 0;
-    return S_OK;
-}
-
-HRESULT RecordingSink::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
-{
-    Call call{dispid, flags, {}};
-    for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
-        const VARIANT& arg = params->rgvarg[i];
-        if (arg.vt == VT_BSTR) call.args.push_back(sys::FromBstr(arg.bstrVal));
-        else if (arg.vt == VT_I4) call.args.push_back(std::to_string(arg.lVal));
-        else call.args.push_back("vt=" + std::to_string(arg.vt));
-    }
-    calls.push_back(call);
-    return failWith;
-}
-
 // ---- DialogScript ---------------------------------------------------------------
 
 DialogScript::DialogScript()
@@ -227,7 +196,7 @@ void ServerTest::TearDown()
     object.Reset();
     SpySimulator::Get().TakeLastCreated();  // the spy's own reference goes too
     EXPECT_EQ(SpySimulator::Get().LiveReferences(), 0) << "simulator nodes or lists left alive";
-    EXPECT_EQ(sink.references, 1u) << "the session must hold no reference of its own to the sink";
+    EXPECT_EQ(sink.references(), 0u) << "the session must hold no reference of its own to the sink";
     std::error_code ignored;
     fs::remove_all(TestBase(), ignored);
 }

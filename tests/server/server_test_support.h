@@ -14,6 +14,7 @@
 #include "qv/platform/registry.h"
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
+#include "recording_sink.h"
 #include "spy_simulator.h"
 #include "support/text_files.h"
 
@@ -31,28 +32,6 @@ std::string ClassesText(const std::string& key, const char* name = nullptr);
 bool ClassesKeyExists(const std::string& key);
 // Every line of the error log in the current temporary folder.
 std::vector<std::string> LogLines();
-
-// A data-extraction object that records every call it receives.
-class RecordingSink final : public IDispatch {
-public:
-    struct Call {
-        DISPID dispid;
-        WORD flags;
-        std::vector<std::string> args;  // text as given, numbers in decimal
-    };
-    std::vector<Call> calls;
-    HRESULT failWith = S_OK;  // every call fails with this when set
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                     UINT*) override;
-    ULONG references = 1;
-};
 
 // Message boxes shown, answered in turn from `answers` (then OK); the folder
 // browser answers from `folders` (then cancelled).
@@ -104,7 +83,7 @@ protected:
     std::string folder;
     std::string installFolder;
     ComPtr<qvarnex::IQueryVireo> object;
-    RecordingSink sink;
+    qvclient::RecordingSink sink;
     DialogScript dialogs;
 };
 

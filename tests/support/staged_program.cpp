@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/file_safety.h"
 #include "support/text_files.h"
 
 namespace qv::test {
@@ -74,11 +75,10 @@ void StagedProgramTest::SetUp()
 int StagedProgramTest::Run(const std::string& arguments, const std::string& input)
 {
     WriteText(folder + "/input.jsonl", input);
+    const FileSafety files(folder, arguments, input);
 #ifdef _WIN32
     const int status = RunProgram(folder, arguments);
     output = ReadText(folder + "/stdout.txt");
-    errors = ReadText(folder + "/stderr.txt");
-    return status;
 #else
     const std::string command = "cd " + folder + " && TMPDIR=" + folder + " QVARNEX_REGISTRY=" + registry + " " +
                                 launcher + (launcher.empty() ? "" : " ") + kProgram + " " + arguments + " < " + folder +
@@ -88,10 +88,13 @@ int StagedProgramTest::Run(const std::string& arguments, const std::string& inpu
     if (!pipe) return -1;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = pclose(pipe);
-    errors = ReadText(folder + "/stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int exit = pclose(pipe);
+    const int status = WIFEXITED(exit) ? WEXITSTATUS(exit) : -1;
 #endif
+    errors = ReadText(folder + "/stderr.txt");
+    for (const std::string& violation : files.Violations())
+        ADD_FAILURE() << "qvarnex " << arguments << ": a file the documents do not let it touch: " << violation;
+    return status;
 }
 
 }  // namespace qv::test

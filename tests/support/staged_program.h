@@ -3,6 +3,8 @@
 // (on Windows `qvarnex register` into the system registry), a folder which is
 // also the program's working folder and temporary folder (and so holds its
 // own error log). The tests skip while the program is not built.
+// Every run is checked for file safety (support/file_safety.h): a file the run
+// may not touch that appears, changes or vanishes fails the test.
 #pragma once
 
 #include <string>

@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
+#include "qv/platform/variant.h"
 #include "qv/simulator/process_view.h"
 #include "qv/simulator/standin.h"
 #include "qvarnex/query_vireo.h"
@@ -21,18 +23,8 @@
 namespace qv::test {
 namespace {
 
-struct Bstr {
-    explicit Bstr(const std::string& text) : value(sys::ToBstr(text)) {}
-    ~Bstr() { SysFreeString(value); }
-    BSTR value;
-};
-
-std::string Taken(BSTR text)
-{
-    std::string narrow = sys::FromBstr(text);
-    SysFreeString(text);
-    return narrow;
-}
+// The text of a BSTR the call handed over, which is freed here.
+std::string Taken(BSTR text) { return Bstr::Adopt(text).Text(); }
 
 bool ServerProcessRuns()
 {
@@ -76,7 +68,7 @@ protected:
                   S_OK);
         BSTR errors = nullptr;
         if (simulator) {
-            EXPECT_EQ(simulator->LoadCase(Bstr(path).value, &errors), S_OK) << Taken(errors);
+            EXPECT_EQ(simulator->LoadCase(Bstr(path).Get(), &errors), S_OK) << Taken(errors);
         }
         return simulator;
     }
@@ -94,11 +86,8 @@ TEST_F(LocalServer, TheSimulatorsProcessEndsWithItsLastObject)
     simulator.Reset();
     host.Reset();
     // A node the client still holds keeps the process.
-    BSTR name = nullptr;
-    VARIANT reserved;
-    VariantInit(&reserved);
-    EXPECT_EQ(root->GetNodeName(reserved, &name), S_OK);
-    SysFreeString(name);
+    Bstr name;
+    EXPECT_EQ(root->GetNodeName(Variant().Get(), name.Receive()), S_OK);
     root.Reset();
     EXPECT_TRUE(ServerProcessEnds());
 }
@@ -107,9 +96,8 @@ TEST_F(LocalServer, ACaseOpenInARunningSimulatorIsFoundFromAnotherProcess)
 {
     auto simulator = StartSimulator(Plant());
     ASSERT_TRUE(simulator);
-    BSTR discarded = nullptr;
-    simulator->TakeRecordedCalls(&discarded);
-    SysFreeString(discarded);
+    Bstr discarded;
+    simulator->TakeRecordedCalls(discarded.Receive());
     ComPtr<IRunningObjectTable> table;
     ComPtr<IMoniker> name;
     DWORD cookie = 0;
@@ -121,7 +109,7 @@ TEST_F(LocalServer, ACaseOpenInARunningSimulatorIsFoundFromAnotherProcess)
         ASSERT_EQ(CoCreateInstance(qvarnex::CLSID_QueryVireo, nullptr, CLSCTX_INPROC_SERVER, qvarnex::IID_IQueryVireo,
                                    object.ReceiveVoid()),
                   S_OK);
-        EXPECT_EQ(object->InitQueryVireo(Bstr(Plant()).value, 0, nullptr), S_OK);
+        EXPECT_EQ(object->InitQueryVireo(Bstr(Plant()).Get(), 0, nullptr), S_OK);
         EXPECT_EQ(object->EndVXCase(1), S_OK);  // the user's simulator stays open
     }
     BSTR calls = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/platform/bstr.h"
 #include "qv/platform/com_ptr.h"
 #include "qv/platform/system.h"
 #include "qvarnex/query_vireo.h"
@@ -19,12 +20,8 @@ namespace {
 
 using qvarnex::ParamKind;
 
-std::string Text(BSTR text)
-{
-    std::string narrow = sys::FromBstr(text);
-    SysFreeString(text);
-    return narrow;
-}
+// The text of a BSTR the call handed over, which is freed here.
+std::string Text(BSTR text) { return Bstr::Adopt(text).Text(); }
 
 struct TypeShape {
     VARTYPE vt;        // the parameter's type; VT_PTR for pointers

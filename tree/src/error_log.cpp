@@ -14,6 +14,7 @@ namespace {
 
 // 0 until the log was started afresh in this process (or since the last reset).
 std::int32_t logOpened = 0;
+unsigned long messages = 0;  // handed to WriteErrorLog
 
 constexpr const char* kLogFileName = "QVERROR.LOG";
 
@@ -66,11 +67,14 @@ std::string ErrorLogPath() { return sys::TempPath() + sys::kPathSeparator + kLog
 
 bool ErrorLogOpened() { return logOpened != 0; }
 
+unsigned long ErrorLogMessages() { return messages; }
+
 void ResetErrorLog() { logOpened = 0; }
 
 void WriteErrorLog(const CQueryVireo* /*session*/, int level, const char* format, ...)
 {
     if (!format) return;
+    ++messages;
     std::string message;
     va_list args;
     va_start(args, format);

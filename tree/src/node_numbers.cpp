@@ -14,16 +14,15 @@ namespace {
 
 // Unit 1 of every category is the one extraction works in.
 constexpr int kBaseUnit = 1;
-constexpr std::int32_t kNoCategory = -1;
 
 }  // namespace
 
 std::int32_t SimTree::NodeUnitCategory(ISimNode* node) const
 {
-    if (!node) return kNoCategory;
+    if (!node) return kNoUnitCategory;
     Held* held = HeldFor(node, false);
     if (held && held->category) return *held->category;
-    const std::int32_t category = IntAttribute(node, kAttrUnitCategory, kNoCategory);
+    const std::int32_t category = IntAttribute(node, kAttrUnitCategory, kNoUnitCategory);
     if (held) held->category = category;
     return category;
 }
@@ -64,7 +63,7 @@ std::int32_t SimTree::NodeInteger(ISimNode* node) const
 
 std::int32_t SimTree::NodeUnitCategory(ISimNode* start, const std::string& path) const
 {
-    if (!start) return kNoCategory;
+    if (!start) return kNoUnitCategory;
     bool called = false;
     const ComPtr<ISimNode> node = FindNode(start, path, called);
     if (!called) WriteErrorLog(nullptr, kLogWarning, "Could not find node %s", path.c_str());

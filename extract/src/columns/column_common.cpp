@@ -45,17 +45,16 @@ double StageProfile::At(std::int32_t stage) const
 }
 
 void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& record, const std::string& fullName,
-                            std::int32_t column, std::int32_t stage, std::int32_t connectStream,
-                            const std::string& pumparoundId, std::int32_t location, double duty)
+                            const UsagePlace& place, double duty)
 {
     sink::ColumnUtilityUsage usage;
     usage.utilityId = record.utilityId;
     usage.blockName = fullName;
-    usage.column = column;
-    usage.stage = stage;
-    usage.connectStream = connectStream;
-    usage.pumparoundId = pumparoundId;
-    usage.location = std::string(UsageLocationText(location));
+    usage.column = place.column;
+    usage.stage = place.stage;
+    usage.connectStream = place.connectStream;
+    usage.pumparoundId = place.pumparoundId;
+    usage.location = std::string(UsageLocationText(place.location));
     usage.duty = duty;
     usage.usage = record.usage;
     sink::AddColumnUtilityUsage(blocks.session(), usage);
@@ -68,9 +67,10 @@ void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection&
     const bool reportedStage = !blocks.session().mode.isFromTubewise || stage == 1 || stage == stageCount;
     if (!reportedStage || duty == 0 || duty >= kMissing) return;
     const UsageLookup found = usages.FindByStage(column, stage);
-    const std::int32_t location = found.record.location;
+    const UsageLocation location = found.record.location;
     if (!found.Found() || (location != kCondenser && location != kReboiler && location != kInterHeater)) return;
-    SendColumnUtilityUsage(blocks, found.record, fullName, column, stage, -1, "", location, duty);
+    SendColumnUtilityUsage(blocks, found.record, fullName, {.column = column, .stage = stage, .location = location},
+                           duty);
     sink::StageUtility(blocks.session(), fullName, column, stage, found.record.utilityId);
 }
 

@@ -13,9 +13,6 @@
 
 namespace qv {
 
-// The simulator's unit category of mass flows.
-inline constexpr std::int32_t kMassFlowCategory = 10;
-
 enum StageOrder : std::int32_t { kTopDown = 1, kBottomUp = 2 };
 
 // Reads the block's ORDER variable: "BOTTOM-UP" (any case) or top-down.
@@ -73,9 +70,16 @@ void ForEachUtilityUsage(const SimTree& tree, ISimNode* usageNode, bool massFlow
 
 // Sends AddColumnUtilityUsage for a usage record found for a place of the
 // column, and remembers the utility when the extraction collects used objects.
+// The place of a column a utility usage is reported for.
+struct UsagePlace {
+    std::int32_t column = -1;
+    std::int32_t stage = -1;
+    std::int32_t connectStream = -1;
+    std::string pumparoundId{};
+    UsageLocation location = kNoUsageLocation;
+};
 void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& record, const std::string& fullName,
-                            std::int32_t column, std::int32_t stage, std::int32_t connectStream,
-                            const std::string& pumparoundId, std::int32_t location, double duty);
+                            const UsagePlace& place, double duty);
 
 // After a stage was sent: when the stage has a duty and a condenser, reboiler or
 // intermediate usage record, reports that utility for the stage. The exchanger

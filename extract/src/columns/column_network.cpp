@@ -7,6 +7,7 @@
 // in staged mode.
 #include <optional>
 
+#include "block_types.h"
 #include "columns/column_common.h"
 #include "columns/decimal.h"
 #include "qv/extract/sink.h"
@@ -102,7 +103,12 @@ private:
             if (utility.empty() || !IsPositiveUsage(usage)) return;
             const StageEnds ends(order_, StageCount(*column));
             const std::int32_t stage = location == kCondenser ? ends.top : ends.bottom;
-            usages_.Add(utility, fullName_, location, *column, stage, -1, "", usage);
+            usages_.Add({.utilityId = utility,
+                         .blockName = fullName_,
+                         .location = location,
+                         .columnNo = *column,
+                         .stage = stage,
+                         .usage = usage});
         });
     }
 
@@ -118,8 +124,12 @@ private:
                                 [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                     std::optional<std::int32_t> stage = ParseDecimal(name);
                                     if (stage && IsPresentUsage(usage))
-                                        usages_.Add(utility, fullName_, ends.LocationOf(*stage), *column, *stage, -1,
-                                                    "", usage);
+                                        usages_.Add({.utilityId = utility,
+                                                     .blockName = fullName_,
+                                                     .location = ends.LocationOf(*stage),
+                                                     .columnNo = *column,
+                                                     .stage = *stage,
+                                                     .usage = usage});
                                 });
         });
     }
@@ -132,7 +142,11 @@ private:
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stream = ParseDecimal(name);
                                 if (stream && IsPresentUsage(usage))
-                                    usages_.Add(utility, fullName_, kConnectStream, -1, -1, *stream, "", usage);
+                                    usages_.Add({.utilityId = utility,
+                                                 .blockName = fullName_,
+                                                 .location = kConnectStream,
+                                                 .connectIndex = *stream,
+                                                 .usage = usage});
                             });
     }
 
@@ -215,8 +229,12 @@ private:
         if (stream.duty == 0 || stream.duty >= kMissing) return;
         const UsageLookup found = usages_.FindByConnectStream(m);
         if (found.Found())
-            SendColumnUtilityUsage(blocks_, found.record, fullName_, stream.sourceColumn, stream.sourceStage, m, "",
-                                   kConnectStream, stream.duty);
+            SendColumnUtilityUsage(blocks_, found.record, fullName_,
+                                   {.column = stream.sourceColumn,
+                                    .stage = stream.sourceStage,
+                                    .connectStream = m,
+                                    .location = kConnectStream},
+                                   stream.duty);
     }
 
     // Temperature and pressure of the source stage; missing when the source
@@ -235,9 +253,9 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractColumnNetwork(const std::string& blockId, const std::string& blockType)
+int extract::ExtractColumnNetwork(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    return ColumnNetwork(*this, blockId, blockType).Extract() ? 1 : 0;
+    return ColumnNetwork(blocks, blockId, blockType).Extract() ? 1 : 0;
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "block_types.h"
 #include "columns/column_common.h"
 #include "columns/decimal.h"
 #include "qv/extract/sink.h"
@@ -90,7 +91,7 @@ private:
         switch (tree_.NodeUnitCategory(input_, "TH_FLOW")) {
             case kMassFlowCategory:
                 return "Mass flow specified";
-            case 11:
+            case kMoleFlowCategory:
                 return "Mole flow specified";
             default:
                 return "Standard volume flow specified";
@@ -128,7 +129,13 @@ private:
         if (Tubewise() && tree_.NodeUnitCategory(output_, usageVar) != kMassFlowCategory) return;
         ComPtr<ISimNode> usageNode = tree_.FindNode(output_, usageVar);
         const double usage = tree_.NodeNumber(usageNode.Get());
-        if (usageNode && IsPositiveUsage(usage)) usages_.Add(utility, fullName_, location, 1, stage, -1, "", usage);
+        if (usageNode && IsPositiveUsage(usage))
+            usages_.Add({.utilityId = utility,
+                         .blockName = fullName_,
+                         .location = location,
+                         .columnNo = 1,
+                         .stage = stage,
+                         .usage = usage});
     }
 
     void AddStageUsages(const StageEnds& ends)
@@ -138,7 +145,12 @@ private:
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stage = ParseDecimal(name);
                                 if (stage && IsPresentUsage(usage))
-                                    usages_.Add(utility, fullName_, ends.LocationOf(*stage), 1, *stage, -1, "", usage);
+                                    usages_.Add({.utilityId = utility,
+                                                 .blockName = fullName_,
+                                                 .location = ends.LocationOf(*stage),
+                                                 .columnNo = 1,
+                                                 .stage = *stage,
+                                                 .usage = usage});
                             });
     }
 
@@ -151,7 +163,13 @@ private:
                                 if (!IsPresentUsage(usage)) return;
                                 ComPtr<ISimNode> draw = tree_.ChildNamedNoCase(drawStages.Get(), pumparound);
                                 const std::int32_t stage = draw ? tree_.NodeInteger(draw.Get()) : -1;
-                                usages_.Add(utility, fullName_, kPumparound, 1, stage, -1, pumparound, usage);
+                                usages_.Add({.utilityId = utility,
+                                             .blockName = fullName_,
+                                             .location = kPumparound,
+                                             .columnNo = 1,
+                                             .stage = stage,
+                                             .pumparoundId = pumparound,
+                                             .usage = usage});
                             });
     }
 
@@ -169,11 +187,15 @@ private:
                 const std::int32_t column = StripperColumn(strippers.Get(), stripperId, entry);
                 ComPtr<ISimNode> stages = tree_.FindNode(strippers.Get(), stripperId);
                 const std::int32_t stage = order_ == kBottomUp ? 1 : stages ? tree_.NodeInteger(stages.Get()) : -1;
-                usages_.Add(utility, fullName_, kReboiler, column, stage, -1, "", usage);
-                CColumnUtilityUsage record;
-                record.utilityId = utility;
-                record.usage = usage;
-                SendColumnUtilityUsage(blocks_, record, fullName_, column, stage, -1, "", kReboiler, kMissing);
+                const CColumnUtilityUsage reboiler{.utilityId = utility,
+                                                   .blockName = fullName_,
+                                                   .location = kReboiler,
+                                                   .columnNo = column,
+                                                   .stage = stage,
+                                                   .usage = usage};
+                usages_.Add(reboiler);
+                SendColumnUtilityUsage(blocks_, reboiler, fullName_,
+                                       {.column = column, .stage = stage, .location = kReboiler}, kMissing);
             });
     }
 
@@ -197,7 +219,12 @@ private:
                             [&](const std::string& utility, std::int32_t, const std::string& name, double usage) {
                                 std::optional<std::int32_t> stage = ParseDecimal(name);
                                 if (stage && IsPresentUsage(usage))
-                                    usages_.Add(utility, fullName_, kDecanter, 1, *stage, -1, "", usage);
+                                    usages_.Add({.utilityId = utility,
+                                                 .blockName = fullName_,
+                                                 .location = kDecanter,
+                                                 .columnNo = 1,
+                                                 .stage = *stage,
+                                                 .usage = usage});
                             });
     }
 
@@ -255,7 +282,9 @@ private:
         const std::int32_t below = stage < INT32_MAX ? stage + 1 : stage;
         if (!returnSent) sink::AddDecanter(session_, fullName_, 1, below, stage, temperature, duty, flow);
         const UsageLookup found = usages_.FindByStageAndLocation(1, stage, kDecanter);
-        if (found.Found()) SendColumnUtilityUsage(blocks_, found.record, fullName_, 1, stage, -1, "", kDecanter, duty);
+        if (found.Found())
+            SendColumnUtilityUsage(blocks_, found.record, fullName_,
+                                   {.column = 1, .stage = stage, .location = kDecanter}, duty);
     }
 
     // ---- Pumparounds -----------------------------------------------------------
@@ -290,8 +319,10 @@ private:
             pumparound.utilityId = found.record.utilityId;
             sink::AddPumparound(session_, pumparound);
             if (found.Found())
-                SendColumnUtilityUsage(blocks_, found.record, fullName_, 1, pumparound.drawStage, -1, id, kPumparound,
-                                       pumparound.duty);
+                SendColumnUtilityUsage(
+                    blocks_, found.record, fullName_,
+                    {.column = 1, .stage = pumparound.drawStage, .pumparoundId = id, .location = kPumparound},
+                    pumparound.duty);
         });
     }
 
@@ -310,9 +341,9 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractRigorousColumn(const std::string& blockId, const std::string& blockType)
+int extract::ExtractRigorousColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    return RigorousColumn(*this, blockId, blockType).Extract() ? 1 : 0;
+    return RigorousColumn(blocks, blockId, blockType).Extract() ? 1 : 0;
 }
 
 }  // namespace qv

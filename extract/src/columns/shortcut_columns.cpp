@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "block_types.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
@@ -228,17 +229,17 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractShortcutRefineryColumn(const std::string& blockId, const std::string& blockType)
+int extract::ExtractShortcutRefineryColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    ShortcutColumn column(*this, blockId, blockType);
+    ShortcutColumn column(blocks, blockId, blockType);
     if (std::optional<bool> done = column.Start()) return *done ? 1 : 0;
     column.ExtractRefineryColumn();
     return 1;
 }
 
-int CBlockInfo::ExtractShortcutColumn(const std::string& blockId, const std::string& blockType)
+int extract::ExtractShortcutColumn(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
-    ShortcutColumn column(*this, blockId, blockType);
+    ShortcutColumn column(blocks, blockId, blockType);
     if (std::optional<bool> done = column.Start()) return *done ? 1 : 0;
     column.ExtractDistillationColumn();
     return 1;

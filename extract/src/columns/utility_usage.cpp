@@ -25,20 +25,9 @@ std::string_view UsageLocationText(std::int32_t location)
     return location > 0 && location < count ? kLocationTexts[location] : std::string_view{};
 }
 
-void CColumnUtilityUsageCollection::Add(const std::string& utilityId, const std::string& blockName,
-                                        std::int32_t location, std::int32_t columnNo, std::int32_t stage,
-                                        std::int32_t connectIndex, const std::string& pumparoundId, double usage)
+void CColumnUtilityUsageCollection::Add(CColumnUtilityUsage record)
 {
-    auto record = std::make_unique<CColumnUtilityUsage>();
-    record->utilityId = utilityId;
-    record->blockName = blockName;
-    record->usage = usage;
-    record->columnNo = columnNo;
-    record->stage = stage;
-    record->connectIndex = connectIndex;
-    record->location = location;
-    record->pumparoundId = pumparoundId;
-    records_.push_back(std::move(record));
+    records_.push_back(std::make_unique<CColumnUtilityUsage>(std::move(record)));
 }
 
 template <class Match>
@@ -55,7 +44,7 @@ UsageLookup CColumnUtilityUsageCollection::FindByStage(std::int32_t columnNo, st
 }
 
 UsageLookup CColumnUtilityUsageCollection::FindByStageAndLocation(std::int32_t columnNo, std::int32_t stage,
-                                                                  std::int32_t location) const
+                                                                  UsageLocation location) const
 {
     return FindFirst([&](const CColumnUtilityUsage& r) {
         return r.columnNo == columnNo && r.stage == stage && r.location == location;

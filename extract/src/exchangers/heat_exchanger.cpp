@@ -6,6 +6,7 @@
 // rigorous-exchanger handler as type TUBEXR.
 #include <vector>
 
+#include "block_types.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
@@ -118,14 +119,14 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractHeatExchanger(const std::string& blockId, const std::string&)
+int extract::ExtractHeatExchanger(CBlockInfo& blocks, const std::string& blockId, const std::string&)
 {
-    const std::string mode = tree().Text(inputNode(), "MODE");
-    if (EqualsNoCase(mode, "TUBEXR-RIG")) return ExtractRigorousExchanger(blockId, "TUBEXR");
+    const std::string mode = blocks.tree().Text(blocks.inputNode(), "MODE");
+    if (EqualsNoCase(mode, "TUBEXR-RIG")) return ExtractRigorousExchanger(blocks, blockId, "TUBEXR");
     std::string fullName;
     // Without the plain-unit registration there is no block to describe.
-    if (!ExtractGeneralBlock(blockId, fullName, "XCHG", false, {})) return 1;
-    HeatExchanger(*this, fullName).Extract(mode);
+    if (!blocks.ExtractGeneralBlock(blockId, fullName, "XCHG", false, {})) return 1;
+    HeatExchanger(blocks, fullName).Extract(mode);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // routine, sends the rating input file, each side's options and convergence,
 // the program mode and design specification, the stream pairs (hot always on
 // the tube side), the duty and the utility usage.
+#include "block_types.h"
 #include "columns/block_handler.h"
 #include "qv/extract/block_info.h"
 #include "qv/extract/sink.h"
@@ -107,11 +108,11 @@ private:
 
 }  // namespace
 
-int CBlockInfo::ExtractRigorousExchanger(const std::string& blockId, const std::string& blockType)
+int extract::ExtractRigorousExchanger(CBlockInfo& blocks, const std::string& blockId, const std::string& blockType)
 {
     std::string fullName;
-    if (!ExtractGeneralBlock(blockId, fullName, blockType, false, {})) return 1;
-    RigorousExchanger(*this, fullName).Extract(blockId);
+    if (!blocks.ExtractGeneralBlock(blockId, fullName, blockType, false, {})) return 1;
+    RigorousExchanger(blocks, fullName).Extract(blockId);
     return 1;
 }
 

@@ -85,10 +85,19 @@ std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), wide.s
 
 std::string FromBstr(BSTR bstr) { return Narrow(bstr, SysStringLen(bstr)); }
 
-// Converted straight into the new BSTR: one allocation per text.
+// Converted straight into the new BSTR: one allocation per text. Plain ASCII
+// is copied in the same pass that checks it; text that is not is converted
+// from the start.
 BSTR ToBstr(const std::string& narrow)
 {
-    BSTR bstr = nullptr;
+    if (narrow.empty() || narrow.size() > 0x7FFFFFFF) return SysAllocStringLen(nullptr, 0);
+    BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(narrow.size()));
+    if (!bstr) return nullptr;
+    std::size_t i = 0;
+    for (; i < narrow.size() && static_cast<unsigned char>(narrow[i]) < 0x80; ++i) bstr[i] = narrow[i];
+    if (i == narrow.size()) return bstr;
+    SysFreeString(bstr);
+    bstr = nullptr;
     WidenInto(narrow, [&](int count) {
         bstr = SysAllocStringLen(nullptr, static_cast<UINT>(count));
         return bstr;

@@ -75,9 +75,20 @@ private:
     bool closed_ = false;
 };
 
+// Every string made or freed reaches the cache, so it is kept in the thread's
+// static TLS block where there is one: a lookup through __tls_get_addr, as a
+// shared library's thread-local data is otherwise found, costs as much as the
+// rest of the allocation. The cache is small enough for the room the loader
+// keeps for libraries loaded later.
+#if defined(__ELF__)
+#define QV_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define QV_STATIC_TLS
+#endif
+
 BlockCache& Cache()
 {
-    thread_local BlockCache cache;
+    QV_STATIC_TLS thread_local BlockCache cache;
     return cache;
 }
 

@@ -3,9 +3,8 @@
 // monikers, enumerators). Created with one reference; deleted at zero.
 #pragma once
 
-#include <atomic>
-
 #include "qv/platform/com.h"
+#include "qv/platform/ref_count.h"
 
 namespace qv::platform {
 
@@ -23,10 +22,10 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.Add(); }
     ULONG STDMETHODCALLTYPE Release() override
     {
-        ULONG left = --references_;
+        const ULONG left = references_.Drop();
         if (left == 0) delete this;
         return left;
     }
@@ -36,7 +35,7 @@ protected:
 
 private:
     const IID& iid_;
-    std::atomic<ULONG> references_{1};
+    RefCount references_;
 };
 
 }  // namespace qv::platform

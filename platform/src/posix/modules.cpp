@@ -7,10 +7,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 
 namespace qv::sys {
@@ -56,12 +56,9 @@ HMODULE AlreadyLoaded(const std::string& path)
 
 std::string ModuleFileName(const std::string& dllName)
 {
-    constexpr std::size_t kSuffix = 4;  // ".dll"
-    if (dllName.size() <= kSuffix) return dllName;
-    std::string suffix = dllName.substr(dllName.size() - kSuffix);
-    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (suffix != ".dll") return dllName;
-    return dllName.substr(0, dllName.size() - kSuffix) + ".so";
+    constexpr std::string_view kSuffix = ".dll";
+    if (dllName.size() <= kSuffix.size() || !EndsWithNoCase(dllName, kSuffix)) return dllName;
+    return dllName.substr(0, dllName.size() - kSuffix.size()) + ".so";
 }
 
 HMODULE LoadModule(const std::string& fileName)

@@ -2,6 +2,17 @@
 // other with a range check (DISP_E_OVERFLOW) and rounding half to even, to and
 // from text in the C locale (unparsable text gives DISP_E_TYPEMISMATCH), true
 // is -1, an object converts through its value property.
+//
+// What it converts, from and to: VT_EMPTY (to: nothing; VT_NULL only from
+// VT_EMPTY), VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_INT, VT_UI4, VT_UINT, VT_R4,
+// VT_R8, VT_BOOL, VT_BSTR, and VT_DISPATCH / VT_UNKNOWN (QueryInterface, or the
+// value property). A value is always copied to its own type. What it does not
+// convert, unlike the system's: VT_I8, VT_UI8, VT_DATE, VT_CY, VT_DECIMAL and
+// VT_ERROR, to or from another type, answer DISP_E_TYPEMISMATCH, as do arrays;
+// a type that is no automation type answers DISP_E_BADVARTYPE. The interface
+// converts its arguments only to VT_BSTR, VT_I4, VT_R8 and VT_DISPATCH, so a
+// client that passes one of the others for a text or number gets
+// DISP_E_TYPEMISMATCH here where the system would convert it.
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -12,6 +23,7 @@
 #include <string>
 
 #include "posix/variant_types.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/com.h"
 #include "qv/platform/system.h"
 
@@ -191,19 +203,12 @@ HRESULT ParseNumber(const std::string& raw, double& out)
     return S_OK;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    std::string lower = a;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == b;
-}
-
 HRESULT TextToValue(BSTR text, VARTYPE vt, VARIANT& out)
 {
     std::string narrow = Trim(qv::sys::FromBstr(text));
-    if (vt == VT_BOOL && (EqualsIgnoringCase(narrow, "true") || EqualsIgnoringCase(narrow, "false"))) {
+    if (vt == VT_BOOL && (qv::EqualsNoCase(narrow, "true") || qv::EqualsNoCase(narrow, "false"))) {
         out.vt = VT_BOOL;
-        out.boolVal = EqualsIgnoringCase(narrow, "true") ? VARIANT_TRUE : VARIANT_FALSE;
+        out.boolVal = qv::EqualsNoCase(narrow, "true") ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     double x = 0;
@@ -215,9 +220,7 @@ std::string FormatDouble(double x, int precision)
 {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, precision);
-    std::string text(buffer, error == std::errc() ? end : buffer);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return qv::ToUpper(std::string(buffer, error == std::errc() ? end : buffer));
 }
 
 // Text form of a number, boolean or empty value; false for other types.

@@ -2,7 +2,7 @@
 // client imposed) to the library before a calculation.
 #include <array>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_computation.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
@@ -126,8 +126,8 @@ void CPropertyComputation::ApplyValidPhases(const std::string& id, int kind)
 {
     phaseCode = 2;
     singlePhase = 2;
-    const std::string code = props::ToUpper(session->options.propOptionsSet ? session->options.optValidPhases
-                                                                            : ValidPhases(*session, id, kind));
+    const std::string code =
+        ToUpper(session->options.propOptionsSet ? session->options.optValidPhases : ValidPhases(*session, id, kind));
     for (const ValidPhaseEntry& entry : kValidPhaseCodes) {
         if (entry.code == code) {
             phaseCode = entry.phaseCode;

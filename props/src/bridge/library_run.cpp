@@ -2,7 +2,6 @@
 #include <cfenv>
 
 #include "library_state.h"
-#include "props_text.h"
 #include "qv/platform/system.h"
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
@@ -79,21 +78,21 @@ void CopyRunInputFile(const std::string& folder, const std::string& runName, con
 
 }  // namespace
 
-int CPropertyComputation::InitializePropertyLibrary()
+BridgeResult CPropertyComputation::InitializePropertyLibrary()
 {
-    const std::string savedDirectory = sys::CurrentDirectory();
-    if (LibraryState() < 0) {
+    if (LibraryState() == kRunFailed) {
         WriteErrorLog(session, kLogError, "Error in calling Vxint!!");
-        return -1;
+        return kLibraryUnusable;
     }
-    if (LibraryState() == 0) return 1;
+    if (LibraryState() == kRunActive) return kLibraryReady;
+    const std::string savedDirectory = sys::CurrentDirectory();
 
     const RunPaths run = SplitProblemFilePath(session->paths.vxpdfPath);
     auto abortRoutine = FindInLoadedLibrary<QvCallAbortFn>(kLibraryFile, "_CALLABORT@0");
     auto termRoutine = FindInLoadedLibrary<QvCallTermFn>(kLibraryFile, "_CALLTERM@12");
     if (!library().CALLSETJMP) {
         WriteErrorLog(session, kLogWarning, "Thermyx routines not available for calculations");
-        return -1;
+        return kLibraryUnusable;
     }
     PutEngineFolderOnPath(session->library.engineDir);
     std::string tempFolder = sys::TempPath();
@@ -111,43 +110,35 @@ int CPropertyComputation::InitializePropertyLibrary()
 
     if (status < 0) {
         WriteErrorLog(session, kLogWarning, "Error in calling Vxint.  Check the history file for details");
-        library_state::SetState(-1);
+        library_state::SetState(kRunFailed);
         sys::ShowMessageBox("Thermyx initialization failed. Data extraction will continue with no heating/cooling "
                             "curves.\nPlease check the history file for further information.",
                             "Thermyx Failure", sys::MessageButtons::Ok, sys::MessageIcon::Warning);
-        return status == -2 ? -2 : -1;
+        return status == kQvRunFileMalformed ? kLibraryStartFailed : kLibraryUnusable;
     }
-    library_state::SetState(0);
+    library_state::SetState(kRunActive);
     if (!library().PROPOPTIONS) {
         WriteErrorLog(session, kLogWarning, "Could not call PROPOPTIONS ");
-        return -1;
+        return kLibraryUnusable;
     }
     const char blanks[] = "        ";
     const QvInt zero = 0, globalMode = 0;
     QvInt optionStatus = 0;
     library().PROPOPTIONS(optionIndices, blanks, blanks, blanks, blanks, &zero, &zero, &globalMode, &optionStatus, 8, 8,
                           8, 8);
-    return 1;
+    return kLibraryReady;
 }
 
-int CPropertyComputation::EnsureLibraryReady()
+BridgeResult CPropertyComputation::EnsureLibraryReady()
 {
-    if (LibraryState() < 0) {
+    if (LibraryState() == kRunFailed) {
         WriteErrorLog(session, kLogError, "Error in calling Vxint!!");
         return kLibraryUnusable;
     }
-    if (LibraryState() > 0) {
-        switch (InitializePropertyLibrary()) {
-            case 1:
-                library_state::SetState(0);
-                return kLibraryReady;
-            case -2:
-                return kLibraryStartFailed;
-            default:
-                return kLibraryUnusable;
-        }
-    }
-    return kLibraryReady;
+    if (LibraryState() == kRunActive) return kLibraryReady;
+    const BridgeResult started = InitializePropertyLibrary();
+    if (started == kLibraryReady) library_state::SetState(kRunActive);
+    return started;
 }
 
 void CPropertyComputation::ClosePropertyLibrary()
@@ -158,7 +149,7 @@ void CPropertyComputation::ClosePropertyLibrary()
         return;
     }
     library().CLOSEPDF();
-    library_state::SetState(1);
+    library_state::SetState(kRunMustStart);
 }
 
 QvInt QV_PROPLIB_CALL CPropertyComputation::LibraryPrintCallback(const QvInt* channel, const char* text,

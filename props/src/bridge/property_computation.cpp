@@ -1,9 +1,14 @@
 // Construction of the bridge: flash limits from the case's simulation options,
 // the fluid buffers, and the binding of the library's entry points.
+#include <algorithm>
+#include <cmath>
+
 #include "qv/props/property_computation.h"
 
 #include "library_state.h"
+#include "prepared_stream.h"
 #include "qv/platform/system.h"
+#include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 
 namespace qv {
@@ -36,14 +41,9 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 }  // namespace
 
-CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
+CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner), caseState(ReadCaseState(owner))
 {
-    if (ComPtr<ISimNode> options = owner.connection.tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
-        if (ComPtr<ISimNode> maxit = owner.connection.tree.FindNode(options.Get(), "MAXIT"))
-            maxIterations = owner.connection.tree.NodeInteger(maxit.Get());
-        if (ComPtr<ISimNode> tol = owner.connection.tree.FindNode(options.Get(), "TOL"))
-            tolerance = owner.connection.tree.NodeNumber(tol.Get());
-    }
+    SimulationOptions(owner, caseState, maxIterations, tolerance);
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.extraction.componentCount;
     componentIds = &owner.extraction.componentIds;
@@ -51,7 +51,8 @@ CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner)
         moleFlows.assign(static_cast<std::size_t>(nComponents), 0.0);
         componentValues.assign(static_cast<std::size_t>(nComponents), 0.0);
     }
-    BindEntryPoints(owner.library.propLibrary, library_state::MutableEntryPoints());
+    library_state::BindEntryPointsOnce(
+        owner.library.propLibrary, [](HMODULE module, PropertyLibraryEntryPoints& e) { BindEntryPoints(module, e); });
 }
 
 CPropertyComputation::~CPropertyComputation() { session->options.propOptionsSet = false; }
@@ -77,7 +78,32 @@ QvInt CPropertyComputation::FetchComponentConstants(QvInt code, std::vector<doub
     if (values.empty()) return kCalculationFailed;
     QvInt status = 0;
     library().GETPARAMETER(&nComponents, values.data(), &status, &code);
+    // A constant that is not finite is a failure of the library, whatever its status.
+    if (status >= 0 && !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+        return kLibraryValueNotFinite;
     return status;
+}
+
+namespace {
+
+template <class Values>
+bool AllFinite(const CQueryVireo& session, const Values& values)
+{
+    if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
+    WriteErrorLog(&session, kLogWarning, "The property library returned a value that is not finite");
+    return false;
+}
+
+}  // namespace
+
+bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values)
+{
+    return AllFinite(session, values);
+}
+
+bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values)
+{
+    return AllFinite(session, values);
 }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include "argument_checks.h"
 #include "packing.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -93,11 +93,10 @@ ProgramFlags FlagsFor(const BlockCurveRequest& r)
 {
     ProgramFlags flags;
     const std::string program = r.targetProgram ? r.targetProgram() : std::string();
-    if (!props::EqualsNoCase(std::string_view(program).substr(0, std::min<std::size_t>(4, program.size())), "FANX"))
+    if (!EqualsNoCase(std::string_view(program).substr(0, std::min<std::size_t>(4, program.size())), "FANX"))
         return flags;
     flags.target = flags.hotTube = 1;
-    if (props::EqualsNoCase(r.blockType, "XCHG") && r.hotSideLocation &&
-        props::EqualsNoCase(r.hotSideLocation(r.blockName), "SHELL"))
+    if (EqualsNoCase(r.blockType, "XCHG") && r.hotSideLocation && EqualsNoCase(r.hotSideLocation(r.blockName), "SHELL"))
         flags.hotTube = 0;
     return flags;
 }

@@ -33,9 +33,9 @@ QvInt CurveBuffers::Run(CPropertyComputation& b, const CurveRequest& r)
     const QvInt columns = static_cast<QvInt>(columns_);
     points_ = r.nPoints;
     QvInt status = 0;
-    b.library().FLCURVE(&b.nComponents, b.moleFlows.data(), &b.totalMassFlow, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3,
-                        &b.phaseCode, &b.singlePhase, b.optionIndices, &r.t1, &r.t2, &r.p1, &r.p2, &lowFlag,
-                        &r.lowVapourFraction, &highFlag, &r.highVapourFraction, &points_, &b.maxIterations,
+    b.library().FLCURVE(&b.nComponents, b.moleFlows.data(), &b.totalMassFlow, &kFixedArgument, &kFixedArgument,
+                        &kFixedArgument, &b.phaseCode, &b.singlePhase, b.optionIndices, &r.t1, &r.t2, &r.p1, &r.p2,
+                        &lowFlag, &r.lowVapourFraction, &highFlag, &r.highVapourFraction, &points_, &b.maxIterations,
                         &b.tolerance, t_.data(), p_.data(), v_.data(), h_.data(), selectors_, &columns,
                         properties_.data(), &status);
     return status;

@@ -1,7 +1,9 @@
 // Heating and cooling curves of a stream, of given mole flows and of a stage
 // stream, through the library's curve entry point.
 #include "argument_checks.h"
+#include "bridge/prepared_stream.h"
 #include "curve_buffers.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -35,25 +37,24 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
         return kCalculationFailed;
     }
     buffers.CopyTo(result);
+    for (const std::vector<double>* values : {&result.t, &result.p, &result.v, &result.h, &result.properties})
+        if (!LibraryValuesFinite(*b.session, *values)) return kCalculationFailed;
     return 0;
 }
 
-void PrepareFixedArguments(CPropertyComputation& b)
-{
-    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
-    b.NormalizeFlashLimits();
-}
+void PrepareFixedArguments(CPropertyComputation& b) { b.NormalizeFlashLimits(); }
 
 int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveRequest& r, CurveResult& result)
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
-    if (!GatherStreamInput(b, id)) {
+    int options = 0;
+    if (!PrepareStream(b, id, false, options)) {
         WriteErrorLog(b.session, kLogWarning, "Could not extract information from stream %s for property calculations",
                       id.c_str());
         return kNotAvailable;
     }
     PrepareFixedArguments(b);
-    if (b.ApplyPropertyOptions(id, kStream) == -2) return kNotAvailable;
+    if (options == -2) return kNotAvailable;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
             WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s",
@@ -109,7 +110,7 @@ int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const Curve
     if (b.ApplyPropertyOptions(stage.blockId, kBlock) == -2) return kNotAvailable;
     if (stage.icStreamNo > 0 || !stage.paId.empty()) {
         b.phaseCode = 1;
-        const char letter = stage.vapOrLiq.empty() ? '\0' : static_cast<char>(std::toupper(stage.vapOrLiq[0]));
+        const char letter = stage.vapOrLiq.empty() ? '\0' : UpperAscii(stage.vapOrLiq[0]);
         if (letter == 'V') b.singlePhase = 1;
         else if (letter == 'L') b.singlePhase = 2;
     }

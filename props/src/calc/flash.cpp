@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "argument_checks.h"
+#include "bridge/prepared_stream.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -57,7 +58,6 @@ bool EndsCalculation(int result)
 
 int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heatAdded)
 {
-    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (code < 1 || code > 5) {
         WriteErrorLog(b.session, kLogWarning, "Invalid Flash code");
@@ -75,13 +75,14 @@ int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heat
     const QvInt flashCode = code, one = 1;
     double result1 = 0.0, result2 = 0.0;
     QvInt status = 0;
-    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &flashCode,
-                           &b.phaseCode, &b.singlePhase, b.optionIndices, &spec1, &spec2, &result1, &result2, &inlet,
-                           &one, &b.maxIterations, &b.tolerance, &status);
+    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &kFixedArgument, &kFixedArgument, &kFixedArgument,
+                           &flashCode, &b.phaseCode, &b.singlePhase, b.optionIndices, &spec1, &spec2, &result1,
+                           &result2, &inlet, &one, &b.maxIterations, &b.tolerance, &status);
     if (status < 0) {
         WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations in FlashWrpper routine");
         return kCalculationFailed;
     }
+    if (!LibraryValuesFinite(*b.session, {result1, result2})) return kCalculationFailed;
     Slot(state, q, entry.result1) = result1;
     Slot(state, q, entry.result2) = result2;
     return 0;
@@ -92,8 +93,6 @@ HRESULT FlashMethodResult(int core)
     if (core == 0) return S_OK;
     return EndsCalculation(core) ? core : E_FAIL;
 }
-
-int StartResult(int init) { return init == -2 ? kLibraryStartFailed : init == -1 ? kLibraryUnusable : 0; }
 
 bool PhaseChanged(double given, double flashed)
 {
@@ -136,10 +135,9 @@ HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashStat
     if (!calc::ArgumentCheck("FlashStream").FlashGiven(flashCode, state, heatAdded).ok()) return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
-    if (!GatherStreamInput(bridge, streamId)) return E_FAIL;
-    bridge.ApplyPropertyOptions(streamId, kStream);
-    bridge.ApplyValidPhases(streamId, kStream);
+    if (int start = bridge.InitializePropertyLibrary(); start != kLibraryReady) return start;
+    int options = 0;
+    if (!PrepareStream(bridge, streamId, true, options)) return E_FAIL;
     return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
 }
 
@@ -189,7 +187,7 @@ HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStr
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
     EnsureComponentList(session);
     CPropertyComputation bridge(session);
-    if (int start = StartResult(bridge.InitializePropertyLibrary()); start != 0) return start;
+    if (int start = bridge.InitializePropertyLibrary(); start != kLibraryReady) return start;
     if (!GatherStreamInput(bridge, supplyStreamId)) return S_OK;
     bridge.ApplyPropertyOptions(supplyStreamId, kStream);
     bridge.ApplyValidPhases(supplyStreamId, kStream);

@@ -86,18 +86,18 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     const double zero = 0.0;
     double vapourFraction = 0.0;
     QvInt status = 0;
-    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &code,
+    b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &kFixedArgument, &kFixedArgument, &kFixedArgument, &code,
                            &b.phaseCode, &b.singlePhase, b.optionIndices, &s.t, &s.p, &vapourFraction, &s.h, &zero,
                            &one, &b.maxIterations, &b.tolerance, &status);
-    if (status < 0) {
+    if (status < 0 || !LibraryValuesFinite(*b.session, {s.h})) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in MixStreams routine", s.id.c_str());
         return kNotAvailable;
     }
     const QvInt words = b.idWords;
-    b.library().FILLSTRINFO(s.packedId.data(), &words, flows.data(), &s.t, &s.p, &s.h, &b.fixedArg1, &b.fixedArg2,
-                            &b.fixedArg3, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations, &b.tolerance,
-                            &status);
+    b.library().FILLSTRINFO(s.packedId.data(), &words, flows.data(), &s.t, &s.p, &s.h, &kFixedArgument, &kFixedArgument,
+                            &kFixedArgument, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations,
+                            &b.tolerance, &status);
     if (status < 0) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine", s.id.c_str());
@@ -106,11 +106,11 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     return 0;
 }
 
-// A stream of the flow mode takes part when its three values are given and
-// its flow is not negligible.
+// A stream of the flow mode takes part when its three values are below the
+// missing marker and its flow is not negligible.
 bool ValidStream(double t, double p, double flow)
 {
-    return !IsMissing(t) && !IsMissing(p) && !IsMissing(flow) && flow > kSmallestFlow;
+    return t < kMissing && p < kMissing && flow < kMissing && flow > kSmallestFlow;  // NaN is below nothing
 }
 
 // The temperatures and pressures of the streams that take part.
@@ -129,6 +129,15 @@ std::string JoinedIds(const std::vector<MixStream>& streams)
     std::string ids;
     for (const MixStream& s : streams) ids += (ids.empty() ? "" : ",") + s.id;
     return ids;
+}
+
+// The mixture the library reports, all of it finite.
+int MixtureFinite(const CPropertyComputation& b, const MixResult& r)
+{
+    const bool finite =
+        LibraryValuesFinite(*b.session, {r.temperature, r.pressure, r.vapourFraction, r.flow, r.enthalpy}) &&
+        LibraryValuesFinite(*b.session, r.moleFractions);
+    return finite ? 0 : kCalculationFailed;
 }
 
 int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResult& result)
@@ -165,15 +174,15 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
     const QvInt count = static_cast<QvInt>(kept.size()), words = b.idWords;
     QvInt status = 0;
     b.library().MIXSTREAMS(&count, table.data(), &words, &result.enthalpy, &result.pressure, &result.vapourFraction,
-                           &result.temperature, &b.fixedArg1, &b.fixedArg2, &b.fixedArg3, &b.phaseCode, &b.singlePhase,
-                           &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
+                           &result.temperature, &kFixedArgument, &kFixedArgument, &kFixedArgument, &b.phaseCode,
+                           &b.singlePhase, &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
     if (status < 0) {
         WriteErrorLog(b.session, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
                       JoinedIds(kept).c_str());
         return kCalculationFailed;
     }
-    return 0;
+    return MixtureFinite(b, result);
 }
 
 int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixResult& result)
@@ -194,7 +203,7 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
                       JoinedIds(streams).c_str());
         return kCalculationFailed;
     }
-    return 0;
+    return MixtureFinite(b, result);
 }
 
 }  // namespace
@@ -225,7 +234,6 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
         WriteErrorLog(&session, kLogWarning, "no stream has valid input data");
         return E_FAIL;
     }
-    b.fixedArg1 = b.fixedArg2 = b.fixedArg3 = 1;
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (!PackIds(b, streams)) return E_FAIL;
     b.phaseCode = 2;

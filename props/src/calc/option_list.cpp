@@ -4,7 +4,7 @@
 // chemistry ids and Henry sets, so those lists are returned as the case has them.
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -47,10 +47,10 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
 {
     if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    const bool started = bridge.InitializePropertyLibrary() == 1;
+    const bool started = bridge.InitializePropertyLibrary() == kLibraryReady;
     const OptionList* kind = nullptr;
     for (const OptionList& l : kOptionLists)
-        if (listName.size() >= 4 && props::EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
+        if (listName.size() >= 4 && EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
     if (!kind) return E_FAIL;
 
     ComPtr<ISimNode> node =

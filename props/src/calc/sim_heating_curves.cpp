@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/variant.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
@@ -13,10 +13,6 @@
 
 namespace qv {
 namespace {
-
-constexpr int kEnthalpyFlowCategory = 13;  // W: divided by a mass flow it gives J/kg
-constexpr int kMassEnthalpyCategory = 40;
-constexpr int kMolarEnthalpyCategory = 39;
 
 constexpr std::array<const char*, 7> kTransportProperties = {
     "LIQUID MUMX", "VAPOR MUMX", "LIQUID RHOMX", "VAPOR RHOMX", "LIQUID KMX", "VAPOR KMX", "LIQUID SIGMAMX"};
@@ -56,7 +52,7 @@ bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
 {
     ComPtr<ISimNode> option =
         nodes.rangeOptions ? s.connection.tree.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
-    return option && props::EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
+    return option && EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
 }
 
 std::int32_t UnitCategoryOf(ISimNode* node)
@@ -65,7 +61,7 @@ std::int32_t UnitCategoryOf(ISimNode* node)
     Variant value;
     if (node && SUCCEEDED(node->GetNodeAttribute(kAttrUnitCategory, reserved.Get(), value.Receive())) && value.IsI4())
         return value.I4();
-    return -1;
+    return kNoUnitCategory;
 }
 
 ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* property, int point)
@@ -199,7 +195,7 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
     if (ReadUntilMissing(session, curve.Get(), "TOTAL MASSFLMX", massFlow, nullptr) < n) return E_FAIL;
 
     std::vector<double> total(static_cast<std::size_t>(n), kMissing);
-    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), -1);
+    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), kNoUnitCategory);
     const int totalRead = ReadUntilMissing(session, curve.Get(), "TOTAL HMX", total, &categories);
     for (int i = 0; i < totalRead; ++i) {
         if (categories[i] == kMolarEnthalpyCategory) return E_FAIL;
@@ -225,7 +221,7 @@ HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curv
     const int n = PointCount(session, curve.Get());
     const std::string property = CurvePropertyName(propName);
     std::vector<double> read(static_cast<std::size_t>(n), kMissing);
-    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), -1);
+    std::vector<std::int32_t> categories(static_cast<std::size_t>(n), kNoUnitCategory);
     if (ReadUntilMissing(session, curve.Get(), property.c_str(), read, &categories) < n) return E_FAIL;
     ComPtr<ISimNode> firstFlow = Entry(session, curve.Get(), "TOTAL MASSFLMX", 1);
     const double divisor = firstFlow ? session.connection.tree.NodeNumber(firstFlow.Get()) : kMissing;

@@ -1,5 +1,5 @@
 // The state and component flows of a stage stream as the simulator reports them.
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
 #include "qv/props/problem_file.h"
 #include "qv/props/property_computation.h"
@@ -26,7 +26,7 @@ void ReadStageState(const CQueryVireo& s, const CPropertyComputation& b, ISimNod
     if (type == "NETCOL") suffix = "\\" + std::to_string(ref.colNo) + suffix;
     ReadIfPresent(s, output, ColumnVariableName("STAGETEMP", type) + suffix, info.temperature);
     ReadIfPresent(s, output, ColumnVariableName("STAGEPRES", type) + suffix, info.pressure);
-    const bool liquid = props::ToUpper(ref.vapOrLiq).starts_with('L');
+    const bool liquid = ToUpper(ref.vapOrLiq).starts_with('L');
     double molarEnthalpy = kMissing;
     if (!ReadIfPresent(s, output, ColumnVariableName(liquid ? "STAGE_LIQ_ENTH" : "STAGE_VAP_ENTH", type) + suffix,
                        molarEnthalpy))
@@ -70,7 +70,7 @@ HRESULT RetrieveStageInfo(CQueryVireo& session, const StageStreamRef& stage, Sta
     ComPtr<ISimNode> output = block ? session.connection.tree.FindNode(block.Get(), "Output") : nullptr;
     if (!output) return S_OK;
     info.moleFlows = b.moleFlows;
-    const std::string type = props::ToUpper(session.connection.tree.SimNodeRecordType(block.Get(), -1));
+    const std::string type = ToUpper(session.connection.tree.SimNodeRecordType(block.Get(), -1));
     if (stage.icStreamNo < 1) ReadStageState(session, b, output.Get(), type, stage, info);
     else ReadConnectStreamState(session, output.Get(), type, stage.icStreamNo, info);
     return S_OK;

@@ -3,7 +3,7 @@
 // flash limits, phase code, total mole flow and composition from the block's
 // stage profiles.
 #include "composition_basis.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
@@ -28,10 +28,10 @@ struct StageContext {
         const std::string name = ColumnVariableName(logical, type);
         return name.empty() || name == "NONE" ? nullptr : s.connection.tree.FindNode(parent, name + suffix);
     }
-    bool Vapour() const { return !props::ToUpper(ref.vapOrLiq).starts_with('L'); }
+    bool Vapour() const { return !ToUpper(ref.vapOrLiq).starts_with('L'); }
     char FirstLetter() const
     {
-        const std::string upper = props::ToUpper(ref.vapOrLiq);
+        const std::string upper = ToUpper(ref.vapOrLiq);
         return upper.empty() ? '\0' : upper[0];
     }
 };
@@ -49,7 +49,7 @@ void ReadFlashLimits(const StageContext& c, CPropertyComputation& b)
 
 QvInt WaterCode(const std::string& freeWater, QvInt otherwise)
 {
-    const std::string upper = props::ToUpper(freeWater);
+    const std::string upper = ToUpper(freeWater);
     return upper == "YES" ? 12 : upper == "DIRTY" ? 22 : otherwise;
 }
 
@@ -72,7 +72,7 @@ QvInt TrayColumnPhaseCode(const StageContext& c)
                             : c.FirstLetter() == 'L' ? c.ref.fromStage + 1
                                                      : c.ref.fromStage;
     if (destination < firstStage || destination > lastStage) return 2;
-    return props::EqualsNoCase(freeWater, "NO") ? 3 : WaterCode(freeWater, 2);
+    return EqualsNoCase(freeWater, "NO") ? 3 : WaterCode(freeWater, 2);
 }
 
 void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
@@ -142,7 +142,7 @@ bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
     const CQueryVireo& s = *b.session;
     ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(ref.blockId, kBlock);
     if (!block) return false;
-    StageContext c{s, ref, props::ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1)),
+    StageContext c{s, ref, ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1)),
                    s.connection.tree.FindNode(block.Get(), "Input"), s.connection.tree.FindNode(block.Get(), "Output")};
     if (!c.input || !c.output) return false;
     ReadFlashLimits(c, b);

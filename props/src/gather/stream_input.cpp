@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "composition_basis.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
@@ -32,7 +32,7 @@ void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputati
 {
     auto text = [&](const char* path) {
         ComPtr<ISimNode> node = s.connection.tree.FindNode(input, path);
-        return props::ToUpper(s.connection.tree.SimNodeRecordValue(node.Get()));
+        return ToUpper(s.connection.tree.SimNodeRecordValue(node.Get()));
     };
     const std::string count = text("NPHASE\\MIXED");
     if (count == "1" || count == "2" || count == "3") b.phaseCode = count[0] - '0';
@@ -60,7 +60,7 @@ bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
     sys::PumpMessages();
     const CQueryVireo& s = *b.session;
     ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
-    if (!props::EqualsNoCase(s.connection.tree.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
+    if (!EqualsNoCase(s.connection.tree.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
         WriteErrorLog(&s, kLogWarning, "%s is not a material stream.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;

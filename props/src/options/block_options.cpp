@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "option_tables.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -39,7 +39,7 @@ void StoreItem(PropertyOptionRecord& record, OptionItem item, const std::string&
             record.soluOption = SolubilityFromText(text);
             break;
         case OptionItem::TrueComp:
-            record.trueComp = props::EqualsNoCase(text, "YES") ? 1 : 0;
+            record.trueComp = EqualsNoCase(text, "YES") ? 1 : 0;
             break;
     }
 }
@@ -68,7 +68,7 @@ bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId
                           PropertyOptionRecord& record)
 {
     record = PropertyOptionRecord{};
-    const std::string type = props::ToUpper(session.connection.tree.BlockTypeOf(blockId));
+    const std::string type = ToUpper(session.connection.tree.BlockTypeOf(blockId));
     const std::string path = SimTree::ObjectPath(blockId, kBlock);
     if (type == "XCHGN") return MultiStreamOptions(session, path, blockId, modifier, record);
 
@@ -79,8 +79,8 @@ bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId
     }
     enum class Column { Ordinary, Hot, Cold } column = Column::Ordinary;
     if (options::IsTwoSidedExchanger(type)) {
-        if (props::EqualsNoCase(modifier, "HOT")) column = Column::Hot;
-        else if (props::EqualsNoCase(modifier, "COLD")) column = Column::Cold;
+        if (EqualsNoCase(modifier, "HOT")) column = Column::Hot;
+        else if (EqualsNoCase(modifier, "COLD")) column = Column::Cold;
         else return false;
     }
     ComPtr<ISimNodeList> items = session.connection.tree.Children(input.Get());

@@ -1,7 +1,7 @@
 // Options reported to the client for blocks and streams, and options the client
 // imposes on the next calculation.
 #include "option_tables.h"
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -20,7 +20,7 @@ std::string PortBlock(const CQueryVireo& s, ISimNode* stream, const char* port)
 
 int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
 {
-    if (!options::IsTwoSidedExchanger(props::ToUpper(session.connection.tree.BlockTypeOf(blockId)))) return -1;
+    if (!options::IsTwoSidedExchanger(ToUpper(session.connection.tree.BlockTypeOf(blockId)))) return -1;
     const std::size_t dot = streamId.rfind('.');
     const std::string stream = dot == std::string::npos ? streamId : streamId.substr(dot + 1);
     ComPtr<ISimNode> ports = session.connection.tree.FindNode(SimTree::ObjectPath(blockId, kBlock) + "\\Ports");
@@ -36,14 +36,14 @@ int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, cons
         ComPtr<ISimNode> node = session.connection.tree.FindNode(ports.Get(), port.name);
         if (!node) continue;
         const std::string first = session.connection.tree.SimNodeRecordName(node.Get(), 0);
-        if (port.ignoreCase ? props::EqualsNoCase(first, stream) : first == stream) return port.side;
+        if (port.ignoreCase ? EqualsNoCase(first, stream) : first == stream) return port.side;
     }
     return -1;
 }
 
 std::string StreamModifier(const CQueryVireo& session, const std::string& blockId, const std::string& streamId)
 {
-    const std::string type = props::ToUpper(session.connection.tree.BlockTypeOf(blockId));
+    const std::string type = ToUpper(session.connection.tree.BlockTypeOf(blockId));
     // The exchanger keeps the options under the stream's id inside its own
     // hierarchy level, without the prefix of a dotted id.
     if (type == "XCHGN") return streamId.substr(streamId.rfind('.') + 1);

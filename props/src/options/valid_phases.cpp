@@ -1,6 +1,6 @@
 // The valid-phase code of a stream or block, from its phase count, its phase
 // (for one-phase objects) and its free-water setting.
-#include "props_text.h"
+#include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
@@ -16,8 +16,8 @@ struct PhaseData {
 
 std::string CodeFor(const PhaseData& d)
 {
-    const std::string phase = props::ToUpper(d.phase);
-    const std::string water = props::ToUpper(d.freeWater);
+    const std::string phase = ToUpper(d.phase);
+    const std::string water = ToUpper(d.freeWater);
     switch (d.phaseCount) {
         case 1: {
             std::string code = (phase == "V" || phase == "L" || phase == "S") ? phase : "";
@@ -51,7 +51,7 @@ bool BlockPhaseData(const CQueryVireo& s, const std::string& id, PhaseData& d)
 {
     ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(id, kBlock);
     if (!block) return false;
-    const std::string type = props::ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1));
+    const std::string type = ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1));
     ComPtr<ISimNode> input = s.connection.tree.FindNode(block.Get(), "Input");
     if (!input) return false;
     const bool traysColumn = type == "TRAYCOL" || type == "CRUDECOL";

@@ -65,11 +65,11 @@ HRESULT QueryVireoObject::InnerUnknown::QueryInterface(REFIID riid, void** ppvOb
     return S_OK;
 }
 
-ULONG QueryVireoObject::InnerUnknown::AddRef() { return ++owner->references_; }
+ULONG QueryVireoObject::InnerUnknown::AddRef() { return owner->references_.Add(); }
 
 ULONG QueryVireoObject::InnerUnknown::Release()
 {
-    ULONG left = --owner->references_;
+    const ULONG left = owner->references_.Drop();
     if (left == 0) delete owner;
     return left;
 }

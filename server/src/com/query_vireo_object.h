@@ -7,6 +7,7 @@
 #pragma once
 
 #include "com/text_arguments.h"
+#include "qv/platform/ref_count.h"
 #include "qv/tree/error_log.h"
 #include "qv/tree/session.h"
 #include "qvarnex/query_vireo.h"
@@ -155,7 +156,7 @@ private:
 
     InnerUnknown inner_;
     IUnknown* controlling_;
-    ULONG references_ = 1;
+    RefCount references_;
     CQueryVireo session_;
 };
 

@@ -46,7 +46,7 @@ HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange)
 {
     if (!bChange) return E_POINTER;
     std::string stamp;
-    if (!ReadRunTimeStamp(session, stamp)) {
+    if (!session.connection.tree.ReadRunTimeStamp(stamp)) {
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoNewTimeStamp);
         return E_FAIL;
     }

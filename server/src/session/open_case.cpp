@@ -72,7 +72,7 @@ void UseWorkingCopy(CasePaths& paths, IUnknown* simulator, const std::string& pa
 HRESULT ConnectToCase(CQueryVireo& session)
 {
     session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
-    if (!ReadRunTimeStamp(session, session.paths.runTimeStamp))
+    if (!session.connection.tree.ReadRunTimeStamp(session.paths.runTimeStamp))
         WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
     ComPtr<ISimNode> settings = session.connection.tree.FindNode("Settings");
     const std::string serverType =

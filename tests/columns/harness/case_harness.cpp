@@ -2,6 +2,7 @@
 
 #include "qv/extract/block_info.h"
 #include "qv/simulator/standin.h"
+#include "support/fixture_lines.h"
 #include "support/standin_case.h"
 
 namespace qv::test {
@@ -28,7 +29,7 @@ std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
         if (!blockId.empty()) blocks.SetSingleBlockId(blockId);
         blocks.ExtractBlocks(false);
     }
-    return recorder_.Take();
+    return FixtureLines(recorder_.TakeRecords());
 }
 
 std::vector<std::string> CaseHarness::LogLines() const { return log_.LogLines(); }

@@ -1,5 +1,5 @@
 // Runs the block extractor over a small case text in the simulator stand-in,
-// with a RecordingSink as the client's data-extraction object, and keeps the
+// with the client's recording object as its data-extraction object, and keeps the
 // error log lines written meanwhile. The error log goes to a private
 // temporary folder (TMPDIR) while the harness lives, so tests running in
 // parallel never share it.
@@ -35,7 +35,7 @@ public:
 private:
     LogFolder log_;
     std::unique_ptr<CQueryVireo> session_;
-    RecordingSink recorder_;
+    qvclient::RecordingSink recorder_{{}, qvclient::ArgumentForms::Checked};
     std::string loadErrors_;
 };
 

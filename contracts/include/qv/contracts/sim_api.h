@@ -29,6 +29,17 @@ enum SimAttribute : int {
     kAttrFullName = 65,      // text full dotted name
 };
 
+// The unit categories (attribute kAttrUnitCategory) the system tells apart.
+enum SimUnitCategory : int {
+    kNoUnitCategory = -1,  // the category could not be read
+    kMassFlowCategory = 10,
+    kMoleFlowCategory = 11,
+    kEnthalpyFlowCategory = 13,  // W: divided by a mass flow it gives J/kg
+    kMolarEnthalpyCategory = 39,
+    kMassEnthalpyCategory = 40,
+    kPowerCategory = 47,
+};
+
 // Problem definition file export kind of ExportCaseFile.
 inline constexpr int kExportProblemDefinition = 15;
 

@@ -1,8 +1,9 @@
 // CBlockInfo: the block extractor of one flowsheet level (the top level or the
 // inside of one hierarchy block). It walks the level's blocks, or one named
-// block, filters them, and routes each by its type through the dispatch table to
-// a handler: hierarchy blocks are opened recursively, columns and exchangers go
-// to their model handlers, every other type to the general block routine.
+// block, filters them, and routes each by its type to the handler of that type
+// (extract/src/block_types.h): hierarchy blocks are opened recursively, columns
+// and exchangers go to their model handlers, every other type to the general
+// block routine.
 //
 // Before a handler runs, blockNode, inputNode and outputNode hold the block
 // being extracted (input/output may be null), and the session's tree keeps
@@ -41,8 +42,6 @@ public:
     // Named mode: 1 when the block was handed to its handler, 0 when it was not
     // found, filtered out or already extracted. All-blocks mode: always 1.
     int ExtractBlocks(bool refresh);
-    // Calls the handler of the (upper-cased) block type and returns its result.
-    int DispatchBlock(const std::string& blockType, const std::string& blockId);
 
     // The general block routine. Plain-unit mode (staged false) registers the
     // block with AddBlock and sends its streams, counts, duty and utility;
@@ -55,15 +54,6 @@ public:
     int ExtractHierarchyBlock(const std::string& blockId);
     bool IsPureWaterStream(const std::string& streamId);
     bool ExtractGasMachineStages(const std::string& blockId, const std::string& blockType);
-
-    // Column and exchanger handlers (block id, upper-cased type).
-    int ExtractRigorousColumn(const std::string& blockId, const std::string& blockType);
-    int ExtractColumnNetwork(const std::string& blockId, const std::string& blockType);
-    int ExtractShortcutRefineryColumn(const std::string& blockId, const std::string& blockType);
-    int ExtractShortcutColumn(const std::string& blockId, const std::string& blockType);
-    int ExtractHeatExchanger(const std::string& blockId, const std::string& blockType);
-    int ExtractMultiStreamExchanger(const std::string& blockId, const std::string& blockType);
-    int ExtractRigorousExchanger(const std::string& blockId, const std::string& blockType);
 
     // ---- For the handlers ----------------------------------------------------
     CQueryVireo& session() const { return session_; }
@@ -90,16 +80,8 @@ public:
     void NoteUsedUtility(const std::string& utilityId);
 
 private:
-    using Handler = int (CBlockInfo::*)(const std::string& blockId, const std::string& blockType);
-    struct DispatchEntry {
-        const char* blockType;
-        Handler handler;
-    };
-    static const DispatchEntry kDispatchTable[];
-
-    int ExtractHierarchy(const std::string& blockId, const std::string& blockType);
-    int ExtractPlainUnit(const std::string& blockId, const std::string& blockType);
-
+    // Calls the handler of the (upper-cased) block type and returns its result.
+    int DispatchBlock(const std::string& blockType, const std::string& blockId);
     bool PassesFilters(const std::string& blockType, bool refresh) const;
     // Loads blockNode and its Input/Output nodes and lists, dispatches, releases them.
     void ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId);

@@ -4,6 +4,7 @@
 // method's result: S_OK, E_FAIL, E_INVALIDARG, -100, -101, -102 or -104.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,6 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
 // buffers, a shorter one would leave the library's components without flows.
 bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length);
 
-}  // namespace qv
-
-namespace qv {
-
 // ---- Simulator results of stages and heating curves ---------------------------
 struct StageInfo {
     double massFlow = 1e35, temperature = 1e35, pressure = 1e35, enthalpy = 1e35;
@@ -116,12 +113,6 @@ struct SimCurveEnthalpy {
 HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curveNo, SimCurveEnthalpy& enthalpy);
 HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curveNo, const std::string& propName,
                           std::vector<double>& values);
-
-}  // namespace qv
-
-#include <functional>
-
-namespace qv {
 
 // ---- Block curve files -------------------------------------------------------
 struct BlockCurveRequest {

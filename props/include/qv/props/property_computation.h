@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,32 +33,59 @@ struct PropertyLibraryEntryPoints {
     QvMixStreamByIdFn MIXSTREAMBYID = nullptr;
 };
 
-// Process-wide run state: 1 a run must be started before the next calculation,
-// 0 a run is active, -1 starting the run failed (calculations refuse until reset).
-int LibraryState();
-// Back to 1; called when a session object is destroyed.
+// Process-wide run state of the property library.
+enum LibraryRunState : int {
+    kRunMustStart = 1,  // a run must be started before the next calculation
+    kRunActive = 0,
+    kRunFailed = -1,  // starting the run failed: calculations refuse until reset
+};
+LibraryRunState LibraryState();
+// Back to kRunMustStart; called when a session object is destroyed.
 void ResetLibraryState();
 // The table bound by the latest bridge.
 const PropertyLibraryEntryPoints& LibraryEntryPoints();
 
-// Result codes of the bridge shared by the calculations.
-inline constexpr int kLibraryReady = 0;
-inline constexpr int kLibraryUnusable = -100;
-inline constexpr int kCalculationFailed = -101;
-inline constexpr int kLibraryStartFailed = -104;
-inline constexpr int kNotAvailable = -103;  // internal: a missing entry point or input
+// Results of the bridge shared by the calculations; the calculation methods
+// return them as their interface results.
+enum BridgeResult : int {
+    kLibraryReady = 0,
+    kLibraryUnusable = -100,
+    kCalculationFailed = -101,
+    kNotAvailable = -103,        // internal: a missing entry point or input
+    kLibraryStartFailed = -104,  // starting the run failed with the library's status -2
+};
+// The three fixed arguments every flash, curve and mixing entry point takes.
+inline constexpr QvInt kFixedArgument = 1;
+// A constant the library hands back that is not finite counts as its failure.
+inline constexpr QvInt kLibraryValueNotFinite = -1;
+
+// Results of the library that are not finite are its failure, never a result
+// reported as a success: false after the warning "The property library
+// returned a value that is not finite".
+bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values);
+bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values);
+
+// The case as far as a calculation can tell it apart from an earlier one: its
+// run time stamp and whether its results are current; unknown without a stamp.
+struct CaseState {
+    bool known = false;
+    std::string stamp;
+    bool resultsCurrent = false;
+    bool operator==(const CaseState&) const = default;
+};
 
 class CPropertyComputation {
 public:
     explicit CPropertyComputation(CQueryVireo& session);
-    virtual ~CPropertyComputation();
+    ~CPropertyComputation();
     CPropertyComputation(const CPropertyComputation&) = delete;
     CPropertyComputation& operator=(const CPropertyComputation&) = delete;
 
-    // 1 run started or already active, -1 failed, -2 failed with library status -2.
-    int InitializePropertyLibrary();
-    // 0 ready, -100 library unusable, -104 starting the run failed with status -2.
-    int EnsureLibraryReady();
+    // Starts the library run unless one is active: kLibraryReady when it runs,
+    // kLibraryStartFailed or kLibraryUnusable.
+    BridgeResult InitializePropertyLibrary();
+    // As InitializePropertyLibrary, and kLibraryUnusable at once after a failed start.
+    BridgeResult EnsureLibraryReady();
     // Ends the library run so that the next calculation starts a new one.
     void ClosePropertyLibrary();
     // The print routine handed to the library: forwards to the simulator's
@@ -83,11 +111,8 @@ public:
     // ---- Fields, in declaration order ------------------------------------------
     CQueryVireo* session;
     QvInt nComponents = 0;
-    QvInt fixedArg1 = 1;
     QvInt phaseCode = 2;
     QvInt singlePhase = 2;
-    QvInt fixedArg2 = 1;
-    QvInt fixedArg3 = 1;
     QvInt maxIterations = 30;
     double tolerance = 1e-5;
     std::vector<double> moleFlows;
@@ -98,6 +123,7 @@ public:
     QvInt optionIndices[6] = {};
     std::int32_t idLength = 128;
     std::int32_t idWords = 64;
+    CaseState caseState;  // read when the bridge is made
 };
 
 }  // namespace qv

@@ -180,6 +180,12 @@ ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& pro
         error = "cannot open " + path;
         return ReadResult::CannotOpen;
     }
+    return ReadProblemDefinition(in, path, problem, error);
+}
+
+ReadResult ReadProblemDefinition(std::istream& in, const std::string& path, ProblemDefinition& problem,
+                                 std::string& error)
+{
     problem = {};
     Reader reader(problem);
     std::string text;

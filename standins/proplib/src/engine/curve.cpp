@@ -50,11 +50,14 @@ public:
     static constexpr int kKept = 5;
     void Add(double t, std::span<const double> lnK, double beta)
     {
-        if (count_ == kKept) {
+        if (count_ == kKept) {  // the oldest goes; its arrays are reused
             std::rotate(points_.begin(), points_.begin() + 1, points_.end());
             --count_;
         }
-        points_[count_++] = {t, std::vector<double>(lnK.begin(), lnK.end()), beta};
+        Point& p = points_[count_++];
+        p.t = t;
+        p.lnK.assign(lnK.begin(), lnK.end());
+        p.beta = beta;
     }
     void Forget() { count_ = 0; }
     bool Empty() const { return count_ == 0; }
@@ -113,9 +116,10 @@ private:
 };
 
 // ln K = ln(y / x) of a state with both phases (or an incipient one).
-std::vector<double> LnKOf(const FlashState& s)
+std::span<const double> LnKOf(const FlashState& s)
 {
-    std::vector<double> lnK(s.x.size());
+    thread_local std::vector<double> lnK;
+    lnK.resize(s.x.size());
     for (std::size_t i = 0; i < lnK.size(); ++i)
         lnK[i] = s.x[i] > 0.0 && s.y[i] > 0.0 ? std::log(s.y[i] / s.x[i]) : 0.0;
     return lnK;
@@ -143,6 +147,7 @@ CurveStatus HeatingCurve(const Fluid& f, std::span<const double> z, const CurveE
     const int wi = f.WaterIndex();
     const bool freeWater = o.freeWater && wi >= 0 && z[wi] > 0.0;
     const KnownSides sides = vapourLiquid && !freeWater ? KnownSides(a, b, saturation[0], saturation[1]) : KnownSides{};
+    out.reserve(static_cast<std::size_t>(points) + 2);
     out.push_back(a);
     Neighbours neighbours;
     const bool twoPhaseEnd = a.vapourFraction > 0.0 && a.vapourFraction < 1.0 && a.waterFraction == 0.0;

@@ -161,12 +161,12 @@ enum class NewtonResult { Converged, Failed, Trivial };
 // when max |g| < tolerance at an evaluated state (w holds it); lnK and beta are
 // those of the last state.
 NewtonResult Newton(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK,
-                    double& beta, Work& w, const InnerFlash& inner)
+                    double& beta, Work& w, const InnerFlash& inner, bool split)
 {
     const double tolerance = inner.tolerance;
     const Derivatives wanted = inner.dhdt ? Derivatives::CompositionAndTemperature : Derivatives::Composition;
     const std::size_t n = z.size();
-    beta = Split(z, lnK, w, std::clamp(beta, 0.0, 1.0));
+    if (!split) beta = Split(z, lnK, w, std::clamp(beta, 0.0, 1.0));
     if (!(beta > 0.0 && beta < 1.0)) return NewtonResult::Failed;
     for (std::size_t i = 0; i < n; ++i) w.vapour[i] = beta * w.y[i];
     double previous = 1e300;
@@ -233,32 +233,41 @@ bool NewtonPays(std::size_t n, double change, double lambda, double tolerance)
 // collapsed onto the trivial solution or did not converge; on success w holds
 // the evaluated phases of the result.
 bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std::vector<double>& lnK, double& beta,
-              Work& w, const InnerFlash& inner, bool warm)
+              Work& w, const InnerFlash& inner, bool warm, bool split)
 {
     const std::size_t n = z.size();
     std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
     bool newtonTried = false;
-    // From a neighbouring solution (ln K within some 1e-4, substitution at a
-    // rate of some 0.1) Newton's method may start at once.
-    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+    // Newton's method from the present ln K; where it fails, substitution goes
+    // on from where it started.
+    auto tryNewton = [&](bool splitReady) -> std::optional<bool> {
         newtonTried = true;
         thread_local std::vector<double> start;
         start = lnK;
         const double startBeta = beta;
-        switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
+        switch (Newton(f, z, t, p, lnK, beta, w, inner, splitReady)) {
             case NewtonResult::Converged:
                 return true;
             case NewtonResult::Trivial:
                 return false;
             case NewtonResult::Failed:
-                lnK.swap(start);
-                beta = startBeta;
                 break;
         }
+        lnK.swap(start);
+        beta = startBeta;
+        std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
+        return std::nullopt;
+    };
+    // From a neighbouring solution (ln K within some 1e-4, substitution at a
+    // rate of some 0.1) Newton's method may start at once.
+    if (warm && NewtonPays(n, 1e-4, 0.1, inner.tolerance)) {
+        if (const std::optional<bool> done = tryNewton(split)) return *done;
+        split = false;
     }
     int sinceExtrapolation = 0;
     for (int it = 0; it < kSubstitutionLimit; ++it) {
-        beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
+        if (it == 0 && split) EvaluatePhases(f, t, p, w, Derivatives::None);
+        else beta = Substitute(f, z, t, p, lnK, w, it == 0 ? beta : std::clamp(beta, 0.0, 1.0));
         double change = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             w.step[i] = w.next[i] - lnK[i];
@@ -275,22 +284,9 @@ bool Converge(const Fluid& f, std::span<const double> z, double t, double p, std
         }
         const double lambda = den != 0.0 ? num / den : 0.0;
         if (!newtonTried && it > 0 && NewtonPays(n, change, lambda, inner.tolerance)) {
-            newtonTried = true;
-            thread_local std::vector<double> start;
-            start = lnK;
-            const double startBeta = beta;
-            switch (Newton(f, z, t, p, lnK, beta, w, inner)) {
-                case NewtonResult::Converged:
-                    return true;
-                case NewtonResult::Trivial:
-                    return false;
-                case NewtonResult::Failed:
-                    lnK.swap(start);  // substitution goes on where Newton started
-                    beta = startBeta;
-                    std::fill(w.prevStep.begin(), w.prevStep.end(), 0.0);
-                    sinceExtrapolation = 0;
-                    continue;
-            }
+            if (const std::optional<bool> done = tryNewton(false)) return *done;
+            sinceExtrapolation = 0;
+            continue;
         }
         if (++sinceExtrapolation >= kExtrapolateEvery && lambda > 0.0 && lambda < 0.98) {
             for (std::size_t i = 0; i < n; ++i) lnK[i] += w.step[i] * lambda / (1.0 - lambda);
@@ -408,7 +404,7 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
     } else {
         WilsonLnK(f, t, p, lnK);
     }
-    double beta = RachfordRice(z, lnK, std::clamp(start, 0.0, 1.0));
+    double beta = Split(z, lnK, w, std::clamp(start, 0.0, 1.0));
     // The feed as one phase, chosen once: for the stability test and a one-phase result.
     std::optional<PreferredRoot> feed;
     auto feedRoot = [&]() -> const PreferredRoot& {
@@ -424,11 +420,11 @@ FlashStatus VapourLiquidTP(const Fluid& f, std::span<const double> z, double t, 
         }
         beta = 0.5;
     }
-    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm);
+    bool ok = Converge(f, z, t, p, lnK, beta, w, inner, warm, !tested);
     if (!ok || beta <= 0.0 || beta >= 1.0) {
         if (!tested && !IsStable(f, z, t, p, feedRoot(), lnK)) {
             beta = 0.5;
-            ok = Converge(f, z, t, p, lnK, beta, w, inner, false);
+            ok = Converge(f, z, t, p, lnK, beta, w, inner, false, false);
         } else {
             ok = false;
         }

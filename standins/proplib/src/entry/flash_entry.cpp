@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "arguments.h"
+#include "library_faults.h"
 #include "point_properties.h"
 #include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
@@ -109,6 +110,8 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(const QvInt* nComponents, const doubl
                                            const double* inletEnthalpy, const QvInt*, const QvInt* maxIterations,
                                            const double* tolerance, QvInt* status)
 {
+    const LibraryFault fault = FaultFor("HCALCULATE");
+    if (EndsAtOnce(fault, status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -155,6 +158,7 @@ extern "C" void QV_PROPLIB_CALL HCALCULATE(const QvInt* nComponents, const doubl
         *result1 = r1;
         *result2 = r2;
     });
+    if (Spoils(fault, status)) *result1 = *result2 = std::nan("");
 }
 
 extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* moleFlows, const double*, const QvInt*,
@@ -167,6 +171,8 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* 
                                         const QvInt* selectors, const QvInt* propertyCount, double* properties,
                                         QvInt* status)
 {
+    const LibraryFault fault = FaultFor("FLCURVE");
+    if (EndsAtOnce(fault, status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -229,4 +235,8 @@ extern "C" void QV_PROPLIB_CALL FLCURVE(const QvInt* nComponents, const double* 
         *pointCount = static_cast<QvInt>(points.size());
         *status = kQvOk;
     });
+    if (Spoils(fault, status)) {
+        if (fault.kind == LibraryFault::Kind::Points) *pointCount = fault.value;
+        else std::fill(t, t + *pointCount, std::nan(""));
+    }
 }

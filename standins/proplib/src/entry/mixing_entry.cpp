@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "arguments.h"
+#include "library_faults.h"
 #include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
 #include "qv/proplib/transport.h"
@@ -61,6 +62,7 @@ void QV_PROPLIB_CALL FILLSTRINFO(const QvInt* idWords, const QvInt* wordCount, c
                                  const double* p, const double* h, const QvInt*, const QvInt*, const QvInt*,
                                  const QvInt*, const QvInt*, const QvInt*, const QvInt*, const double*, QvInt* status)
 {
+    if (EndsAtOnce(FaultFor("FILLSTRINFO"), status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -89,6 +91,8 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
                                 const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* maxIterations,
                                 const double* tolerance, double* moleFractions, QvInt* status)
 {
+    const LibraryFault fault = FaultFor("MIXSTREAMS");
+    if (EndsAtOnce(fault, status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -125,6 +129,7 @@ void QV_PROPLIB_CALL MIXSTREAMS(const QvInt* streamCount, const QvInt* idTable, 
         *status = MixAt(problem, total, *p, *h * mw, OptionsFrom(*phaseCode, *singlePhase, maxIterations, tolerance), t,
                         v, moleFractions);
     });
+    if (Spoils(fault, status)) *t = *v = std::nan("");
 }
 
 void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTable, const QvInt* wordCount, double* t,
@@ -132,6 +137,8 @@ void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTabl
                                    const QvInt* phaseCode, const QvInt* singlePhase, const QvInt* maxIterations,
                                    const double* tolerance, QvInt* status)
 {
+    const LibraryFault fault = FaultFor("MIXSTREAMBYID");
+    if (EndsAtOnce(fault, status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -196,6 +203,7 @@ void QV_PROPLIB_CALL MIXSTREAMBYID(const QvInt* streamCount, const QvInt* idTabl
         *h = enthalpy / mass;
         std::copy(fractions.begin(), fractions.end(), moleFractions);
     });
+    if (Spoils(fault, status)) *t = *p = *v = *flow = *h = std::nan("");
 }
 
 }  // extern "C"

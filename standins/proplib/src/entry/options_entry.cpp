@@ -1,8 +1,10 @@
 // Property options, component constants and name packing: PROPOPTIONS,
 // GETPARAMETER, CS2INT.
 #include <algorithm>
+#include <cmath>
 
 #include "arguments.h"
+#include "library_faults.h"
 #include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
@@ -99,6 +101,8 @@ void QV_PROPLIB_CALL PROPOPTIONS(QvInt* indices, const char* optionSet, const ch
 
 void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvInt* status, const QvInt* code)
 {
+    const LibraryFault fault = FaultFor("GETPARAMETER");
+    if (EndsAtOnce(fault, status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();
@@ -120,6 +124,7 @@ void QV_PROPLIB_CALL GETPARAMETER(const QvInt* nComponents, double* values, QvIn
         }
         *status = kQvUnknownCode;
     });
+    if (Spoils(fault, status)) std::fill(values, values + *nComponents, std::nan(""));
 }
 
 void QV_PROPLIB_CALL CS2INT(const QvInt* charCount, const char* text, QvInt* wordCount, QvInt* words,

@@ -2,6 +2,7 @@
 // curve file.
 #include "arguments.h"
 #include "block_curve_file.h"
+#include "library_faults.h"
 #include "qv/contracts/physical_ranges.h"
 #include "qv/contracts/proplib_api.h"
 #include "run_state.h"
@@ -20,6 +21,7 @@ extern "C" void QV_PROPLIB_CALL DOBLOCKPSF(const QvInt* blockWords, const QvInt*
                                            const QvInt* nameTable, const QvInt* wordsPerName, QvInt* status,
                                            const QvInt* targetFlag, const QvInt* hotTubeFlag)
 {
+    if (EndsAtOnce(FaultFor("DOBLOCKPSF"), status)) return;
     Guarded(status, [&] {
         if (!status) return;
         Run* run = ActiveRun();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "library_faults.h"
 #include "qv/contracts/proplib_api.h"
 #include "run_state.h"
 
@@ -13,6 +14,7 @@ extern "C" {
 void QV_PROPLIB_CALL CALLSETJMP(const char* runName, const char* pdfPath, const char* workFolder, QvInt* status,
                                 QvCallTermProc*, QvCallAbortProc*, QvPrintRoutine print, const QvInt* versionCode)
 {
+    if (EndsAtOnce(FaultFor("CALLSETJMP"), status)) return;
     Guarded(status, [&] {
         if (!status) return;
         if (!runName || !pdfPath || !workFolder) {

@@ -74,6 +74,7 @@ private:
     bool RunDirective(LineScanner& s, Directives& d);
     bool ExportDirective(LineScanner& s, Directives& d);
     bool CloseDirective(LineScanner& s, Directives& d);
+    bool FaultDirective(LineScanner& s, Directives& d);
     using DirectiveHandler = bool (CaseParser::*)(LineScanner&, Directives&);
     static const std::pair<std::string_view, DirectiveHandler> kDirectives[];
     bool NodeLine(LineScanner& s);
@@ -104,7 +105,7 @@ private:
 const std::pair<std::string_view, CaseParser::DirectiveHandler> CaseParser::kDirectives[] = {
     {"version", &CaseParser::VersionDirective}, {"working-folder", &CaseParser::WorkingFolderDirective},
     {"run", &CaseParser::RunDirective},         {"export", &CaseParser::ExportDirective},
-    {"close", &CaseParser::CloseDirective},
+    {"close", &CaseParser::CloseDirective},     {"fault", &CaseParser::FaultDirective},
 };
 
 bool CaseParser::Fail(const std::string& reason)
@@ -224,6 +225,15 @@ bool CaseParser::CloseDirective(LineScanner& s, Directives& d)
     const std::string_view arg = s.Rest();
     if (arg != "ok" && arg != "fail") return Fail("'% close' takes 'ok' or 'fail', not '" + std::string(arg) + "'");
     d.closeFails = arg == "fail";
+    return true;
+}
+
+bool CaseParser::FaultDirective(LineScanner& s, Directives& d)
+{
+    FaultSpec spec;
+    const std::string_view text = s.Rest();
+    if (!ParseFaultSpec(text, spec, error_)) return Fail("'% fault': " + error_);
+    d.fault = text;
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "com/case_archive.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 
 #ifndef QV_SIM_NO_ZIP
@@ -46,9 +46,7 @@ bool EscapesFolder(const std::string& name)
 bool IsTopLevelCase(const std::string& name)
 {
     if (name.find_first_of("/\\") != std::string::npos || name.size() <= 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".vxw";
+    return EndsWithNoCase(name, ".vxw");
 }
 
 class ZipReader {

@@ -1,25 +1,16 @@
 #include "com/case_loader.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "com/case_archive.h"
+#include "com/fault_injection.h"
+#include "qv/platform/ascii.h"
 #include "qv/platform/system.h"
 
 namespace qv::sim {
 
 namespace {
-
-bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix)
-{
-    if (text.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char c = text[text.size() - suffix.size() + i];
-        if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -63,13 +54,13 @@ bool LoadCaseFile(const std::string& path, LoadedCase& out, std::string& error)
     LoadedCase loaded;
     loaded.path = path;
     std::string textPath = path;
-    if (EndsWithIgnoringCase(path, ".vxwz") && !UnpackCaseArchive(path, loaded.unpackFolder, textPath, error))
-        return false;
+    if (EndsWithNoCase(path, ".vxwz") && !UnpackCaseArchive(path, loaded.unpackFolder, textPath, error)) return false;
     if (!Adopt(ParseCaseFile(textPath), loaded, error)) {
         DiscardCase(loaded);
         return false;
     }
     ChooseWorkingFolder(loaded, loaded.unpackFolder.empty() ? FolderOf(path) : loaded.unpackFolder);
+    ArmFaultForCase(loaded.document->directives().fault);
     DiscardCase(out);
     out = std::move(loaded);
     return true;
@@ -80,6 +71,7 @@ bool LoadCaseText(std::string_view text, const std::string& sourceName, LoadedCa
     LoadedCase loaded;
     if (!Adopt(ParseCase(text, sourceName), loaded, error)) return false;
     ChooseWorkingFolder(loaded, FolderOf(sourceName));
+    ArmFaultForCase(loaded.document->directives().fault);
     DiscardCase(out);
     out = std::move(loaded);
     return true;

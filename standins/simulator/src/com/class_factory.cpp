@@ -15,10 +15,10 @@ public:
         const InterfaceEntry table[] = {{&IID_IClassFactory, this}};
         return QueryFromTable(table, iid, out);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return refs_.Add(); }
     ULONG STDMETHODCALLTYPE Release() override
     {
-        const ULONG left = --refs_;
+        const ULONG left = refs_.Drop();
         if (left == 0) delete this;
         return left;
     }
@@ -45,7 +45,7 @@ public:
 
 private:
     virtual ~ClassFactory() = default;
-    std::atomic<ULONG> refs_{1};
+    RefCount refs_;
 };
 
 }  // namespace

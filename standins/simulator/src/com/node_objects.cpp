@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "com/fault_injection.h"
 #include "com/object_base.h"
 #include "qv/platform/system.h"
 
@@ -148,11 +149,58 @@ public:
         return E_FAIL;
     }
 
+    // A value read of `kind`: a fault may make it fail or hand out a value of
+    // another type (an object is the root node, an array two doubles).
+    template <class Read>
+    HRESULT ReadWithFaults(CallKind kind, VARIANT* out, Read read) const
+    {
+        FaultHit hit;
+        if (!FaultyCall(kind, hit)) return read();
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        if (!hit.retype) return E_FAIL;
+        switch (hit.type) {
+            case VT_BSTR:
+                out->bstrVal = qv::sys::ToBstr("fault");
+                break;
+            case VT_DISPATCH:
+                out->pdispVal = NewNodeObject(state_, document_, CaseDocument::Root());
+                break;
+            case VT_ARRAY | VT_R8: {
+                out->parray = SafeArrayCreateVector(VT_R8, 0, 2);
+                if (!out->parray) return E_OUTOFMEMORY;
+                break;
+            }
+            case VT_ERROR:
+                out->scode = DISP_E_PARAMNOTFOUND;
+                break;
+            case VT_BOOL:
+                out->boolVal = VARIANT_TRUE;
+                break;
+            case VT_R8:
+                out->dblVal = 2.5;
+                break;
+            default:
+                out->llVal = 7;
+                break;
+        }
+        out->vt = hit.type;
+        return S_OK;
+    }
+
 private:
     std::shared_ptr<SimulatorState> state_;
     std::shared_ptr<CaseDocument> document_;
     NodeId node_;
 };
+
+// True when a fault makes this call of `kind` fail (lookups and list calls
+// only fail).
+bool Fails(CallKind kind)
+{
+    FaultHit hit;
+    return FaultyCall(kind, hit);
+}
 
 // A node or list object: the interface over one NodeHandle.
 template <class Interface, const IID& kIid>
@@ -189,6 +237,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetNodeName(VARIANT, BSTR* name) override
     {
         CountOperation();
+        FaultHit hit;
+        if (FaultyCall(CallKind::Read, hit)) {
+            // A name has no other type: a fault that retypes gives it a name of its own.
+            if (hit.retype) return TextResult(name, [] { return std::string("fault"); });
+            if (name) *name = nullptr;
+            return E_FAIL;
+        }
         return TextResult(name, [&] { return h_.doc().Name(h_.node()); });
     }
     HRESULT STDMETHODCALLTYPE GetNodeValue(VARIANT, VARIANT* value) override
@@ -199,11 +254,18 @@ public:
     HRESULT STDMETHODCALLTYPE GetNodeAttribute(int attribute, VARIANT, VARIANT* value) override
     {
         CountOperation();
-        return Guarded([&] { return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value); });
+        return Guarded([&] {
+            return h_.ReadWithFaults(CallKind::Attribute, value,
+                                     [&] { return h_.ToVariant(h_.doc().Attribute(h_.node(), attribute), value); });
+        });
     }
     HRESULT STDMETHODCALLTYPE GetChildren(ISimNodeList** children) override
     {
         CountOperation();
+        if (Fails(CallKind::List)) {
+            if (children) *children = nullptr;
+            return E_FAIL;
+        }
         return Guarded([&] { return h_.HandChildren(children); });
     }
     HRESULT STDMETHODCALLTYPE LookupPath(BSTR path, ISimNode** node) override
@@ -212,6 +274,7 @@ public:
         if (!node) return E_POINTER;
         *node = nullptr;
         if (!path) return E_INVALIDARG;
+        if (Fails(CallKind::Lookup)) return E_FAIL;
         return Guarded([&] { return h_.Hand(h_.doc().FindPath(h_.node(), PathText(path)), node); });
     }
     // Numbers are stored in unit 1 of their category; other units are not offered.
@@ -247,7 +310,10 @@ public:
 private:
     HRESULT Value(VARIANT* value) const
     {
-        return Guarded([&] { return h_.ToVariant(h_.doc().NodeValue(h_.node()), value); });
+        return Guarded([&] {
+            return h_.ReadWithFaults(CallKind::Read, value,
+                                     [&] { return h_.ToVariant(h_.doc().NodeValue(h_.node()), value); });
+        });
     }
 };
 
@@ -288,6 +354,10 @@ public:
     HRESULT STDMETHODCALLTYPE ListCount(int* count) override
     {
         CountOperation();
+        if (Fails(CallKind::List)) {
+            if (count) *count = 0;
+            return E_FAIL;
+        }
         return Count(count);
     }
     HRESULT STDMETHODCALLTYPE ListDimensionSize(int dimension, int* size) override
@@ -295,6 +365,7 @@ public:
         CountOperation();
         if (!size) return E_POINTER;
         *size = 0;
+        if (Fails(CallKind::List)) return E_FAIL;
         const CaseDocument& d = h_.doc();
         if (d.IsTwoDimensional(h_.node())) {
             if (dimension != 0 && dimension != 1) return E_INVALIDARG;
@@ -310,6 +381,7 @@ public:
         CountOperation();
         if (!node) return E_POINTER;
         *node = nullptr;
+        if (Fails(CallKind::Lookup)) return E_FAIL;
         return Guarded([&] {
             const Locator locs[] = {ReadLocator(loc1), ReadLocator(loc2), ReadLocator(loc3), ReadLocator(loc4),
                                     ReadLocator(loc5)};
@@ -327,6 +399,7 @@ public:
         CountOperation();
         if (!label) return E_POINTER;
         *label = nullptr;
+        if (Fails(CallKind::List)) return E_FAIL;
         const CaseDocument& d = h_.doc();
         const NodeId n = h_.node();
         if (index < 0) return E_INVALIDARG;

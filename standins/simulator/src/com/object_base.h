@@ -9,6 +9,7 @@
 #include <new>
 
 #include "qv/platform/com.h"
+#include "qv/platform/ref_count.h"
 #include "qv/platform/system.h"
 
 namespace qv::sim {
@@ -87,10 +88,10 @@ HRESULT TextResult(BSTR* out, MakeText&& text) noexcept
 template <class... Interfaces>
 class DispatchObject : public Interfaces... {
 public:
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return refs_.Add(); }
     ULONG STDMETHODCALLTYPE Release() override
     {
-        const ULONG left = --refs_;
+        const ULONG left = refs_.Drop();
         if (left == 0) delete this;
         return left;
     }
@@ -119,7 +120,7 @@ protected:
     virtual ~DispatchObject() { ReleaseServerProcess(); }
 
 private:
-    std::atomic<ULONG> refs_{1};
+    RefCount refs_;
 };
 
 }  // namespace qv::sim

@@ -17,6 +17,10 @@ enum LogLevel : int { kLogWarning = 0, kLogError = 1 };
 void WriteErrorLog(const CQueryVireo* session, int level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// Messages handed to WriteErrorLog in the process so far (written or not):
+// a caller can tell whether a step of its own logged anything.
+unsigned long ErrorLogMessages();
+
 // Full path of the log file ("<temp folder>" + "QVERROR.LOG").
 std::string ErrorLogPath();
 // Process-wide flag: false until the log was first written; reset by the

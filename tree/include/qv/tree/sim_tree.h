@@ -6,7 +6,7 @@
 // One argument order: the node a read starts from comes first, then the path
 // or child below it. A read relative to a null start finds nothing and reads
 // the missing value; only the reads that name no start (FindNode(path),
-// FindObjectNode, BlockTypeOf, ResultsCurrent) begin at the root.
+// FindObjectNode, BlockTypeOf, ResultsCurrent, ReadRunTimeStamp) begin at the root.
 //
 // Ownership: a function that returns a node or list hands one reference to its
 // caller (a ComPtr); functions taking a node or list borrow it. Missing
@@ -206,6 +206,10 @@ public:
 
     // False when Data's status (attribute 12) has bit 0x200000: the case must run.
     bool ResultsCurrent() const;
+    // The run time stamp's text, Data\Results Summary\Run-Status\Output\ITDATE
+    // (empty when it is not text); false when the node cannot be found. Every
+    // run of the case gives it a new value.
+    bool ReadRunTimeStamp(std::string& stamp) const;
 
 private:
     friend class HeldNodes;

@@ -14,33 +14,30 @@ namespace qv {
 
 // Place of a column a utility serves; the values are part of the client protocol.
 enum UsageLocation : std::int32_t {
-    kPumparound = 1,     // heater or cooler of a pumparound
-    kCondenser = 2,      // condenser (top stage)
-    kReboiler = 3,       // reboiler (bottom stage), also of a side stripper
-    kInterHeater = 4,    // heater or cooler on an intermediate stage
-    kConnectStream = 5,  // heater or cooler of an interconnecting stream
-    kDecanter = 6,       // decanter
+    kNoUsageLocation = -1,  // the record of a lookup that found nothing
+    kPumparound = 1,        // heater or cooler of a pumparound
+    kCondenser = 2,         // condenser (top stage)
+    kReboiler = 3,          // reboiler (bottom stage), also of a side stripper
+    kInterHeater = 4,       // heater or cooler on an intermediate stage
+    kConnectStream = 5,     // heater or cooler of an interconnecting stream
+    kDecanter = 6,          // decanter
 };
 
 // The location text sent to the client ("PUMPAROUND", "CONDENSER", ...); empty
 // for a value that is not a UsageLocation.
 std::string_view UsageLocationText(std::int32_t location);
 
-class CColumnUtilityUsage {
-public:
-    CColumnUtilityUsage() = default;
-    CColumnUtilityUsage(const CColumnUtilityUsage&) = default;
-    CColumnUtilityUsage& operator=(const CColumnUtilityUsage&) = default;
-    virtual ~CColumnUtilityUsage() = default;
-
-    std::string utilityId;           // a child name of Data\Utilities
-    std::string blockName;           // full name of the column block
-    double usage = 0;                // amount used, as read from the tree
-    std::int32_t columnNo = -1;      // 1 = main column; strippers 2, 3, ...; network columns by number
-    std::int32_t stage = -1;         // stage served (draw stage for a pumparound)
-    std::int32_t connectIndex = -1;  // interconnecting stream number for kConnectStream
-    std::int32_t location = -1;      // a UsageLocation
-    std::string pumparoundId;        // pumparound id for kPumparound
+// One utility serving one place of a column. Written with the fields it needs,
+// in this order: {.utilityId = ..., .blockName = ..., .location = kReboiler, ...}.
+struct CColumnUtilityUsage {
+    std::string utilityId{};                    // a child name of Data\Utilities
+    std::string blockName{};                    // full name of the column block
+    UsageLocation location = kNoUsageLocation;  // the kind of place
+    std::int32_t columnNo = -1;                 // 1 = main column; strippers 2, 3, ...; network columns by number
+    std::int32_t stage = -1;                    // stage served (draw stage for a pumparound)
+    std::int32_t connectIndex = -1;             // interconnecting stream number for kConnectStream
+    std::string pumparoundId{};                 // pumparound id for kPumparound
+    double usage = 0;                           // amount used, as read from the tree
 };
 
 // Result of a lookup: the record's position (its key, in insertion order) and a
@@ -58,15 +55,13 @@ public:
     CColumnUtilityUsageCollection() = default;
     CColumnUtilityUsageCollection(const CColumnUtilityUsageCollection&) = delete;
     CColumnUtilityUsageCollection& operator=(const CColumnUtilityUsageCollection&) = delete;
-    virtual ~CColumnUtilityUsageCollection() = default;
 
     // Appends a record under the current count; the same place may be added twice.
-    void Add(const std::string& utilityId, const std::string& blockName, std::int32_t location, std::int32_t columnNo,
-             std::int32_t stage, std::int32_t connectIndex, const std::string& pumparoundId, double usage);
+    void Add(CColumnUtilityUsage record);
 
     // Each returns the first record, in insertion order, that matches.
     UsageLookup FindByStage(std::int32_t columnNo, std::int32_t stage) const;
-    UsageLookup FindByStageAndLocation(std::int32_t columnNo, std::int32_t stage, std::int32_t location) const;
+    UsageLookup FindByStageAndLocation(std::int32_t columnNo, std::int32_t stage, UsageLocation location) const;
     // Pumparound ids compare without regard to case; an empty id matches nothing.
     UsageLookup FindByPumparound(std::int32_t columnNo, std::string_view pumparoundId) const;
     // Only records of location kConnectStream match.

@@ -387,6 +387,8 @@ QV_PLATFORM_API void VariantInit(VARIANTARG* pvarg);
 QV_PLATFORM_API HRESULT VariantClear(VARIANTARG* pvarg);
 QV_PLATFORM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 QV_PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
+// Converts between the integer, real, boolean, text and object types; not to or
+// from VT_I8, VT_UI8, VT_DATE, VT_CY, VT_DECIMAL (src/posix/variant_change_type.cpp).
 QV_PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
 
 // SAFEARRAY (one or more dimensions; this project uses one)

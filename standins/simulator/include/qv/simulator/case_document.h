@@ -41,6 +41,17 @@ struct Value {
     NodeId node = kNoNode;
 };
 
+// A fault the stand-in makes on request ("KIND N [type=TYPE]"): call N of the
+// kind (read, lookup, list, attribute) fails, or returns a value of TYPE
+// (EMPTY, I2, I4, R8, BSTR, BOOL, ERROR, DISPATCH, ARRAY).
+struct FaultSpec {
+    std::string kind;
+    std::uint64_t call = 0;  // 1-based
+    std::string type;        // empty: the call fails
+};
+// False with the reason when `text` is no fault.
+bool ParseFaultSpec(std::string_view text, FaultSpec& spec, std::string& error);
+
 // Behaviour of the stand-in set by `%` lines.
 struct Directives {
     enum class Folder { Default, Path, None };
@@ -52,6 +63,7 @@ struct Directives {
     std::int32_t runStatus = 0;
     Export exportMode = Export::Ok;
     bool closeFails = false;
+    std::string fault;  // `% fault KIND N [type=TYPE]`; empty: none
 };
 
 class CaseDocument {

@@ -4,6 +4,7 @@
 // is described in docs/proplib.md.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,5 +66,8 @@ bool WriteProblemDefinition(const ProblemDefinition& problem, const std::string&
 enum class ReadResult { Ok, CannotOpen, Malformed };
 // Reads the file; on Malformed `error` names the line and the fault.
 ReadResult ReadProblemDefinition(const std::string& path, ProblemDefinition& problem, std::string& error);
+// The same from a stream; `path` names it in the error.
+ReadResult ReadProblemDefinition(std::istream& in, const std::string& path, ProblemDefinition& problem,
+                                 std::string& error);
 
 }  // namespace qv::pdf
