@@ -105,16 +105,19 @@ double EnthalpyChange(const std::vector<const Stream*>& feeds, const std::vector
     return change;
 }
 
-const Utility kLowPressureSteam{"LPS",  "STEAM", 423.15, 400000.0, 423.15,  400000.0, 2100000.0, 6e-09, 1.0, 0.0,
-                                6000.0, 1.3e-05, 0.025,  1.1,      10.0};
-const Utility kMediumPressureSteam{"MPS",  "STEAM", 453.15, 1000000.0, 453.15,  1000000.0, 2015000.0, 7e-09, 1.0, 0.0,
-                                   6000.0, 1.5e-05, 0.035,  5.15,      10.0};
-const Utility kHighPressureSteam{"HPS",  "STEAM", 523.15, 4000000.0, 523.15,  4000000.0, 1714000.0, 8.5e-09, 1.0, 0.0,
-                                 6000.0, 1.8e-05, 0.045,  20.1,      10.0};
-const Utility kCoolingWater{"CW",   "WATER", 298.15, 300000.0, 308.15,  250000.0, 41800.0, 2.1e-10, 0.0, 0.0,
-                            3000.0, 0.00089, 0.6,    997.0,    10.0};
+const Utility kLowPressureSteam{"LPS", "STEAM", 423.15, 400000.0, 423.15, 400000.0, 2100000.0, 6e-09,
+                                1.0,   0.0,     6000.0, 1.3e-05,  0.025,  1.1,      10.0};
+const Utility kMediumPressureSteam{"MPS", "STEAM", 453.15, 1000000.0, 453.15, 1000000.0, 2015000.0, 7e-09,
+                                   1.0,   0.0,     6000.0, 1.5e-05,   0.035,  5.15,      10.0};
+const Utility kHighPressureSteam{"HPS", "STEAM", 523.15, 4000000.0, 523.15, 4000000.0, 1714000.0, 8.5e-09,
+                                 1.0,   0.0,     6000.0, 1.8e-05,   0.045,  20.1,      10.0};
+const Utility kCoolingWater{"CW", "WATER", 298.15, 300000.0, 308.15, 250000.0, 41800.0, 2.1e-10,
+                            0.0,  0.0,     3000.0, 0.00089,  0.6,    997.0,    10.0};
 
-double Usage(const Utility& utility, double duty) { return Round(std::fabs(duty) / utility.heatingCoolingValue, kFlow); }
+double Usage(const Utility& utility, double duty)
+{
+    return Round(std::fabs(duty) / utility.heatingCoolingValue, kFlow);
+}
 
 CaseWriter::CaseWriter(const Thermo& thermo, const std::vector<std::string>& description) : thermo_(thermo)
 {
@@ -141,9 +144,13 @@ void CaseWriter::Line(const std::string& path, const std::string& value, const s
 }
 
 void CaseWriter::Comment(const std::string& text) { text_ += text.empty() ? "\n" : "# " + text + "\n"; }
-void CaseWriter::Block(const std::string& id, const std::string& type)
+void CaseWriter::Block(const std::string& id, const std::string& type, const std::string& description,
+                       const std::vector<std::pair<std::string, std::string>>& connections)
 {
-    Line("Data\\Blocks\\" + id, "", "@type=" + type + " @full=" + id);
+    const std::string at = "Data\\Blocks\\" + id;
+    Line(at, "", "@type=" + type + " @full=" + id);
+    Text(at + "\\Input\\DESCRIPTION", description);
+    for (const auto& [stream, port] : connections) Text(at + "\\Connections\\" + stream, port);
 }
 
 void CaseWriter::Node(const std::string& path) { Line(path, "", ""); }

@@ -71,7 +71,10 @@ public:
     CaseWriter(const Thermo& thermo, const std::vector<std::string>& description);
 
     void Comment(const std::string& text);  // an empty text: a blank line
-    void Block(const std::string& id, const std::string& type);  // Data\Blocks\ID with its type
+    // Data\Blocks\ID with its type, its description and its connections
+    // (stream id, port).
+    void Block(const std::string& id, const std::string& type, const std::string& description,
+               const std::vector<std::pair<std::string, std::string>>& connections);
     void Node(const std::string& path);
     void Text(const std::string& path, const std::string& value);
     void Integer(const std::string& path, int value);

@@ -1,10 +1,4 @@
-// A benzene-toluene-xylene split in a column network (NETCOL) numbered from
-// the bottom: the main column (12 stages) gives benzene at the top and xylene
-// at the bottom; a liquid side draw from its stage 9, heated on high-pressure
-// steam, feeds a four-stage side stripper whose vapour returns to stage 10 and
-// whose bottoms are the toluene. The main column has a water-cooled
-// condenser, a steam reboiler and an interreboiler on stage 3; the stripper
-// has a steam reboiler.
+// The column network example (NETCOL), described by the header it writes.
 #include <stdexcept>
 
 #include "cases.h"
@@ -39,7 +33,8 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
     // The side draw is the toluene with the lights its stripper sends back;
     // its heater vaporises a tenth of it at the stripper's top pressure.
     const Stream strippedVapour = DewPointStream(thermo, "V2", {0.002, 0.004, 0.0}, StripperPressure(kStripperStages));
-    const Stream draw = BubblePointStream(thermo, "draw", Sum(toluene.flows, strippedVapour.flows), MainPressure(kDrawStage));
+    const Stream draw =
+        BubblePointStream(thermo, "draw", Sum(toluene.flows, strippedVapour.flows), MainPressure(kDrawStage));
     const double heatedT = thermo.TemperatureAtVapourFraction(draw.flows, StripperPressure(kStripperStages), 0.1);
     const Stream heated = MakeStream(thermo, "heated draw", draw.flows, heatedT, StripperPressure(kStripperStages));
     const double heaterDuty = Round(EnthalpyChange({&draw}, {&heated}), kDuty);
@@ -53,8 +48,8 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
         Round(change - condenserDuty - kInterreboilerDuty - stripperReboiler - heaterDuty, kDuty);
     if (stripperReboiler <= 0.0 || mainReboiler <= 0.0) throw std::runtime_error("a reboiler takes no heat");
 
-    const std::vector<double> mainT = StageTemperatures(
-        kMainStages, {{1, xylene.t}, {kDrawStage, draw.t}, {kMainStages, benzene.t}});
+    const std::vector<double> mainT =
+        StageTemperatures(kMainStages, {{1, xylene.t}, {kDrawStage, draw.t}, {kMainStages, benzene.t}});
     const std::vector<double> stripperT =
         StageTemperatures(kStripperStages, {{1, toluene.t}, {kStripperStages, strippedVapour.t}});
     for (int s = 1; s < kMainStages; ++s)
@@ -65,8 +60,7 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
                           "bottom; a liquid side draw from its stage 9, heated on high-pressure steam,",
                           "feeds a four-stage side stripper whose vapour returns to stage 10 and whose",
                           "bottoms are the toluene. The main column has a water-cooled condenser, a",
-                          "steam reboiler and an interreboiler on stage 3; the stripper has a steam",
-                          "reboiler."});
+                          "steam reboiler and an interreboiler on stage 3; the stripper has a steam", "reboiler."});
     w.Comment("");
     w.Comment("Material streams");
     w.Material(feed, "", "N1");
@@ -76,12 +70,8 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
 
     w.Comment("The network: column 1 the main column, column 2 the side stripper");
     const std::string at = "Data\\Blocks\\N1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("N1", "NETCOL");
-    w.Text(in + "DESCRIPTION", "BTX column with toluene side stripper");
-    w.Text(at + "\\Connections\\F1", "F(IN)");
-    w.Text(at + "\\Connections\\D1", "LD(OUT)");
-    w.Text(at + "\\Connections\\B1", "B(OUT)");
-    w.Text(at + "\\Connections\\T2", "P(OUT)");
+    w.Block("N1", "NETCOL", "BTX column with toluene side stripper",
+            {{"F1", "F(IN)"}, {"D1", "LD(OUT)"}, {"B1", "B(OUT)"}, {"T2", "P(OUT)"}});
     w.Text(in + "ORDER", "BOTTOM-UP");
     w.Integer(in + "COLSP_NSTAGE\\1", kMainStages);
     w.Integer(in + "COLSP_NSTAGE\\2", kStripperStages);

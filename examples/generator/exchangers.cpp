@@ -1,15 +1,5 @@
-// The heat exchangers around a benzene-toluene column (the column itself is
-// not in the case), one of every kind and mode:
-// - X3 (XCHG, shortcut, U by phase pair) condenses the column's overhead
-//   against the cold feed; T1 (TUBEXR, design for the hot outlet temperature,
-//   on cooling water) subcools the condensate;
-// - M1 (XCHGN) heats the feed further with the bottoms product and the hot
-//   oil; X4 (XCHG, shell-side rigorous, film coefficients) heats it last with
-//   the hot oil;
-// - X2 (XCHG, detailed, thermosiphon) is the column's reboiler on the hot oil;
-// - the bottoms product is cooled in X1 (XCHG, shortcut, constant U) against
-//   boiler feed water, in X5 (XCHG in rigorous tube mode, design for the duty)
-//   against tempered water and in F1 (FANXR, rating) by air.
+// The exchangers example (XCHG, TUBEXR, FANXR, XCHGN), described by the header it
+// writes.
 #include <cmath>
 #include <stdexcept>
 
@@ -67,14 +57,12 @@ public:
         at_ = std::string("Data\\Blocks\\") + id;
         in_ = at_ + "\\Input\\";
         out_ = at_ + "\\Output\\";
-        w_.Block(id, type);
-        w_.Text(in_ + "DESCRIPTION", description);
-        w_.Text(at_ + "\\Connections\\" + x.hotIn.id, "H(IN)");
-        w_.Text(at_ + "\\Connections\\" + x.hotOut.id, "H(OUT)");
+        std::vector<std::pair<std::string, std::string>> connections{{x.hotIn.id, "H(IN)"}, {x.hotOut.id, "H(OUT)"}};
         if (!coldIn) {
-            w_.Text(at_ + "\\Connections\\" + x.coldIn.id, "C(IN)");
-            w_.Text(at_ + "\\Connections\\" + x.coldOut.id, "C(OUT)");
+            connections.emplace_back(x.coldIn.id, "C(IN)");
+            connections.emplace_back(x.coldOut.id, "C(OUT)");
         }
+        w_.Block(id, type, description, connections);
         w_.Text(out_ + "HOTIN", x.hotIn.id);
         w_.Text(out_ + "HOTOUT", x.hotOut.id);
         w_.Text(out_ + "COLDIN", coldIn ? coldIn : x.coldIn.id);
@@ -128,8 +116,8 @@ private:
 
 std::string ExchangersCase(const std::string& dataFolder)
 {
-    const Thermo thermo(dataFolder, {{"BENZENE", ""}, {"TOLUENE", ""}, {"HOTOIL", "NC16"}, {"WATER", "H2O"},
-                                     {"N2", ""}, {"O2", ""}});
+    const Thermo thermo(
+        dataFolder, {{"BENZENE", ""}, {"TOLUENE", ""}, {"HOTOIL", "NC16"}, {"WATER", "H2O"}, {"N2", ""}, {"O2", ""}});
     // The column's streams and the hot oil.
     const Stream feed = MakeStream(thermo, "FEED", Flows({{kBenzene, 0.025}, {kToluene, 0.025}}), 300.0, 500000.0);
     const Stream overhead = DewPointStream(thermo, "OVHD", Flows({{kBenzene, 0.0095}, {kToluene, 0.0005}}), 140000.0);
@@ -147,9 +135,8 @@ std::string ExchangersCase(const std::string& dataFolder)
     const double qT1 = Round(HeatGiven(condensate, distillate), kDuty);
 
     // Reboiler X2: the column's bottom liquid leaves 30 % vaporised.
-    const Stream reboilerOut =
-        MakeStream(thermo, "RB2", reboilerIn.flows, thermo.TemperatureAtVapourFraction(reboilerIn.flows, 250000.0, 0.3),
-                   250000.0);
+    const Stream reboilerOut = MakeStream(
+        thermo, "RB2", reboilerIn.flows, thermo.TemperatureAtVapourFraction(reboilerIn.flows, 250000.0, 0.3), 250000.0);
     const double q2 = Round(EnthalpyChange({&reboilerIn}, {&reboilerOut}), kDuty);
     const Stream hotOil2 = Cooled(thermo, hotOil, "HO2", 480000.0, q2);
 
@@ -182,6 +169,7 @@ std::string ExchangersCase(const std::string& dataFolder)
     const Stream air2 = Heated(thermo, air, "AIR2", 100325.0, qF1);
     for (const Stream* s : {&bottoms2, &bottoms3, &bottoms4, &bottoms5, &distillate, &water2, &tempered2})
         RequireLiquid(*s);
+    RequireVapour(air2);
 
     const Exchange x1{bottoms2, bottoms3, water, water2, q1}, x2{hotOil, hotOil2, reboilerIn, reboilerOut, q2},
         x3{overhead, condensate, feed, feed2, q3}, x4{hotOil2, hotOil3, feed3, feed4, q4},
@@ -202,8 +190,7 @@ std::string ExchangersCase(const std::string& dataFolder)
                           "  feed; T1 (TUBEXR, design for the hot outlet temperature, on cooling water)",
                           "  subcools the condensate;",
                           "- M1 (XCHGN) heats the feed further with the bottoms product and the hot oil;",
-                          "  X4 (XCHG, shell-side rigorous, film coefficients) heats it last with the hot",
-                          "  oil;",
+                          "  X4 (XCHG, shell-side rigorous, film coefficients) heats it last with the hot", "  oil;",
                           "- X2 (XCHG, detailed, thermosiphon) is the column's reboiler on the hot oil;",
                           "- the bottoms product is cooled in X1 (XCHG, shortcut, constant U) against",
                           "  boiler feed water, in X5 (XCHG in rigorous tube mode, design for the duty)",
@@ -307,8 +294,7 @@ std::string ExchangersCase(const std::string& dataFolder)
     w.Comment("");
 
     w.Comment("M1: multi-stream exchanger; hot inlets BTM and HO3, cold inlet F2, each with its outlet and duty");
-    w.Block("M1", "XCHGN");
-    w.Text("Data\\Blocks\\M1\\Input\\DESCRIPTION", "Feed heater on bottoms and hot oil");
+
     const struct {
         const Stream &in, &out;
         const char *inPort, *outPort;
@@ -316,10 +302,12 @@ std::string ExchangersCase(const std::string& dataFolder)
     } sides[] = {{bottoms, bottoms2, "HF(IN)", "HP(OUT)", -qBottoms},
                  {hotOil3, hotOil4, "HF(IN)", "HP(OUT)", -qOil},
                  {feed2, feed3, "CF(IN)", "CP(OUT)", qFeed}};
+    std::vector<std::pair<std::string, std::string>> connections;
     for (const auto& s : sides) {
-        w.Text("Data\\Blocks\\M1\\Connections\\" + s.in.id, s.inPort);
-        w.Text("Data\\Blocks\\M1\\Connections\\" + s.out.id, s.outPort);
+        connections.emplace_back(s.in.id, s.inPort);
+        connections.emplace_back(s.out.id, s.outPort);
     }
+    w.Block("M1", "XCHGN", "Feed heater on bottoms and hot oil", connections);
     for (const auto& s : sides) w.Node(std::string("Data\\Blocks\\M1\\Ports\\") + s.inPort + "\\" + s.in.id);
     for (const auto& s : sides) w.Text("Data\\Blocks\\M1\\Input\\OUT\\" + s.in.id, s.out.id);
     for (const auto& s : sides) w.Duty("Data\\Blocks\\M1\\Output\\QCALC\\" + s.in.id, s.duty);

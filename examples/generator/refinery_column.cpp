@@ -1,13 +1,4 @@
-// A crude unit: a CRUDECOL of ten stages numbered from the top. The crude
-// enters the flash zone (stage 8) from its furnace, stripping steam the bottom
-// stage; the overhead is condensed on cooling water into a decanter on stage 1
-// that sends the water away and part of the naphtha back as reflux. A diesel
-// pumparound (drawn from stage 6, returned to stage 5) is cooled by cooling
-// water. Two side strippers make the kerosene (reboiled on medium-pressure
-// steam, drawn from stage 4, vapour back to stage 3) and the diesel (stripped
-// by steam, drawn from stage 6, vapour back to stage 5); the residue leaves the
-// bottom.
-#include <cmath>
+// The crude unit example (CRUDECOL), described by the header it writes.
 #include <stdexcept>
 
 #include "cases.h"
@@ -61,8 +52,8 @@ void Interpolate(Stripper& s, double top, double bottom, double topLiquid, doubl
 
 std::string RefineryColumnCase(const std::string& dataFolder)
 {
-    const Thermo thermo(dataFolder, {{"NC6", ""}, {"NC8", ""}, {"NC10", ""}, {"NC12", ""}, {"NC16", ""},
-                                     {"WATER", "H2O"}});
+    const Thermo thermo(dataFolder,
+                        {{"NC6", ""}, {"NC8", ""}, {"NC10", ""}, {"NC12", ""}, {"NC16", ""}, {"WATER", "H2O"}});
     // The crude from its furnace, 80 % vaporised, and the stripping steam.
     const std::vector<double> crudeFlows{0.010, 0.009, 0.008, 0.007, 0.010, 0.0};
     const Stream crude = MakeStream(thermo, "CRUDE", crudeFlows,
@@ -75,13 +66,13 @@ std::string RefineryColumnCase(const std::string& dataFolder)
     const std::vector<double> naphthaFlows = Split(crude.flows, {0.98, 0.85, 0.06, 0.0, 0.0, 0.0});
     const std::vector<double> keroFlows = Split(crude.flows, {0.02, 0.14, 0.80, 0.08, 0.0, 0.0});
     const std::vector<double> dieselFlows = Split(crude.flows, {0.0, 0.01, 0.13, 0.82, 0.06, 0.0});
-    const std::vector<double> residueFlows =
-        Difference(crude.flows, Sum(Sum(naphthaFlows, keroFlows), dieselFlows));
+    const std::vector<double> residueFlows = Difference(crude.flows, Sum(Sum(naphthaFlows, keroFlows), dieselFlows));
     const Stream naphtha = MakeStream(thermo, "NAPHTHA", naphthaFlows, kCondenserTemperature, kTopPressure);
     const Stream water =
         MakeStream(thermo, "WATER", Sum(bottomSteam.flows, dieselSteam.flows), kCondenserTemperature, kTopPressure);
     RequireLiquid(naphtha);
     RequireLiquid(water);
+    RequireVapour(bottomSteam);
 
     // Kerosene stripper: the draw is the product with the light ends the
     // reboiler boils off; the draw tray is at the draw's bubble point.
@@ -110,8 +101,8 @@ std::string RefineryColumnCase(const std::string& dataFolder)
     RequireLiquid(residue);
 
     // Diesel pumparound: stage-6 liquid cooled by 70 K and pumped back.
-    const Stream paDraw = BubblePointStream(thermo, "PA-1 draw", Scaled(diesel.draw.flows, 0.015 / diesel.draw.moleFlow),
-                                            StagePressure(kDieselDraw));
+    const Stream paDraw = BubblePointStream(
+        thermo, "PA-1 draw", Scaled(diesel.draw.flows, 0.015 / diesel.draw.moleFlow), StagePressure(kDieselDraw));
     const Stream paReturn = MakeStream(thermo, "PA-1 return", paDraw.flows, paDraw.t - 70.0, 250000.0);
     RequireLiquid(paReturn);
     const double paDuty = Round(EnthalpyChange({&paDraw}, {&paReturn}), kDuty);
@@ -129,19 +120,19 @@ std::string RefineryColumnCase(const std::string& dataFolder)
     // at the residue's temperature.
     const double hydrocarbonShare = naphtha.moleFlow / (naphtha.moleFlow + water.moleFlow);
     const double topTray = thermo.DewTemperature(naphtha.flows, StagePressure(2) * hydrocarbonShare);
-    const std::vector<double> temperatures =
-        StageTemperatures(kStages, {{1, kCondenserTemperature},
-                                    {2, topTray},
-                                    {kKeroDraw, kero.draw.t},
-                                    {kDieselDraw, diesel.draw.t},
-                                    {kFeedStage, flashZone},
-                                    {kStages, residue.t}});
+    const std::vector<double> temperatures = StageTemperatures(kStages, {{1, kCondenserTemperature},
+                                                                         {2, topTray},
+                                                                         {kKeroDraw, kero.draw.t},
+                                                                         {kDieselDraw, diesel.draw.t},
+                                                                         {kFeedStage, flashZone},
+                                                                         {kStages, residue.t}});
     for (int k = 1; k < kFeedStage; ++k)
         if (temperatures[k] <= temperatures[k - 1]) throw std::runtime_error("the column cools downwards");
 
     // Reflux: the hydrocarbon vapour from the top tray that the condenser
     // duty condenses, less the naphtha product.
-    const Stream topVapour = MakeStream(thermo, "top vapour", naphtha.flows, topTray, StagePressure(2) * hydrocarbonShare);
+    const Stream topVapour =
+        MakeStream(thermo, "top vapour", naphtha.flows, topTray, StagePressure(2) * hydrocarbonShare);
     const Stream topSteam =
         MakeStream(thermo, "top steam", water.flows, topTray, StagePressure(2) * (1.0 - hydrocarbonShare));
     const double perNaphthaKg = (topVapour.massEnthalpy - naphtha.massEnthalpy);
@@ -156,8 +147,7 @@ std::string RefineryColumnCase(const std::string& dataFolder)
                           "pumparound (drawn from stage 6, back to stage 5) is cooled by cooling water.",
                           "Side strippers make the kerosene (S1, reboiled on medium-pressure steam,",
                           "drawn from stage 4, vapour back to stage 3) and the diesel (S2, stripped by",
-                          "steam, drawn from stage 6, vapour back to stage 5); the residue leaves the",
-                          "bottom."});
+                          "steam, drawn from stage 6, vapour back to stage 5); the residue leaves the", "bottom."});
     w.Comment("");
     w.Comment("Material streams");
     w.Material(crude, "", "CDU");
@@ -171,14 +161,15 @@ std::string RefineryColumnCase(const std::string& dataFolder)
 
     w.Comment("The crude column");
     const std::string at = "Data\\Blocks\\CDU", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("CDU", "CRUDECOL");
-    w.Text(in + "DESCRIPTION", "Crude distillation");
-    for (const char* feed : {"CRUDE", "STM1", "STM2"}) w.Text(at + "\\Connections\\" + feed, "F(IN)");
-    w.Text(at + "\\Connections\\NAPHTHA", "LD(OUT)");
-    w.Text(at + "\\Connections\\WATER", "W(OUT)");
-    w.Text(at + "\\Connections\\KERO", "P(OUT)");
-    w.Text(at + "\\Connections\\DIESEL", "P(OUT)");
-    w.Text(at + "\\Connections\\RESIDUE", "B(OUT)");
+    w.Block("CDU", "CRUDECOL", "Crude distillation",
+            {{"CRUDE", "F(IN)"},
+             {"STM1", "F(IN)"},
+             {"STM2", "F(IN)"},
+             {"NAPHTHA", "LD(OUT)"},
+             {"WATER", "W(OUT)"},
+             {"KERO", "P(OUT)"},
+             {"DIESEL", "P(OUT)"},
+             {"RESIDUE", "B(OUT)"}});
     w.Integer(in + "NSTAGE", kStages);
     w.Text(in + "ORDER", "TOP-DOWN");
     w.Integer(in + "FEED_STAGE\\CRUDE", kFeedStage);

@@ -1,10 +1,5 @@
-// Shortcut columns in a row: a shortcut crude fractionator (SHORTCOL) of three
-// sections takes the crude and stripping steam and gives naphtha, water,
-// kerosene, diesel and residue; a shortcut distillation column (SIMPCOL, rating)
-// splits the naphtha, its condenser heat leaving as the heat stream Q1; a
-// shortcut design column (QUIKCOL) splits the heavy naphtha, its reboiler
-// heated by the heat stream Q2.
-#include <cmath>
+// The shortcut columns example (SHORTCOL, SIMPCOL, QUIKCOL), described by the header
+// it writes.
 #include <stdexcept>
 
 #include "cases.h"
@@ -36,8 +31,7 @@ Splitter Split(const Thermo& thermo, const Stream& feed, const char* top, const 
     s.bottoms = BubblePointStream(thermo, bottom, Difference(feed.flows, topFlows), bottomPressure);
     const Stream vapour = DewPointStream(thermo, "overhead", topFlows, topPressure);
     s.condenserDuty = Round(-(refluxRatio + 1.0) * HeatGiven(vapour, s.distillate), kDuty);
-    s.reboilerDuty =
-        Round(EnthalpyChange({&feed}, {&s.distillate, &s.bottoms}) - s.condenserDuty, kDuty);
+    s.reboilerDuty = Round(EnthalpyChange({&feed}, {&s.distillate, &s.bottoms}) - s.condenserDuty, kDuty);
     if (s.reboilerDuty <= 0.0) throw std::runtime_error(std::string(top) + ": the reboiler takes no heat");
     return s;
 }
@@ -55,12 +49,12 @@ void WriteSplitterOutput(CaseWriter& w, const std::string& out, const Splitter& 
 
 std::string ShortcutColumnsCase(const std::string& dataFolder)
 {
-    const Thermo thermo(dataFolder, {{"NC6", ""}, {"NC8", ""}, {"NC10", ""}, {"NC12", ""}, {"NC16", ""},
-                                     {"WATER", "H2O"}});
+    const Thermo thermo(dataFolder,
+                        {{"NC6", ""}, {"NC8", ""}, {"NC10", ""}, {"NC12", ""}, {"NC16", ""}, {"WATER", "H2O"}});
     // The fractionator: products by the share of each component they take.
     const std::vector<double> crudeFlows{0.010, 0.009, 0.008, 0.007, 0.010, 0.0};
-    const Stream crude = MakeStream(thermo, "FEED", crudeFlows,
-                                    thermo.TemperatureAtVapourFraction(crudeFlows, 210000.0, 0.8), 210000.0);
+    const Stream crude =
+        MakeStream(thermo, "FEED", crudeFlows, thermo.TemperatureAtVapourFraction(crudeFlows, 210000.0, 0.8), 210000.0);
     std::vector<double> steamFlows(kComponents, 0.0);
     steamFlows[kWater] = 0.010;
     const Stream steam = MakeStream(thermo, "STM", steamFlows, 450.0, 400000.0);
@@ -71,19 +65,20 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
     const Stream water = MakeStream(thermo, "SW", steam.flows, kCondenserTemperature, kSectionPressures[0]);
     const Stream kero = BubblePointStream(thermo, "KER", keroFlows, kSectionPressures[0]);
     const Stream diesel = BubblePointStream(thermo, "DSL", dieselFlows, kSectionPressures[1]);
-    const double flashZone =
-        thermo.FlashPH(crude.flows, kSectionPressures[2], crude.EnthalpyFlow() / crude.moleFlow).t;
-    const Stream residue = MakeStream(thermo, "RES", Difference(crude.flows, Sum(Sum(naphthaFlows, keroFlows), dieselFlows)),
-                                      flashZone - 20.0, kSectionPressures[2]);
+    const double flashZone = thermo.FlashPH(crude.flows, kSectionPressures[2], crude.EnthalpyFlow() / crude.moleFlow).t;
+    const Stream residue =
+        MakeStream(thermo, "RES", Difference(crude.flows, Sum(Sum(naphthaFlows, keroFlows), dieselFlows)),
+                   flashZone - 20.0, kSectionPressures[2]);
     for (const Stream* s : {&naphtha, &water, &residue}) RequireLiquid(*s);
-    const double condenserDuty = Round(
-        EnthalpyChange({&crude, &steam}, {&naphtha, &water, &kero, &diesel, &residue}) - kSection2Duty, kDuty);
+    RequireVapour(steam);
+    const double condenserDuty =
+        Round(EnthalpyChange({&crude, &steam}, {&naphtha, &water, &kero, &diesel, &residue}) - kSection2Duty, kDuty);
     if (condenserDuty >= 0.0) throw std::runtime_error("SC1: the condenser gives no heat");
 
     const Splitter naphthaSplitter =
         Split(thermo, naphtha, "LN", "HN", {0.95, 0.10, 0.0, 0.0, 0.0, 0.0}, 120000.0, 140000.0, 1.8);
-    const Splitter heavySplitter = Split(thermo, naphthaSplitter.bottoms, "OCT", "HVY",
-                                         {1.0, 0.97, 0.05, 0.0, 0.0, 0.0}, 110000.0, 130000.0, 3.0);
+    const Splitter heavySplitter =
+        Split(thermo, naphthaSplitter.bottoms, "OCT", "HVY", {1.0, 0.97, 0.05, 0.0, 0.0, 0.0}, 110000.0, 130000.0, 3.0);
 
     CaseWriter w(thermo, {"Shortcut columns in a row: a shortcut crude fractionator (SHORTCOL) of three",
                           "sections takes the crude and stripping steam and gives naphtha, water,",
@@ -111,15 +106,14 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
     w.Comment("kerosene and diesel leave the bottoms of sections 1 and 2, the residue that of");
     w.Comment("section 3, the naphtha and the decanted water the top");
     std::string at = "Data\\Blocks\\SC1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("SC1", "SHORTCOL");
-    w.Text(in + "DESCRIPTION", "Shortcut crude fractionator");
-    w.Text(at + "\\Connections\\FEED", "F(IN)");
-    w.Text(at + "\\Connections\\STM", "SF(IN)");
-    w.Text(at + "\\Connections\\NAP", "D(OUT)");
-    w.Text(at + "\\Connections\\SW", "W(OUT)");
-    w.Text(at + "\\Connections\\KER", "P(OUT)");
-    w.Text(at + "\\Connections\\DSL", "P(OUT)");
-    w.Text(at + "\\Connections\\RES", "B(OUT)");
+    w.Block("SC1", "SHORTCOL", "Shortcut crude fractionator",
+            {{"FEED", "F(IN)"},
+             {"STM", "SF(IN)"},
+             {"NAP", "D(OUT)"},
+             {"SW", "W(OUT)"},
+             {"KER", "P(OUT)"},
+             {"DSL", "P(OUT)"},
+             {"RES", "B(OUT)"}});
     const double sectionDuties[] = {condenserDuty, kSection2Duty, 0.0};
     const double sectionBottoms[] = {kero.t, diesel.t, residue.t};
     w.Temperature(out + "B_TEMP2\\1", kCondenserTemperature);
@@ -139,12 +133,8 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
 
     w.Comment("S1: 15 stages, feed on stage 8; the condenser's heat leaves as Q1");
     at = "Data\\Blocks\\S1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("S1", "SIMPCOL");
-    w.Text(in + "DESCRIPTION", "Naphtha splitter");
-    w.Text(at + "\\Connections\\NAP", "F(IN)");
-    w.Text(at + "\\Connections\\LN", "D(OUT)");
-    w.Text(at + "\\Connections\\HN", "B(OUT)");
-    w.Text(at + "\\Connections\\Q1", "CHS(OUT)");
+    w.Block("S1", "SIMPCOL", "Naphtha splitter",
+            {{"NAP", "F(IN)"}, {"LN", "D(OUT)"}, {"HN", "B(OUT)"}, {"Q1", "CHS(OUT)"}});
     w.Integer(in + "NSTAGE", 15);
     w.Integer(in + "FEED_LOC", 8);
     WriteSplitterOutput(w, out, naphthaSplitter, "TOP_TEMP");
@@ -152,12 +142,8 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
 
     w.Comment("QC1: the design's 11.6 stages, feed at 5.2; the reboiler's heat comes in as Q2");
     at = "Data\\Blocks\\QC1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("QC1", "QUIKCOL");
-    w.Text(in + "DESCRIPTION", "Heavy naphtha splitter");
-    w.Text(at + "\\Connections\\HN", "F(IN)");
-    w.Text(at + "\\Connections\\OCT", "D(OUT)");
-    w.Text(at + "\\Connections\\HVY", "B(OUT)");
-    w.Text(at + "\\Connections\\Q2", "RHS(IN)");
+    w.Block("QC1", "QUIKCOL", "Heavy naphtha splitter",
+            {{"HN", "F(IN)"}, {"OCT", "D(OUT)"}, {"HVY", "B(OUT)"}, {"Q2", "RHS(IN)"}});
     w.Real(out + "ACT_STAGES", 11.6, kValue);
     w.Real(out + "FEED_LOCATN", 5.2, kValue);
     WriteSplitterOutput(w, out, heavySplitter, "DISTIL_TEMP");

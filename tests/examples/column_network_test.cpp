@@ -56,8 +56,8 @@ TEST_F(ColumnNetwork, JoinsTheColumnsByTheSideDrawAndTheReturningVapour)
     const Json& connects = (*block)["connect_streams"];
     ASSERT_EQ(connects.size(), 2u);
     const Json &draw = connects[0], &vapour = connects[1];
-    EXPECT_EQ(std::vector<int>({draw["source_column"], draw["source_stage"], draw["destination_column"],
-                                draw["destination_stage"]}),
+    EXPECT_EQ(std::vector<int>(
+                  {draw["source_column"], draw["source_stage"], draw["destination_column"], draw["destination_stage"]}),
               std::vector<int>({1, 9, 2, 4}));
     EXPECT_EQ(draw["vapour_flag"], 0.0);
     EXPECT_GT(draw["duty"].get<double>(), 0.0);

@@ -28,7 +28,7 @@ TEST_F(RefineryColumn, PlacesFeedsAndProductsOnTheirStages)
     EXPECT_EQ(block["stage_order"], 1);
     EXPECT_EQ((*column)["stage_count"], 10);
     EXPECT_EQ(StageStreams(block), (std::vector<std::string>{"CRUDE FEED 1/8", "STM1 FEED 1/10", "NAPHTHA PROD 1/1",
-                                                            "WATER PROD 1/1", "RESIDUE PROD 1/10"}));
+                                                             "WATER PROD 1/1", "RESIDUE PROD 1/10"}));
     const Json& stages = (*column)["stages"];
     ASSERT_EQ(stages.size(), 10u);
     for (int k = 1; k < 8; ++k)

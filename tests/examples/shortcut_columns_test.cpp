@@ -26,8 +26,7 @@ TEST_F(ShortcutColumns, SendsTheFractionatorAsOneColumnPerSection)
     EXPECT_EQ(block["column_count"], 3);
     // 6.4, 5.7 and 4.2 stages of the design: truncated, plus one.
     const int stageCounts[] = {7, 6, 5};
-    for (int v = 1; v <= 3; ++v)
-        EXPECT_EQ((*ColumnOf(block, v))["stage_count"], stageCounts[v - 1]) << "section " << v;
+    for (int v = 1; v <= 3; ++v) EXPECT_EQ((*ColumnOf(block, v))["stage_count"], stageCounts[v - 1]) << "section " << v;
     EXPECT_EQ(StageNumbers(*ColumnOf(block, 1)), (std::vector<int>{1, 7}));
     EXPECT_EQ(StageNumbers(*ColumnOf(block, 2)), (std::vector<int>{6}));
     EXPECT_EQ(StageStreams(block),
