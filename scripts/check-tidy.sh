@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # Sized deallocation is part of C++14 and later; clang leaves it off unless asked.
 run-clang-tidy -p build -quiet -j "${QV_TIDY_JOBS:-$(nproc)}" \
   -extra-arg=-Wno-unknown-warning-option -extra-arg=-fsized-deallocation \
-  "$PWD/(bench|client|contracts|extract|pinch|platform|props|server|standins|tests|tree)/" >build/clang-tidy.log 2>&1 || {
+  "$PWD/(bench|client|contracts|examples|extract|pinch|platform|props|server|standins|tests|tree)/" >build/clang-tidy.log 2>&1 || {
   grep -E "(warning|error):" build/clang-tidy.log | sort -u
   echo "check-tidy: clang-tidy found the problems above (full output: build/clang-tidy.log)"
   exit 1

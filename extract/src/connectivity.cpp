@@ -81,12 +81,12 @@ void SendConnectors(CQueryVireo& session)
     session.extraction.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
         const CConnectUnitOp& c = *record;
         if (c.connectorName.empty() || c.feedStreamName.empty() || c.productStreamName.empty()) return;
-        sink::AddBlock(session, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);
-        sink::SetBlockId(session, c.connectorName, c.portName);
-        sink::AddBlockStream(session, c.portName, "FEED", c.feedStreamName);
-        sink::SetStreamId(session, c.feedStreamName, c.feedStreamId);
-        sink::AddBlockStream(session, c.portName, "PROD", c.productStreamName);
-        sink::SetStreamId(session, c.productStreamName, c.productStreamId);
+        sink::AddBlock(session.extractSink, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);
+        sink::SetBlockId(session.extractSink, c.connectorName, c.portName);
+        sink::AddBlockStream(session.extractSink, c.portName, "FEED", c.feedStreamName);
+        sink::SetStreamId(session.extractSink, c.feedStreamName, c.feedStreamId);
+        sink::AddBlockStream(session.extractSink, c.portName, "PROD", c.productStreamName);
+        sink::SetStreamId(session.extractSink, c.productStreamName, c.productStreamId);
     });
 }
 

@@ -81,7 +81,7 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
             st.utilityId = cooler->second.utilityId;
             st.usage = cooler->second.usage;
         }
-        sink::AddGasMachineStage(session_, st);
+        sink::AddGasMachineStage(session_.extractSink, st);
         if (!st.utilityId.empty()) NoteUsedUtility(st.utilityId);
     }
     return true;

@@ -33,22 +33,22 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
     const std::int32_t blockStatus = status ? tree.NodeInteger(status.Get()) : -1;
 
     if (staged) {
-        sink::SetBlockDescription(session_, fullName, description, blockStatus);
+        sink::SetBlockDescription(session_.extractSink, fullName, description, blockStatus);
         if (EqualsNoCase(blockType, "CRUDECOL")) SendCrudeColumnStreams(fullName, stageCounts);
         else SendStagedConnections(blockId, fullName, stageCounts);
         MarkPseudoProducts();
         return 1;
     }
 
-    sink::AddBlock(session_, fullName, blockType, 0, 0, kMissing, nullptr,
+    sink::AddBlock(session_.extractSink, fullName, blockType, 0, 0, kMissing, nullptr,
                    tree.Count(blockNode_.Get(), "Subobjects\\Hcurves"));
-    sink::SetBlockId(session_, fullName, ToUpper(blockId));
-    sink::SetBlockDescription(session_, fullName, description, blockStatus);
+    sink::SetBlockId(session_.extractSink, fullName, ToUpper(blockId));
+    sink::SetBlockDescription(session_.extractSink, fullName, description, blockStatus);
 
     std::int32_t feeds = 0, products = 0;
     SendPlainConnections(blockId, fullName, feeds, products);
-    sink::PutFeedCount(session_, fullName, feeds);
-    sink::PutProductCount(session_, fullName, products);
+    sink::PutFeedCount(session_.extractSink, fullName, feeds);
+    sink::PutProductCount(session_.extractSink, fullName, products);
     if (blockType == "XCHGN" || blockType == "WASHTRN") return 1;
     if (blockType == "GASMACHN") {
         ExtractGasMachineStages(ToUpper(blockId), blockType);
@@ -63,13 +63,13 @@ void CBlockInfo::SendPlainConnections(const std::string& blockId, const std::str
 {
     ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Material) {
-            sink::AddBlockStream(session_, fullName, c.entering ? "FEED" : "PRODUCT", c.streamName);
+            sink::AddBlockStream(session_.extractSink, fullName, c.entering ? "FEED" : "PRODUCT", c.streamName);
             ++(c.entering ? feeds : products);
             NoteUsedStream(c.streamName);
             return;
         }
-        sink::AddEnergyStream(session_, fullName, c.streamName, c.Ends(), c.value);
-        sink::SetStreamId(session_, c.streamName, c.streamId);
+        sink::AddEnergyStream(session_.extractSink, fullName, c.streamName, c.Ends(), c.value);
+        sink::SetStreamId(session_.extractSink, c.streamName, c.streamId);
     });
 }
 
@@ -85,11 +85,11 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
     double duty = kMissing;
     if (outputNode_) duty = tree.NodeNumberAt(outputNode_.Get(), dutyVariable, dutyPath);
     else WriteErrorLog(&session_, kLogWarning, "Could not find node %s", dutyPath.c_str());
-    if (duty != kMissing) sink::BlockDuty(session_, fullName, duty);
+    if (duty != kMissing) sink::BlockDuty(session_.extractSink, fullName, duty);
     if (!outputNode_) return;
 
     const std::string utilityId = tree.Text(outputNode_.Get(), "UTL_ID");
-    sink::BlockUtility(session_, fullName, utilityId);
+    sink::BlockUtility(session_.extractSink, fullName, utilityId);
     if (utilityId.empty()) return;
 
     double usage = tree.NodeNumberAt(outputNode_.Get(), "UTL_USAGE");
@@ -105,13 +105,14 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         usage = kMissing;
     }
     if (!session_.mode.isFromTubewise || category == kMassFlowCategory) {
-        sink::AddUtilityUsage(session_, utilityId, fullName, duty, usage);
+        sink::AddUtilityUsage(session_.extractSink, utilityId, fullName, duty, usage);
         NoteUsedUtility(utilityId);
     }
     if (exchanger) {
         // The utility side counts as one more feed and product.
-        sink::PutFeedCount(session_, fullName, sink::GetFeedCount(session_, fullName) + 1);
-        sink::PutProductCount(session_, fullName, sink::GetProductCount(session_, fullName) + 1);
+        sink::PutFeedCount(session_.extractSink, fullName, sink::GetFeedCount(session_.extractSink, fullName) + 1);
+        sink::PutProductCount(session_.extractSink, fullName,
+                              sink::GetProductCount(session_.extractSink, fullName) + 1);
     }
 }
 

@@ -21,89 +21,89 @@ consteval DISPID Dispid(std::string_view name)
 
 // ---- Session set-up ---------------------------------------------------------
 
-void ResetExtract(CQueryVireo& s) { SinkCall(s, Dispid("ResetExtract")).Method(); }
-void SourceProgram(CQueryVireo& s, const std::string& program)
+void ResetExtract(DispatchDriver& sink) { SinkCall(sink, Dispid("ResetExtract")).Method(); }
+void SourceProgram(DispatchDriver& sink, const std::string& program)
 {
-    SinkCall(s, Dispid("SourceProgram")).Text(program).Put();
+    SinkCall(sink, Dispid("SourceProgram")).Text(program).Put();
 }
-void SelectSourceProgram(CQueryVireo& s, const std::string& program)
+void SelectSourceProgram(DispatchDriver& sink, const std::string& program)
 {
-    SinkCall(s, Dispid("SelectSourceProgram")).Text(program).Method();
+    SinkCall(sink, Dispid("SelectSourceProgram")).Text(program).Method();
 }
-void SourceCasePath(CQueryVireo& s, const std::string& casePath)
+void SourceCasePath(DispatchDriver& sink, const std::string& casePath)
 {
-    SinkCall(s, Dispid("SourceCasePath")).Text(casePath).Put();
+    SinkCall(sink, Dispid("SourceCasePath")).Text(casePath).Put();
 }
 
 // ---- Blocks -----------------------------------------------------------------
 
-void AddBlock(CQueryVireo& s, const std::string& blockName, const std::string& blockType, std::int32_t feedCount,
+void AddBlock(DispatchDriver& sink, const std::string& blockName, const std::string& blockType, std::int32_t feedCount,
               std::int32_t productCount, double duty, const std::string* utility, std::int32_t curveCount)
 {
-    SinkCall call(s, Dispid("AddBlock"));
+    SinkCall call(sink, Dispid("AddBlock"));
     call.Text(blockName).Text(blockType).I4(feedCount).I4(productCount).R8(duty);
     if (utility) call.Text(*utility);
     else call.NullText();
     call.I4(curveCount).Method();
 }
 
-void SetBlockId(CQueryVireo& s, const std::string& blockName, const std::string& blockId)
+void SetBlockId(DispatchDriver& sink, const std::string& blockName, const std::string& blockId)
 {
-    SinkCall(s, Dispid("SetBlockId")).Text(blockName).Text(blockId).Method();
+    SinkCall(sink, Dispid("SetBlockId")).Text(blockName).Text(blockId).Method();
 }
 
-void SetBlockDescription(CQueryVireo& s, const std::string& blockName, const std::string& description,
+void SetBlockDescription(DispatchDriver& sink, const std::string& blockName, const std::string& description,
                          std::int32_t status)
 {
-    SinkCall(s, Dispid("SetBlockDescription")).Text(blockName).Text(description).I4(status).Method();
+    SinkCall(sink, Dispid("SetBlockDescription")).Text(blockName).Text(description).I4(status).Method();
 }
 
-void PutFeedCount(CQueryVireo& s, const std::string& blockName, std::int32_t count)
+void PutFeedCount(DispatchDriver& sink, const std::string& blockName, std::int32_t count)
 {
-    SinkCall(s, Dispid("FeedCount")).Text(blockName).I4(count).Put();
+    SinkCall(sink, Dispid("FeedCount")).Text(blockName).I4(count).Put();
 }
 
-std::int32_t GetFeedCount(CQueryVireo& s, const std::string& blockName)
+std::int32_t GetFeedCount(DispatchDriver& sink, const std::string& blockName)
 {
-    return SinkCall(s, Dispid("FeedCount")).Text(blockName).Get().ResultI4();
+    return SinkCall(sink, Dispid("FeedCount")).Text(blockName).Get().ResultI4();
 }
 
-void PutProductCount(CQueryVireo& s, const std::string& blockName, std::int32_t count)
+void PutProductCount(DispatchDriver& sink, const std::string& blockName, std::int32_t count)
 {
-    SinkCall(s, Dispid("ProductCount")).Text(blockName).I4(count).Put();
+    SinkCall(sink, Dispid("ProductCount")).Text(blockName).I4(count).Put();
 }
 
-std::int32_t GetProductCount(CQueryVireo& s, const std::string& blockName)
+std::int32_t GetProductCount(DispatchDriver& sink, const std::string& blockName)
 {
-    return SinkCall(s, Dispid("ProductCount")).Text(blockName).Get().ResultI4();
+    return SinkCall(sink, Dispid("ProductCount")).Text(blockName).Get().ResultI4();
 }
 
-void BlockDuty(CQueryVireo& s, const std::string& blockName, double duty)
+void BlockDuty(DispatchDriver& sink, const std::string& blockName, double duty)
 {
-    SinkCall(s, Dispid("BlockDuty")).Text(blockName).R8(duty).Put();
+    SinkCall(sink, Dispid("BlockDuty")).Text(blockName).R8(duty).Put();
 }
 
-void BlockUtility(CQueryVireo& s, const std::string& blockName, const std::string& utilityId)
+void BlockUtility(DispatchDriver& sink, const std::string& blockName, const std::string& utilityId)
 {
-    SinkCall(s, Dispid("BlockUtility")).Text(blockName).Text(utilityId).Put();
+    SinkCall(sink, Dispid("BlockUtility")).Text(blockName).Text(utilityId).Put();
 }
 
-void AddUtilityUsage(CQueryVireo& s, const std::string& utilityId, const std::string& blockName, double duty,
+void AddUtilityUsage(DispatchDriver& sink, const std::string& utilityId, const std::string& blockName, double duty,
                      double usage)
 {
-    SinkCall(s, Dispid("AddUtilityUsage")).Text(utilityId).Text(blockName).R8(duty).R8(usage).Method();
+    SinkCall(sink, Dispid("AddUtilityUsage")).Text(utilityId).Text(blockName).R8(duty).R8(usage).Method();
 }
 
-void AddBlockStream(CQueryVireo& s, const std::string& blockName, const std::string& role,
+void AddBlockStream(DispatchDriver& sink, const std::string& blockName, const std::string& role,
                     const std::string& streamName)
 {
-    SinkCall(s, Dispid("AddBlockStream")).Text(blockName).Text(role).Text(streamName).Method();
+    SinkCall(sink, Dispid("AddBlockStream")).Text(blockName).Text(role).Text(streamName).Method();
 }
 
-void AddEnergyStream(CQueryVireo& s, const std::string& blockName, const std::string& streamName,
+void AddEnergyStream(DispatchDriver& sink, const std::string& blockName, const std::string& streamName,
                      const EnergyStreamEnds& ends, double value)
 {
-    SinkCall(s, Dispid("AddEnergyStream"))
+    SinkCall(sink, Dispid("AddEnergyStream"))
         .Text(blockName)
         .Text(streamName)
         .Text(ends.sourceBlock)
@@ -114,16 +114,16 @@ void AddEnergyStream(CQueryVireo& s, const std::string& blockName, const std::st
         .Method();
 }
 
-void AddStageStream(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void AddStageStream(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                     const std::string& role, const std::string& streamName)
 {
-    SinkCall(s, Dispid("AddStageStream")).Text(blockName).I4(column).I4(stage).Text(role).Text(streamName).Method();
+    SinkCall(sink, Dispid("AddStageStream")).Text(blockName).I4(column).I4(stage).Text(role).Text(streamName).Method();
 }
 
-void AddStageEnergyStream(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void AddStageEnergyStream(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                           const std::string& streamName, const EnergyStreamEnds& ends, double value)
 {
-    SinkCall(s, Dispid("AddStageEnergyStream"))
+    SinkCall(sink, Dispid("AddStageEnergyStream"))
         .Text(blockName)
         .I4(column)
         .I4(stage)
@@ -136,14 +136,14 @@ void AddStageEnergyStream(CQueryVireo& s, const std::string& blockName, std::int
         .Method();
 }
 
-void StreamClass(CQueryVireo& s, const std::string& streamName, const std::string& streamClass)
+void StreamClass(DispatchDriver& sink, const std::string& streamName, const std::string& streamClass)
 {
-    SinkCall(s, Dispid("StreamClass")).Text(streamName).Text(streamClass).Put();
+    SinkCall(sink, Dispid("StreamClass")).Text(streamName).Text(streamClass).Put();
 }
 
-void AddSideStripper(CQueryVireo& s, const SideStripper& st)
+void AddSideStripper(DispatchDriver& sink, const SideStripper& st)
 {
-    SinkCall(s, Dispid("AddSideStripper"))
+    SinkCall(sink, Dispid("AddSideStripper"))
         .Text(st.blockName)
         .I4(st.column)
         .Text(st.stripperId)
@@ -162,9 +162,9 @@ void AddSideStripper(CQueryVireo& s, const SideStripper& st)
         .Method();
 }
 
-void AddGasMachineStage(CQueryVireo& s, const GasMachineStage& st)
+void AddGasMachineStage(DispatchDriver& sink, const GasMachineStage& st)
 {
-    SinkCall(s, Dispid("AddGasMachineStage"))
+    SinkCall(sink, Dispid("AddGasMachineStage"))
         .TextRef(st.blockName)
         .TextRef(st.blockId)
         .TextRef(st.blockType)
@@ -182,10 +182,10 @@ void AddGasMachineStage(CQueryVireo& s, const GasMachineStage& st)
 
 // ---- Staged blocks ----------------------------------------------------------
 
-void AddColumnBlock(CQueryVireo& s, const std::string& blockName, const std::string& blockType,
+void AddColumnBlock(DispatchDriver& sink, const std::string& blockName, const std::string& blockType,
                     std::int32_t columnCount, std::int32_t connectStreamCount, std::int32_t stageOrder)
 {
-    SinkCall(s, Dispid("AddColumnBlock"))
+    SinkCall(sink, Dispid("AddColumnBlock"))
         .Text(blockName)
         .Text(blockType)
         .I4(columnCount)
@@ -194,11 +194,11 @@ void AddColumnBlock(CQueryVireo& s, const std::string& blockName, const std::str
         .Method();
 }
 
-void AddColumn(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stageCount,
+void AddColumn(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stageCount,
                std::int32_t condenserCurveCount, std::int32_t reboilerCurveCount, double condenserDuty,
                double reboilerDuty)
 {
-    SinkCall(s, Dispid("AddColumn"))
+    SinkCall(sink, Dispid("AddColumn"))
         .Text(blockName)
         .I4(column)
         .I4(stageCount)
@@ -209,10 +209,10 @@ void AddColumn(CQueryVireo& s, const std::string& blockName, std::int32_t column
         .Method();
 }
 
-void AddStage(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage, double pressure,
-              double temperature, double duty)
+void AddStage(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
+              double pressure, double temperature, double duty)
 {
-    SinkCall(s, Dispid("AddStage"))
+    SinkCall(sink, Dispid("AddStage"))
         .Text(blockName)
         .I4(column)
         .I4(stage)
@@ -226,10 +226,10 @@ void AddStage(CQueryVireo& s, const std::string& blockName, std::int32_t column,
         .Method();
 }
 
-void SetStageFlows(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void SetStageFlows(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                    double vapourMassFlow, double liquidMassFlow)
 {
-    SinkCall(s, Dispid("SetStageFlows"))
+    SinkCall(sink, Dispid("SetStageFlows"))
         .Text(blockName)
         .I4(column)
         .I4(stage)
@@ -238,22 +238,22 @@ void SetStageFlows(CQueryVireo& s, const std::string& blockName, std::int32_t co
         .Method();
 }
 
-void StagePressure(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void StagePressure(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                    double pressure)
 {
-    SinkCall(s, Dispid("StagePressure")).Text(blockName).I4(column).I4(stage).R8(pressure).Put();
+    SinkCall(sink, Dispid("StagePressure")).Text(blockName).I4(column).I4(stage).R8(pressure).Put();
 }
 
-void StageUtility(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void StageUtility(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                   const std::string& utilityId)
 {
-    SinkCall(s, Dispid("StageUtility")).Text(blockName).I4(column).I4(stage).Text(utilityId).Put();
+    SinkCall(sink, Dispid("StageUtility")).Text(blockName).I4(column).I4(stage).Text(utilityId).Put();
 }
 
-void AddDecanter(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t returnStage,
+void AddDecanter(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t returnStage,
                  std::int32_t decanterStage, double temperature, double duty, double flow)
 {
-    SinkCall(s, Dispid("AddDecanter"))
+    SinkCall(sink, Dispid("AddDecanter"))
         .Text(blockName)
         .I4(column)
         .I4(returnStage)
@@ -264,9 +264,9 @@ void AddDecanter(CQueryVireo& s, const std::string& blockName, std::int32_t colu
         .Method();
 }
 
-void AddPumparound(CQueryVireo& s, const Pumparound& p)
+void AddPumparound(DispatchDriver& sink, const Pumparound& p)
 {
-    SinkCall(s, Dispid("AddPumparound"))
+    SinkCall(sink, Dispid("AddPumparound"))
         .Text(p.blockName)
         .I4(p.column)
         .Text(p.pumparoundId)
@@ -282,9 +282,9 @@ void AddPumparound(CQueryVireo& s, const Pumparound& p)
         .Method();
 }
 
-void AddColumnUtilityUsage(CQueryVireo& s, const ColumnUtilityUsage& u)
+void AddColumnUtilityUsage(DispatchDriver& sink, const ColumnUtilityUsage& u)
 {
-    SinkCall(s, Dispid("AddColumnUtilityUsage"))
+    SinkCall(sink, Dispid("AddColumnUtilityUsage"))
         .Text(u.utilityId)
         .Text(u.blockName)
         .I4(u.column)
@@ -297,9 +297,9 @@ void AddColumnUtilityUsage(CQueryVireo& s, const ColumnUtilityUsage& u)
         .Method();
 }
 
-void SetThermosyphonReboiler(CQueryVireo& s, const ThermosyphonReboiler& r)
+void SetThermosyphonReboiler(DispatchDriver& sink, const ThermosyphonReboiler& r)
 {
-    SinkCall(s, Dispid("SetThermosyphonReboiler"))
+    SinkCall(sink, Dispid("SetThermosyphonReboiler"))
         .Text(r.blockName)
         .I4(r.column)
         .Text(r.reboilerType)
@@ -315,9 +315,9 @@ void SetThermosyphonReboiler(CQueryVireo& s, const ThermosyphonReboiler& r)
         .Method();
 }
 
-void AddColumnConnectStream(CQueryVireo& s, const ColumnConnectStream& c)
+void AddColumnConnectStream(DispatchDriver& sink, const ColumnConnectStream& c)
 {
-    SinkCall(s, Dispid("AddColumnConnectStream"))
+    SinkCall(sink, Dispid("AddColumnConnectStream"))
         .Text(c.blockName)
         .I4(c.streamNumber)
         .I4(c.sourceColumn)
@@ -339,10 +339,10 @@ void AddColumnConnectStream(CQueryVireo& s, const ColumnConnectStream& c)
 
 // ---- Exchangers -------------------------------------------------------------
 
-void AddExchangerStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void AddExchangerStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                         const std::string& outletStream, const std::string& side, double duty)
 {
-    SinkCall(s, Dispid("AddExchangerStream"))
+    SinkCall(sink, Dispid("AddExchangerStream"))
         .Text(blockName)
         .Text(inletStream)
         .Text(outletStream)
@@ -351,38 +351,38 @@ void AddExchangerStream(CQueryVireo& s, const std::string& blockName, const std:
         .Method();
 }
 
-void ShellSideStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void ShellSideStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                      const std::string& outletStream, const std::string& side)
 {
-    SinkCall(s, Dispid("ShellSideStream")).Text(blockName).Text(inletStream).Text(outletStream).Text(side).Put();
+    SinkCall(sink, Dispid("ShellSideStream")).Text(blockName).Text(inletStream).Text(outletStream).Text(side).Put();
 }
 
-void TubeSideStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void TubeSideStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                     const std::string& outletStream, const std::string& side)
 {
-    SinkCall(s, Dispid("TubeSideStream")).Text(blockName).Text(inletStream).Text(outletStream).Text(side).Put();
+    SinkCall(sink, Dispid("TubeSideStream")).Text(blockName).Text(inletStream).Text(outletStream).Text(side).Put();
 }
 
-void PutHotSideLocation(CQueryVireo& s, const std::string& blockName, const std::string& location)
+void PutHotSideLocation(DispatchDriver& sink, const std::string& blockName, const std::string& location)
 {
-    SinkCall(s, Dispid("HotSideLocation")).Text(blockName).Text(location).Put();
+    SinkCall(sink, Dispid("HotSideLocation")).Text(blockName).Text(location).Put();
 }
 
-std::string GetHotSideLocation(CQueryVireo& s, const std::string& blockName)
+std::string GetHotSideLocation(DispatchDriver& sink, const std::string& blockName)
 {
-    return SinkCall(s, Dispid("HotSideLocation")).Text(blockName).Get().ResultText();
+    return SinkCall(sink, Dispid("HotSideLocation")).Text(blockName).Get().ResultText();
 }
 
-void ColdColumnPressure(CQueryVireo& s, const std::string& blockName, double pressure)
+void ColdColumnPressure(DispatchDriver& sink, const std::string& blockName, double pressure)
 {
-    SinkCall(s, Dispid("ColdColumnPressure")).Text(blockName).R8(pressure).Put();
+    SinkCall(sink, Dispid("ColdColumnPressure")).Text(blockName).R8(pressure).Put();
 }
 
-bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std::string& mode,
+bool SetExchangerSizing(DispatchDriver& sink, const std::string& blockName, const std::string& mode,
                         const std::string& programMode, const std::string& uOption, double uValue,
                         double shellsInSeries, double shellsInParallel)
 {
-    return SinkCall(s, Dispid("SetExchangerSizing"))
+    return SinkCall(sink, Dispid("SetExchangerSizing"))
         .Text(blockName)
         .Text(mode)
         .Text(programMode)
@@ -395,36 +395,42 @@ bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std:
 }
 
 namespace {
-bool SendNumberList(CQueryVireo& s, DISPID dispid, const std::string& blockName, const std::vector<double>& values)
+bool SendNumberList(DispatchDriver& sink, DISPID dispid, const std::string& blockName,
+                    const std::vector<double>& values)
 {
     const auto count = static_cast<std::int32_t>(values.size());
-    return SinkCall(s, dispid).Text(blockName).NumberList(values).I4(count).Method().ResultBool();
+    return SinkCall(sink, dispid).Text(blockName).NumberList(values).I4(count).Method().ResultBool();
 }
 }  // namespace
 
-bool SetPhaseUValues(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values)
+bool SetPhaseUValues(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values)
 {
-    return SendNumberList(s, Dispid("SetPhaseUValues"), blockName, values);
+    return SendNumberList(sink, Dispid("SetPhaseUValues"), blockName, values);
 }
-bool SetHotFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values)
+bool SetHotFilmCoefficients(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values)
 {
-    return SendNumberList(s, Dispid("SetHotFilmCoefficients"), blockName, values);
+    return SendNumberList(sink, Dispid("SetHotFilmCoefficients"), blockName, values);
 }
-bool SetColdFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values)
+bool SetColdFilmCoefficients(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values)
 {
-    return SendNumberList(s, Dispid("SetColdFilmCoefficients"), blockName, values);
-}
-
-void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile, bool createFile,
-                          const std::string& unitSet)
-{
-    SinkCall(s, Dispid("SetRigorousInputFile")).Text(blockName).Text(inputFile).Bool(createFile).Text(unitSet).Method();
+    return SendNumberList(sink, Dispid("SetColdFilmCoefficients"), blockName, values);
 }
 
-void SetRigorousSide(CQueryVireo& s, const std::string& blockName, const std::string& side, bool saveStream,
+void SetRigorousInputFile(DispatchDriver& sink, const std::string& blockName, const std::string& inputFile,
+                          bool createFile, const std::string& unitSet)
+{
+    SinkCall(sink, Dispid("SetRigorousInputFile"))
+        .Text(blockName)
+        .Text(inputFile)
+        .Bool(createFile)
+        .Text(unitSet)
+        .Method();
+}
+
+void SetRigorousSide(DispatchDriver& sink, const std::string& blockName, const std::string& side, bool saveStream,
                      bool saveCurve, double fouling, double filmCoefficient, double pressureFactor)
 {
-    SinkCall(s, Dispid("SetRigorousSide"))
+    SinkCall(sink, Dispid("SetRigorousSide"))
         .Text(blockName)
         .Text(side)
         .Bool(saveStream)
@@ -435,10 +441,10 @@ void SetRigorousSide(CQueryVireo& s, const std::string& blockName, const std::st
         .Method();
 }
 
-void SetRigorousSideConvergence(CQueryVireo& s, const std::string& blockName, const std::string& side,
+void SetRigorousSideConvergence(DispatchDriver& sink, const std::string& blockName, const std::string& side,
                                 std::int32_t maxIterations, double tolerance)
 {
-    SinkCall(s, Dispid("SetRigorousSideConvergence"))
+    SinkCall(sink, Dispid("SetRigorousSideConvergence"))
         .Text(blockName)
         .Text(side)
         .I4(2)
@@ -447,21 +453,21 @@ void SetRigorousSideConvergence(CQueryVireo& s, const std::string& blockName, co
         .Method();
 }
 
-std::int32_t SetRigorousDesignMode(CQueryVireo& s, const std::string& blockName, std::int32_t isDesign)
+std::int32_t SetRigorousDesignMode(DispatchDriver& sink, const std::string& blockName, std::int32_t isDesign)
 {
-    return SinkCall(s, Dispid("SetRigorousDesignMode")).Text(blockName).I4(isDesign).Method().ResultI4();
+    return SinkCall(sink, Dispid("SetRigorousDesignMode")).Text(blockName).I4(isDesign).Method().ResultI4();
 }
 
-void SetRigorousDesignSpec(CQueryVireo& s, const std::string& blockName, std::int32_t specKind, double value)
+void SetRigorousDesignSpec(DispatchDriver& sink, const std::string& blockName, std::int32_t specKind, double value)
 {
-    SinkCall(s, Dispid("SetRigorousDesignSpec")).Text(blockName).I4(specKind).R8(value).Method();
+    SinkCall(sink, Dispid("SetRigorousDesignSpec")).Text(blockName).I4(specKind).R8(value).Method();
 }
 
 // ---- Streams ----------------------------------------------------------------
 
-void AddStream(CQueryVireo& s, const std::string& streamName, const StreamState& st)
+void AddStream(DispatchDriver& sink, const std::string& streamName, const StreamState& st)
 {
-    SinkCall(s, Dispid("AddStream"))
+    SinkCall(sink, Dispid("AddStream"))
         .Text(streamName)
         .Text(st.sourceBlock)
         .Text(st.destBlock)
@@ -476,20 +482,20 @@ void AddStream(CQueryVireo& s, const std::string& streamName, const StreamState&
         .Method();
 }
 
-void SetStreamId(CQueryVireo& s, const std::string& streamName, const std::string& streamId)
+void SetStreamId(DispatchDriver& sink, const std::string& streamName, const std::string& streamId)
 {
-    SinkCall(s, Dispid("SetStreamId")).Text(streamName).Text(streamId).Method();
+    SinkCall(sink, Dispid("SetStreamId")).Text(streamName).Text(streamId).Method();
 }
 
-void StreamTotalMassFlow(CQueryVireo& s, const std::string& streamName, double massFlow)
+void StreamTotalMassFlow(DispatchDriver& sink, const std::string& streamName, double massFlow)
 {
-    SinkCall(s, Dispid("StreamTotalMassFlow")).Text(streamName).R8(massFlow).Put();
+    SinkCall(sink, Dispid("StreamTotalMassFlow")).Text(streamName).R8(massFlow).Put();
 }
 
-void SetSubstreamFlows(CQueryVireo& s, const std::string& streamName, const std::vector<double>& massFlows,
+void SetSubstreamFlows(DispatchDriver& sink, const std::string& streamName, const std::vector<double>& massFlows,
                        const std::vector<double>& massDensities, std::int32_t count)
 {
-    SinkCall(s, Dispid("SetSubstreamFlows"))
+    SinkCall(sink, Dispid("SetSubstreamFlows"))
         .Text(streamName)
         .NumberList(massFlows)
         .NumberList(massDensities)
@@ -499,9 +505,9 @@ void SetSubstreamFlows(CQueryVireo& s, const std::string& streamName, const std:
 
 // ---- Utilities --------------------------------------------------------------
 
-void AddUtility(CQueryVireo& s, const Utility& u)
+void AddUtility(DispatchDriver& sink, const Utility& u)
 {
-    SinkCall(s, Dispid("AddUtility"))
+    SinkCall(sink, Dispid("AddUtility"))
         .Text(u.name)
         .Text(u.type)
         .Text("")
@@ -519,10 +525,10 @@ void AddUtility(CQueryVireo& s, const Utility& u)
         .Method();
 }
 
-void SetUtilityProperties(CQueryVireo& s, const std::string& utilityName, const std::string& energyAnalysisOption,
+void SetUtilityProperties(DispatchDriver& sink, const std::string& utilityName, const std::string& energyAnalysisOption,
                           double heatTransferCoefficient, double viscosity, double conductivity, double density)
 {
-    SinkCall(s, Dispid("SetUtilityProperties"))
+    SinkCall(sink, Dispid("SetUtilityProperties"))
         .Text(utilityName)
         .Text(energyAnalysisOption)
         .R8(heatTransferCoefficient)
@@ -532,13 +538,16 @@ void SetUtilityProperties(CQueryVireo& s, const std::string& utilityName, const 
         .Method();
 }
 
-void SetUtilityMinApproach(CQueryVireo& s, const std::string& utilityName, double minimumApproachTemperature)
+void SetUtilityMinApproach(DispatchDriver& sink, const std::string& utilityName, double minimumApproachTemperature)
 {
-    SinkCall(s, Dispid("SetUtilityMinApproach")).Text(utilityName).R8(minimumApproachTemperature).Method();
+    SinkCall(sink, Dispid("SetUtilityMinApproach")).Text(utilityName).R8(minimumApproachTemperature).Method();
 }
 
 // ---- Block curve files ------------------------------------------------------
 
-std::string GetTargetProgram(CQueryVireo& s) { return SinkCall(s, Dispid("GetTargetProgram")).Method().ResultText(); }
+std::string GetTargetProgram(DispatchDriver& sink)
+{
+    return SinkCall(sink, Dispid("GetTargetProgram")).Method().ResultText();
+}
 
 }  // namespace qv::sink

@@ -13,7 +13,7 @@ bool IsText(const VARIANT& v) { return (v.vt & ~VT_BYREF) == VT_BSTR; }
 
 }  // namespace
 
-SinkCall::SinkCall(CQueryVireo& session, DISPID dispid) : session_(session), dispid_(dispid) {}
+SinkCall::SinkCall(DispatchDriver& sink, DISPID dispid) : sink_(sink), dispid_(dispid) {}
 
 // A call with more arguments than any call of the protocol is a fault of this
 // program, caught in every test run.
@@ -81,7 +81,7 @@ SinkCall& SinkCall::NumberList(const std::vector<double>& values)
 
 SinkCall& SinkCall::Invoke(WORD flags)
 {
-    if (!session_.extractSink.attached()) return *this;
+    if (!sink_.attached()) return *this;
     std::size_t slot = 0;
     for (std::size_t i = 0; i < argCount_; ++i) {
         VARIANT& v = args_[i];
@@ -89,10 +89,10 @@ SinkCall& SinkCall::Invoke(WORD flags)
         if (v.vt & VT_BYREF) v.pbstrVal = bstrs_[slot].InOut();
         ++slot;
     }
-    HRESULT hr = session_.extractSink.Invoke(dispid_, flags, {args_.data(), argCount_}, result_.Receive());
+    HRESULT hr = sink_.Invoke(dispid_, flags, {args_.data(), argCount_}, result_.Receive());
     if (FAILED(hr)) {
         const qvarnex::SinkEntry* entry = qvarnex::FindSinkEntry(dispid_);
-        WriteErrorLog(&session_, kLogWarning, "Data-extraction call %s failed (0x%08X); extraction goes on.",
+        WriteErrorLog(nullptr, kLogWarning, "Data-extraction call %s failed (0x%08X); extraction goes on.",
                       entry ? std::string(entry->name).c_str() : "?", static_cast<unsigned>(hr));
         result_.Reset();
     }

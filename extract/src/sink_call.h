@@ -1,6 +1,6 @@
 // One call on the data-extraction object: collects the arguments in call order
 // as VARIANTs, owns the BSTRs it made for them, and invokes the DISPID through
-// the session's extractSink. A failed call is logged with its name and result.
+// the client's data-extraction object. A failed call is logged with its name and result.
 #pragma once
 
 #include <array>
@@ -11,8 +11,8 @@
 
 #include "qv/platform/bstr.h"
 #include "qv/platform/com.h"
+#include "qv/platform/dispatch_driver.h"
 #include "qv/platform/variant.h"
-#include "qv/tree/session.h"
 #include "qvarnex/sink_protocol.h"
 
 namespace qv::sink {
@@ -27,7 +27,7 @@ std::size_t constexpr MostSinkArguments()
 
 class SinkCall {
 public:
-    SinkCall(CQueryVireo& session, DISPID dispid);
+    SinkCall(DispatchDriver& sink, DISPID dispid);
     SinkCall(const SinkCall&) = delete;
     SinkCall& operator=(const SinkCall&) = delete;
 
@@ -59,7 +59,7 @@ private:
     // its texts.
     static constexpr std::size_t kRoom = MostSinkArguments();
 
-    CQueryVireo& session_;
+    DispatchDriver& sink_;
     DISPID dispid_;
     std::array<VARIANT, kRoom> args_;
     std::size_t argCount_ = 0;

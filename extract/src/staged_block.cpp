@@ -48,13 +48,15 @@ void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::st
         const std::int32_t stage =
             LimitStage(PlacementOf(tree, inputNode_.Get(), place + "STAGE", c.streamId), column, stageCounts);
         if (c.kind == StreamKind::Material) {
-            if (c.entering && IsPureWaterStream(c.streamId)) sink::StreamClass(session_, c.streamName, "PUREWATER");
-            sink::AddStageStream(session_, fullName, column, stage, c.entering ? "FEED" : "PRODUCT", c.streamName);
+            if (c.entering && IsPureWaterStream(c.streamId))
+                sink::StreamClass(session_.extractSink, c.streamName, "PUREWATER");
+            sink::AddStageStream(session_.extractSink, fullName, column, stage, c.entering ? "FEED" : "PRODUCT",
+                                 c.streamName);
             NoteUsedStream(c.streamName);
             return;
         }
-        sink::AddStageEnergyStream(session_, fullName, column, stage, c.streamName, c.Ends(), c.value);
-        sink::SetStreamId(session_, c.streamName, c.streamId);
+        sink::AddStageEnergyStream(session_.extractSink, fullName, column, stage, c.streamName, c.Ends(), c.value);
+        sink::SetStreamId(session_.extractSink, c.streamName, c.streamId);
     });
 }
 
@@ -71,10 +73,10 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
             if (!stream || !EqualsNoCase(SimTree::OwnRecordType(stream->type), "MATERIAL")) return;
             const std::string streamName = SimTree::FullName(level_.FullName(*stream, streamId), streamId);
             if (feeds) {
-                if (IsPureWaterStream(streamId)) sink::StreamClass(session_, streamName, "PUREWATER");
+                if (IsPureWaterStream(streamId)) sink::StreamClass(session_.extractSink, streamName, "PUREWATER");
                 if (!stageCounts.empty()) stage = std::min(stage, stageCounts[0]);
             }
-            sink::AddStageStream(session_, fullName, 1, stage, role, streamName);
+            sink::AddStageStream(session_.extractSink, fullName, 1, stage, role, streamName);
             NoteUsedStream(streamName);
         });
     };
@@ -113,7 +115,7 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
     st.productStream = inputText("PRODUCT");
     st.steamStream = inputText("STEAM");
     if (!st.steamStream.empty() && IsPureWaterStream(st.steamStream))
-        sink::StreamClass(session_, StreamFullName(st.steamStream), "PUREWATER");
+        sink::StreamClass(session_.extractSink, StreamFullName(st.steamStream), "PUREWATER");
     st.reboilerDuty = outputNumber("REB_DUTY2", 0);
     st.bottomTemperature = outputNumber("B_TEMP8", stageCount);
     st.bottomPressure = outputNumber("B_PRES8", stageCount);
@@ -125,7 +127,7 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
     double usage = kMissing;
     const std::string utilityId = StripperUtility(stripperId, usage);
     if (usage > 0.0 && !IsMissing(usage)) st.utilityId = utilityId;
-    sink::AddSideStripper(session_, st);
+    sink::AddSideStripper(session_.extractSink, st);
 }
 
 // The first utility of Output\UTL_STRUSG that lists this stripper (names
@@ -155,8 +157,9 @@ void CBlockInfo::MarkPseudoProducts()
 {
     if (session_.mode.isFromTubewise) return;
     const SimTree& tree = session_.connection.tree;
-    tree.ForEachChild(tree.FindNode(blockNode_.Get(), "Ports\\PS(OUT)").Get(),
-                      [&](TreeChild& stream) { sink::StreamClass(session_, StreamFullName(stream.name()), "PSUED"); });
+    tree.ForEachChild(tree.FindNode(blockNode_.Get(), "Ports\\PS(OUT)").Get(), [&](TreeChild& stream) {
+        sink::StreamClass(session_.extractSink, StreamFullName(stream.name()), "PSUED");
+    });
 }
 
 }  // namespace qv

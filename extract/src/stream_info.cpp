@@ -113,11 +113,11 @@ void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* n
     state.mixedMassFlow = massFlows.mixed;
     state.molecularWeight = mixedValue(kMolecularWeight);
 
-    sink::AddStream(session_, fullName, state);
-    sink::SetStreamId(session_, fullName, streamId);
-    sink::StreamTotalMassFlow(session_, fullName, massFlows.total);
+    sink::AddStream(session_.extractSink, fullName, state);
+    sink::SetStreamId(session_.extractSink, fullName, streamId);
+    sink::StreamTotalMassFlow(session_.extractSink, fullName, massFlows.total);
     const auto count = static_cast<std::int32_t>(std::min(massFlows.values.size(), densities.values.size()));
-    sink::SetSubstreamFlows(session_, fullName, massFlows.values, densities.values, count);
+    sink::SetSubstreamFlows(session_.extractSink, fullName, massFlows.values, densities.values, count);
     session_.extraction.extractedStreams.Add(fullName);
 }
 

@@ -110,12 +110,12 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId, ISimNode* held)
         u.inlet.phase = UtilityPhase(u.inlet.vapourFraction, subIn, supIn);
         u.outlet.phase = UtilityPhase(u.outlet.vapourFraction, subOut, supOut);
     }
-    sink::AddUtility(session_, u);
+    sink::AddUtility(session_.extractSink, u);
     if (electricity) return true;
 
-    sink::SetUtilityProperties(session_, fullName, props.option, props.htc, props.viscosity, props.conductivity,
-                               props.density);
-    sink::SetUtilityMinApproach(session_, fullName, props.minApproach);
+    sink::SetUtilityProperties(session_.extractSink, fullName, props.option, props.htc, props.viscosity,
+                               props.conductivity, props.density);
+    sink::SetUtilityMinApproach(session_.extractSink, fullName, props.minApproach);
     return true;
 }
 

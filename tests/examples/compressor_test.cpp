@@ -8,7 +8,7 @@ namespace {
 
 class Compressor : public ExampleTest {
 protected:
-    Compressor() : ExampleTest("compressor") {}
+    Compressor() : ExampleTest("flowsheet/compressor") {}
 };
 
 TEST_F(Compressor, SendsOneRecordPerStageWithItsCooler)

@@ -2,8 +2,8 @@
 // at the state the engine's flash of its composition gives at its temperature
 // and pressure, and every block's duty is the enthalpy change it causes: a
 // heater's duty, a pump's or compressor's work, both sides of an exchanger
-// alike, a column's condenser, reboiler, pumparound and stripper duties
-// together.
+// alike (or its process side and its utility's usage), a column's condenser,
+// reboiler, pumparound, stripper and interconnecting-stream duties together.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -43,7 +43,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         // A copy: flashes write the problem definition file beside the case.
         casePath = folder + "/" + fs::path(GetParam()).filename().string() + ".vxw";
-        fs::copy_file(std::string(QV_EXAMPLES_ROOT) + "/" + GetParam() + ".vxw", casePath);
+        fs::copy_file(ExampleCase(GetParam()), casePath);
         ASSERT_EQ(Run("extract " + casePath + " --compact"), 0) << errors;
         flowsheet = Json::parse(output);
         for (const Json& stream : flowsheet["streams"]) streams[stream["name"]] = stream;
@@ -58,6 +58,14 @@ protected:
             return 0.0;
         }
         return Number(found->second["mass_flow"]) * Number(found->second["mass_enthalpy"]);
+    }
+
+    // The heating or cooling value of a utility (J/kg); a utility the case does not have fails the test.
+    double HeatingCoolingValue(const std::string& id)
+    {
+        const Json* utility = Named(flowsheet["utilities"], id);
+        if (!utility) ADD_FAILURE() << "no utility " << id;
+        return utility ? Number((*utility)["heating_cooling_value"]) : 0.0;
     }
 
     // Products' enthalpy flows less the feeds' of a list of {"role", "stream"}.
@@ -125,14 +133,27 @@ TEST_P(EnergyBalance, BothSidesOfEveryExchangerAreAlike)
 {
     for (const Json& exchanger : flowsheet["exchangers"]) {
         const double duty = Number(exchanger["duty"]);
-        EXPECT_NEAR(Change(exchanger["streams"]), 0.0, DutyTolerance(duty)) << exchanger["name"];
+        // An exchanger on a utility names the utility as the streams of its
+        // side; that side takes its usage times the utility's heating or
+        // cooling value, and the streams the rest of the duty.
+        const Json& named = exchanger.value("utility", Json());
+        const std::string utility = named.is_string() ? named.get<std::string>() : "";
+        double utilityTakes = 0.0;
         for (const char* sideName : {"shell_side", "tube_side"}) {
-            if (!exchanger.contains(sideName)) continue;
-            const Json& side = exchanger[sideName];
-            const double change = Flow(side["outlet"]) - Flow(side["inlet"]);
-            EXPECT_NEAR(change, side["side"] == "HOT" ? -duty : duty, DutyTolerance(duty))
-                << exchanger["name"] << " " << sideName;
+            for (const Json& side : exchanger.value(sideName, Json::array())) {
+                const double sideTakes = side["side"] == "HOT" ? -duty : duty;
+                if (!utility.empty() && side["inlet"] == utility) {
+                    utilityTakes = sideTakes;
+                    continue;
+                }
+                EXPECT_NEAR(Flow(side["outlet"]) - Flow(side["inlet"]), sideTakes, DutyTolerance(duty))
+                    << exchanger["name"] << " " << sideName;
+            }
         }
+        EXPECT_NEAR(Change(exchanger["streams"]), -utilityTakes, DutyTolerance(duty)) << exchanger["name"];
+        for (const Json& usage : exchanger.value("utility_usages", Json::array()))
+            EXPECT_NEAR(Number(usage["usage"]) * HeatingCoolingValue(utility), std::abs(duty), DutyTolerance(duty))
+                << exchanger["name"] << " on " << utility;
         for (const Json& side : exchanger.value("sides", Json::array())) {
             if (!side["duty"].is_number()) continue;
             EXPECT_NEAR(Flow(side["outlet"]) - Flow(side["inlet"]), Number(side["duty"]),
@@ -145,9 +166,13 @@ TEST_P(EnergyBalance, BothSidesOfEveryExchangerAreAlike)
 TEST_P(EnergyBalance, EveryColumnsDutiesMakeUpItsEnthalpyChange)
 {
     for (const Json& block : flowsheet["columns"]) {
+        // A shortcut fractionator has one duty per section, on the section's
+        // last stage; its top stage repeats the first section's.
+        const bool perSection = block["type"] == "SHORTCOL";
         double duty = 0.0, change = 0.0;
         for (const Json& column : block.value("columns", Json::array())) {
-            for (const Json& stage : column.value("stages", Json::array())) duty += Number(stage["duty"]);
+            for (const Json& stage : column.value("stages", Json::array()))
+                if (!perSection || stage["stage"] == column["stage_count"]) duty += Number(stage["duty"]);
             for (const Json& pumparound : column.value("pumparounds", Json::array()))
                 duty += Number(pumparound["duty"]);
             for (const Json& stripper : column.value("side_strippers", Json::array())) {
@@ -162,12 +187,8 @@ TEST_P(EnergyBalance, EveryColumnsDutiesMakeUpItsEnthalpyChange)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, EnergyBalance, ::testing::ValuesIn(ExampleCases()), [](const auto& info) {
-    std::string name = info.param;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Examples, EnergyBalance, ::testing::ValuesIn(ExampleCases()),
+                         [](const auto& info) { return TestNameOf(info.param); });
 
 }  // namespace
 }  // namespace qv::examples

@@ -16,9 +16,13 @@ struct ExampleExpectation {
 
 // A pump has no heat duty, so its missing QCALC is the one warning of the hierarchy.
 const ExampleExpectation kExamples[] = {
-    {"two_level_hierarchy", {"WARNING  : Could not find node P1\\Output\\QCALC"}},
-    {"utilities", {}},
-    {"compressor", {}},
+    {"flowsheet/two_level_hierarchy", {"WARNING  : Could not find node P1\\Output\\QCALC"}},
+    {"flowsheet/utilities", {}},
+    {"flowsheet/compressor", {}},
+    {"columns/refinery_column", {}},
+    {"columns/column_network", {}},
+    {"columns/shortcut_columns", {}},
+    {"columns/exchangers", {}},
 };
 
 void PrintTo(const ExampleExpectation& example, std::ostream* out) { *out << example.name; }
@@ -66,7 +70,7 @@ TEST_P(EveryExample, LeavesNoSimulatorReferenceAlive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, EveryExample, ::testing::ValuesIn(kExamples),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return TestNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace qv::examples

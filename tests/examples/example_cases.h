@@ -14,14 +14,24 @@ namespace qv::examples {
 
 using Json = nlohmann::json;
 
-// Full path of the example case NAME (without its ".vxw").
+// Full path of the example case NAME: its path below examples/ without ".vxw"
+// ("flowsheet/compressor").
 std::string ExampleCase(const std::string& name);
+
+// NAME as a test name: every character but letters and digits made "_".
+std::string TestNameOf(std::string name);
 
 // The object whose "name" is `name` in a list of the flowsheet JSON; null when absent.
 const Json* Named(const Json& list, const std::string& name);
 
 // The "name" of every object of a list, in order.
 std::vector<std::string> Names(const Json& list);
+
+// Column `number` of a column block; null when absent.
+const Json* ColumnOf(const Json& block, int number);
+
+// Every stage stream of a column block as "STREAM ROLE column/stage", in order.
+std::vector<std::string> StageStreams(const Json& block);
 
 class ExampleProgramTest : public test::StagedProgramTest {
 protected:

@@ -8,7 +8,7 @@ namespace {
 
 class TwoLevelHierarchy : public ExampleTest {
 protected:
-    TwoLevelHierarchy() : ExampleTest("two_level_hierarchy") {}
+    TwoLevelHierarchy() : ExampleTest("flowsheet/two_level_hierarchy") {}
 };
 
 struct ExpectedConnector {

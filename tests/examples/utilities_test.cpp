@@ -8,7 +8,7 @@ namespace {
 
 class Utilities : public ExampleTest {
 protected:
-    Utilities() : ExampleTest("utilities") {}
+    Utilities() : ExampleTest("flowsheet/utilities") {}
 };
 
 struct ExpectedUtility {

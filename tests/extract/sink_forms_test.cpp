@@ -15,69 +15,69 @@ namespace {
 
 class SinkForms : public ::testing::Test {
 protected:
-    SinkForms() { session.extractSink.Attach(&recorder, false); }
+    SinkForms() { driver.Attach(&recorder, false); }
     qvclient::RecordingSink recorder{{}, qvclient::ArgumentForms::Checked};
-    CQueryVireo session;
+    DispatchDriver driver;
 };
 
 TEST_F(SinkForms, EveryCallMatchesTheProtocolTable)
 {
     const std::vector<double> nine(9, 1.0), three = {1.0, 2.0, 3.0};
-    sink::ResetExtract(session);
-    sink::SourceProgram(session, "VARNEX");
-    sink::SelectSourceProgram(session, "VARNEX");
-    sink::SourceCasePath(session, "/cases/a.vxw");
-    sink::AddBlock(session, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
-    sink::SetBlockId(session, "B1", "B1");
-    sink::SetBlockDescription(session, "B1", "", -1);
-    sink::PutFeedCount(session, "B1", 2);
-    sink::GetFeedCount(session, "B1");
-    sink::PutProductCount(session, "B1", 1);
-    sink::GetProductCount(session, "B1");
-    sink::BlockDuty(session, "B1", 1.0);
-    sink::BlockUtility(session, "B1", "CW");
-    sink::AddUtilityUsage(session, "CW", "B1", 1.0, 2.0);
-    sink::AddBlockStream(session, "B1", "FEED", "S1");
-    sink::AddEnergyStream(session, "B1", "Q1", {"B1", "", "OUTLET", "HEAT"}, 5.0);
-    sink::AddStageStream(session, "C1", 1, 2, "FEED", "S1");
-    sink::AddStageEnergyStream(session, "C1", 1, 2, "Q1", {"", "C1", "INLET", "HEAT"}, 5.0);
-    sink::StreamClass(session, "S1", "PUREWATER");
-    sink::AddSideStripper(session, {});
-    sink::AddGasMachineStage(session, {});
-    sink::AddColumnBlock(session, "C1", "TRAYCOL", 1, 0, 1);
-    sink::AddColumn(session, "C1", 1, 10, 0, 0, 1.0, 2.0);
-    sink::AddStage(session, "C1", 1, 1, 1.0, 2.0, 3.0);
-    sink::SetStageFlows(session, "C1", 1, 1, 1.0, 2.0);
-    sink::StagePressure(session, "C1", 1, 1, 1.0);
-    sink::StageUtility(session, "C1", 1, 1, "CW");
-    sink::AddDecanter(session, "C1", 1, 2, 3, 1.0, 2.0, 3.0);
-    sink::AddPumparound(session, {});
-    sink::AddColumnUtilityUsage(session, {});
-    sink::SetThermosyphonReboiler(session, {});
-    sink::AddColumnConnectStream(session, {});
-    sink::AddExchangerStream(session, "X1", "S1", "S2", "HOT", 1.0);
-    sink::ShellSideStream(session, "X1", "S1", "S2", "HOT");
-    sink::TubeSideStream(session, "X1", "S3", "S4", "COLD");
-    sink::PutHotSideLocation(session, "X1", "SHELL");
-    sink::ColdColumnPressure(session, "X1", 1.0);
-    sink::SetExchangerSizing(session, "X1", "a", "b", "c", 1.0, 2.0, 3.0);
-    sink::SetPhaseUValues(session, "X1", nine);
-    sink::SetHotFilmCoefficients(session, "X1", three);
-    sink::SetColdFilmCoefficients(session, "X1", three);
-    sink::SetRigorousInputFile(session, "X1", "in.txt", true, "SI");
-    sink::SetRigorousSide(session, "X1", "HOT", true, false, 1.0, 2.0, 3.0);
-    sink::SetRigorousSideConvergence(session, "X1", "HOT", 30, 0.001);
-    sink::SetRigorousDesignMode(session, "X1", 1);
-    sink::SetRigorousDesignSpec(session, "X1", 3, 1.0);
-    sink::AddStream(session, "S1", {});
-    sink::SetStreamId(session, "S1", "S1");
-    sink::StreamTotalMassFlow(session, "S1", 1.0);
-    sink::SetSubstreamFlows(session, "S1", three, three, 2);
-    sink::AddUtility(session, {});
-    sink::SetUtilityProperties(session, "CW", "", 1.0, 2.0, 3.0, 4.0);
-    sink::SetUtilityMinApproach(session, "CW", 10.0);
-    sink::GetTargetProgram(session);
-    sink::GetHotSideLocation(session, "X1");
+    sink::ResetExtract(driver);
+    sink::SourceProgram(driver, "VARNEX");
+    sink::SelectSourceProgram(driver, "VARNEX");
+    sink::SourceCasePath(driver, "/cases/a.vxw");
+    sink::AddBlock(driver, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
+    sink::SetBlockId(driver, "B1", "B1");
+    sink::SetBlockDescription(driver, "B1", "", -1);
+    sink::PutFeedCount(driver, "B1", 2);
+    sink::GetFeedCount(driver, "B1");
+    sink::PutProductCount(driver, "B1", 1);
+    sink::GetProductCount(driver, "B1");
+    sink::BlockDuty(driver, "B1", 1.0);
+    sink::BlockUtility(driver, "B1", "CW");
+    sink::AddUtilityUsage(driver, "CW", "B1", 1.0, 2.0);
+    sink::AddBlockStream(driver, "B1", "FEED", "S1");
+    sink::AddEnergyStream(driver, "B1", "Q1", {"B1", "", "OUTLET", "HEAT"}, 5.0);
+    sink::AddStageStream(driver, "C1", 1, 2, "FEED", "S1");
+    sink::AddStageEnergyStream(driver, "C1", 1, 2, "Q1", {"", "C1", "INLET", "HEAT"}, 5.0);
+    sink::StreamClass(driver, "S1", "PUREWATER");
+    sink::AddSideStripper(driver, {});
+    sink::AddGasMachineStage(driver, {});
+    sink::AddColumnBlock(driver, "C1", "TRAYCOL", 1, 0, 1);
+    sink::AddColumn(driver, "C1", 1, 10, 0, 0, 1.0, 2.0);
+    sink::AddStage(driver, "C1", 1, 1, 1.0, 2.0, 3.0);
+    sink::SetStageFlows(driver, "C1", 1, 1, 1.0, 2.0);
+    sink::StagePressure(driver, "C1", 1, 1, 1.0);
+    sink::StageUtility(driver, "C1", 1, 1, "CW");
+    sink::AddDecanter(driver, "C1", 1, 2, 3, 1.0, 2.0, 3.0);
+    sink::AddPumparound(driver, {});
+    sink::AddColumnUtilityUsage(driver, {});
+    sink::SetThermosyphonReboiler(driver, {});
+    sink::AddColumnConnectStream(driver, {});
+    sink::AddExchangerStream(driver, "X1", "S1", "S2", "HOT", 1.0);
+    sink::ShellSideStream(driver, "X1", "S1", "S2", "HOT");
+    sink::TubeSideStream(driver, "X1", "S3", "S4", "COLD");
+    sink::PutHotSideLocation(driver, "X1", "SHELL");
+    sink::ColdColumnPressure(driver, "X1", 1.0);
+    sink::SetExchangerSizing(driver, "X1", "a", "b", "c", 1.0, 2.0, 3.0);
+    sink::SetPhaseUValues(driver, "X1", nine);
+    sink::SetHotFilmCoefficients(driver, "X1", three);
+    sink::SetColdFilmCoefficients(driver, "X1", three);
+    sink::SetRigorousInputFile(driver, "X1", "in.txt", true, "SI");
+    sink::SetRigorousSide(driver, "X1", "HOT", true, false, 1.0, 2.0, 3.0);
+    sink::SetRigorousSideConvergence(driver, "X1", "HOT", 30, 0.001);
+    sink::SetRigorousDesignMode(driver, "X1", 1);
+    sink::SetRigorousDesignSpec(driver, "X1", 3, 1.0);
+    sink::AddStream(driver, "S1", {});
+    sink::SetStreamId(driver, "S1", "S1");
+    sink::StreamTotalMassFlow(driver, "S1", 1.0);
+    sink::SetSubstreamFlows(driver, "S1", three, three, 2);
+    sink::AddUtility(driver, {});
+    sink::SetUtilityProperties(driver, "CW", "", 1.0, 2.0, 3.0, 4.0);
+    sink::SetUtilityMinApproach(driver, "CW", 10.0);
+    sink::GetTargetProgram(driver);
+    sink::GetHotSideLocation(driver, "X1");
 
     const std::vector<std::string> lines = FixtureLines(recorder.TakeRecords());
     ASSERT_EQ(lines.size(), std::size(qvarnex::kSinkProtocol) + 3);  // FeedCount, ProductCount, HotSideLocation twice
@@ -93,20 +93,20 @@ TEST_F(SinkForms, SpecialArgumentFormsCarryTheirValues)
 {
     const std::vector<double> three = {1.5, 2.5, 3.5};
     const std::string utility = "LPS";
-    sink::AddBlock(session, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
-    sink::AddBlock(session, "B1", "HEATER", 0, 0, kMissing, &utility, 0);
-    sink::PutFeedCount(session, "B1", 4);
-    sink::GetFeedCount(session, "B1");
-    sink::StagePressure(session, "C1", 2, 3, 1e5);
-    sink::SetHotFilmCoefficients(session, "X1", three);
-    sink::SetSubstreamFlows(session, "S1", three, {}, 0);
-    sink::SetRigorousSide(session, "X1", "COLD", true, false, 0.0, 1.0, 2.0);
+    sink::AddBlock(driver, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
+    sink::AddBlock(driver, "B1", "HEATER", 0, 0, kMissing, &utility, 0);
+    sink::PutFeedCount(driver, "B1", 4);
+    sink::GetFeedCount(driver, "B1");
+    sink::StagePressure(driver, "C1", 2, 3, 1e5);
+    sink::SetHotFilmCoefficients(driver, "X1", three);
+    sink::SetSubstreamFlows(driver, "S1", three, {}, 0);
+    sink::SetRigorousSide(driver, "X1", "COLD", true, false, 0.0, 1.0, 2.0);
     sink::GasMachineStage stage;
     stage.blockName = "K1";
     stage.blockId = "K1";
     stage.blockType = "GASMACHN";
     stage.utilityId = "CW";
-    sink::AddGasMachineStage(session, stage);
+    sink::AddGasMachineStage(driver, stage);
     EXPECT_EQ(
         FixtureLines(recorder.TakeRecords()),
         (std::vector<std::string>{
@@ -124,9 +124,9 @@ TEST_F(SinkForms, SpecialArgumentFormsCarryTheirValues)
 
 TEST_F(SinkForms, NothingIsCalledWithoutAnObject)
 {
-    session.extractSink.Detach();
-    sink::AddBlock(session, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
-    EXPECT_EQ(sink::GetFeedCount(session, "B1"), 0);
+    driver.Detach();
+    sink::AddBlock(driver, "B1", "HEATER", 0, 0, kMissing, nullptr, 0);
+    EXPECT_EQ(sink::GetFeedCount(driver, "B1"), 0);
     EXPECT_EQ(recorder.callCount(), 0u);
 }
 

@@ -71,6 +71,17 @@ TEST_F(PreparedStream, TheStreamIsReadAgainOnceTheCaseHasRun)
     EXPECT_EQ(StreamReads(), reads + 1);
 }
 
+TEST_F(PreparedStream, AnotherCaseWithTheSameRunTimeStampHasItsStreamReadAgain)
+{
+    OpenCase(StreamIntoBlock());
+    ASSERT_EQ(Flash(), S_OK);
+    std::string other = StreamIntoBlock();
+    other.replace(other.find("CH4 = 0.01"), 10, "CH4 = 0.02");
+    OpenCase(other, "other.vxw");
+    ASSERT_EQ(Flash(), S_OK);
+    EXPECT_EQ(fake->flashCalls.back().fluid.moleFlows[0], 0.02);
+}
+
 TEST_F(PreparedStream, AStreamIsReadOnEveryCalculationWhileTheCaseMustRunOrItLogs)
 {
     struct Case {

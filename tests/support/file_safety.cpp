@@ -10,9 +10,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the program may create or rewrite (docs/file-safety.md), by file name.
+// What the program may create or rewrite (docs/file-safety.md), by file name,
+// ignoring case as the system does (the Windows build writes "plant.VXPDF").
 const std::regex kRunFiles(
-    R"(QVERROR\.LOG|.*\.vxpdf|.*\.psf|.*\.(his|rep|trm|for)|.*\.reg|.*\.reg\.(lock|bak)|input\.jsonl|stdout\.txt|stderr\.txt)");
+    R"(QVERROR\.LOG|.*\.vxpdf|.*\.psf|.*\.(his|rep|trm|for)|.*\.reg|.*\.reg\.(lock|bak)|input\.jsonl|stdout\.txt|stderr\.txt)",
+    std::regex::icase);
 
 std::uint64_t HashOf(const fs::path& file)
 {

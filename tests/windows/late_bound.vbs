@@ -1,18 +1,29 @@
 ' QueryVireo as a script host uses it: created by its version-independent
 ' ProgID and driven late-bound through IDispatch - open a case, extract it,
 ' ask whether it changed and for the problem definition file's path, end the
-' case. The case file is the first argument. Exits 0 when every call succeeded.
+' case. The case file is the first argument; the script works on a copy of it
+' in a folder of its own under the temporary folder, removed at the end. Exits
+' 0 when every call succeeded.
 Option Explicit
+
+Dim files, workFolder, caseFile, server, changed, problemFile
+Set files = CreateObject("Scripting.FileSystemObject")
+workFolder = files.BuildPath(files.GetSpecialFolder(2), files.GetTempName())
+files.CreateFolder workFolder
+caseFile = files.BuildPath(workFolder, files.GetFileName(WScript.Arguments(0)))
+files.CopyFile files.GetAbsolutePathName(WScript.Arguments(0)), caseFile
+
+Sub Finish(code)
+    files.DeleteFolder workFolder, True
+    WScript.Quit code
+End Sub
 
 Sub Check(what)
     If Err.Number <> 0 Then
         WScript.Echo "late-bound " & what & " failed: 0x" & Hex(Err.Number) & " " & Err.Description
-        WScript.Quit 1
+        Finish 1
     End If
 End Sub
-
-Dim caseFile, server, changed, problemFile
-caseFile = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName(WScript.Arguments(0))
 
 On Error Resume Next
 Set server = CreateObject("QVarnex.QueryVireo")
@@ -34,11 +45,11 @@ On Error GoTo 0
 
 If changed <> 0 And changed <> 1 Then
     WScript.Echo "IsFlowSheetChanged answered " & changed
-    WScript.Quit 1
+    Finish 1
 End If
 If problemFile <> "" Then
     WScript.Echo "GetVXPDFpath answered """ & problemFile & """ before any calculation"
-    WScript.Quit 1
+    Finish 1
 End If
 WScript.Echo "late-bound run of " & caseFile & ": ok"
-WScript.Quit 0
+Finish 0

@@ -1,10 +1,12 @@
 // The simulator stand-in as the local server vxwnsim.exe, as registered by
 // `qvarnex register`: a case the user has open in a running simulator is
 // found in the system's running object table from another process, and the
-// simulator's process ends once its last object is released.
+// simulator's process ends once its last object is released. The tests work
+// on a copy of the example plant in a temporary folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -16,14 +18,13 @@
 #include "qv/simulator/standin.h"
 #include "qvarnex/query_vireo.h"
 #include "support/native_path.h"
+#include "support/temp_folder.h"
 
 namespace qv::test {
 namespace {
 
 // The text of a BSTR the call handed over, which is freed here.
 std::string Taken(BSTR text) { return Bstr::Adopt(text).Text(); }
-
-std::string Plant() { return NativePath(QV_PLANT_CASE); }
 
 bool ServerProcessRuns()
 {
@@ -41,10 +42,22 @@ bool ServerProcessEnds()
     return false;
 }
 
-class LocalServer : public ::testing::Test {
+class LocalServer : public TempFolderTest {
 protected:
-    void SetUp() override { ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK); }
-    void TearDown() override { CoUninitialize(); }
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        ASSERT_FALSE(folder.empty());
+        std::filesystem::copy_file(QV_PLANT_CASE, folder + "/plant.vxw");
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    }
+    void TearDown() override
+    {
+        CoUninitialize();
+        TempFolderTest::TearDown();
+    }
+
+    std::string Plant() const { return NativePath(folder + "/plant.vxw"); }
 
     // A stand-in in its own process holding `path`, as a user who opened it.
     ComPtr<sim::IVxwnStandIn> StartSimulator(const std::string& path)

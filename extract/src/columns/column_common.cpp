@@ -57,7 +57,7 @@ void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& recor
     usage.location = std::string(UsageLocationText(place.location));
     usage.duty = duty;
     usage.usage = record.usage;
-    sink::AddColumnUtilityUsage(blocks.session(), usage);
+    sink::AddColumnUtilityUsage(blocks.session().extractSink, usage);
     blocks.NoteUsedUtility(record.utilityId);
 }
 
@@ -71,7 +71,7 @@ void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection&
     if (!found.Found() || (location != kCondenser && location != kReboiler && location != kInterHeater)) return;
     SendColumnUtilityUsage(blocks, found.record, fullName, {.column = column, .stage = stage, .location = location},
                            duty);
-    sink::StageUtility(blocks.session(), fullName, column, stage, found.record.utilityId);
+    sink::StageUtility(blocks.session().extractSink, fullName, column, stage, found.record.utilityId);
 }
 
 }  // namespace qv

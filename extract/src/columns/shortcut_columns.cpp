@@ -79,8 +79,8 @@ public:
         ComPtr<ISimNode> sections = tree_.FindNode(output_, "FINDEX_OUT");
         ComPtr<ISimNode> stages = tree_.FindNode(output_, "ACT_STAGES");
         const std::int32_t nsection = tree_.ChildCount(sections ? sections.Get() : stages.Get());
-        sink::AddColumnBlock(session_, fullName_, "SHORTCOL", nsection, 0, 1);
-        sink::SetBlockId(session_, fullName_, upperId_);
+        sink::AddColumnBlock(session_.extractSink, fullName_, "SHORTCOL", nsection, 0, 1);
+        sink::SetBlockId(session_.extractSink, fullName_, upperId_);
 
         ComPtr<ISimNode> pressures = tree_.FindNode(output_, "B_PRES2");
         ComPtr<ISimNode> duties = tree_.FindNode(output_, "DUTY");
@@ -90,13 +90,14 @@ public:
             std::optional<double> count = actual ? StageValue(tree_.NodeNumber(actual.Get())) : std::nullopt;
             sectionStages_.push_back(count ? static_cast<std::int32_t>(*count) + 1 : 1);
             const std::int32_t stageCount = sectionStages_.back();
-            sink::AddColumn(session_, fullName_, v, stageCount, 0, 0, kMissing, kMissing);
+            sink::AddColumn(session_.extractSink, fullName_, v, stageCount, 0, 0, kMissing, kMissing);
             const double pressure = tree_.NumberAt(pressures.Get(), v - 1);
             const double duty = tree_.NumberAt(duties.Get(), v - 1);
             if (temperatures && v == 1)
-                sink::AddStage(session_, fullName_, 1, 1, pressure, tree_.NumberAt(temperatures.Get(), 0), duty);
+                sink::AddStage(session_.extractSink, fullName_, 1, 1, pressure, tree_.NumberAt(temperatures.Get(), 0),
+                               duty);
             const double temperature = tree_.NumberAt(temperatures.Get(), v);
-            sink::AddStage(session_, fullName_, v, stageCount, pressure, temperature, duty);
+            sink::AddStage(session_.extractSink, fullName_, v, stageCount, pressure, temperature, duty);
         }
         ForEachConnection([&](const Connection& c) { SendRefineryStream(c); });
     }
@@ -107,14 +108,14 @@ public:
         stageCount_ = design ? RoundUp(tree_.Number(output_, "ACT_STAGES")).value_or(0)
                              : std::max(tree_.Integer(input_, "NSTAGE"), 0);
         feedStage_ = design ? RoundUp(tree_.Number(output_, "FEED_LOCATN")).value_or(0) : 0;
-        sink::AddColumnBlock(session_, fullName_, blockType_, 1, 0, 1);
-        sink::SetBlockId(session_, fullName_, upperId_);
+        sink::AddColumnBlock(session_.extractSink, fullName_, blockType_, 1, 0, 1);
+        sink::SetBlockId(session_.extractSink, fullName_, upperId_);
 
         const double top = tree_.Number(output_, design ? "DISTIL_TEMP" : "TOP_TEMP");
         const double condDuty = tree_.Number(output_, "COND_DUTY");
         const double bottom = tree_.Number(output_, "BOTTOM_TEMP");
         const double rebDuty = tree_.Number(output_, "REB_DUTY");
-        sink::AddColumn(session_, fullName_, 1, stageCount_, 0, 0, condDuty, rebDuty);
+        sink::AddColumn(session_.extractSink, fullName_, 1, stageCount_, 0, 0, condDuty, rebDuty);
         SendInterpolatedStages(top, condDuty, bottom, rebDuty);
 
         if (!design) feedStage_ = tree_.Integer(input_, "FEED_LOC");
@@ -131,13 +132,13 @@ private:
     {
         const std::int32_t n = stageCount_;
         if (n < 1) return;
-        sink::AddStage(session_, fullName_, 1, 1, kMissing, top, condDuty);
+        sink::AddStage(session_.extractSink, fullName_, 1, 1, kMissing, top, condDuty);
         const bool ends = top < kMissing && bottom < kMissing;
         for (std::int32_t i = 2; i <= n - 1; ++i) {
             const double temperature = ends ? top + (i - 1) * (bottom - top) / (n - 1) : kMissing;
-            sink::AddStage(session_, fullName_, 1, i, kMissing, temperature, 0.0);
+            sink::AddStage(session_.extractSink, fullName_, 1, i, kMissing, temperature, 0.0);
         }
-        sink::AddStage(session_, fullName_, 1, n, kMissing, bottom, rebDuty);
+        sink::AddStage(session_.extractSink, fullName_, 1, n, kMissing, bottom, rebDuty);
     }
 
     template <class Send>
@@ -160,7 +161,7 @@ private:
 
     void SendMaterialStream(const Connection& c, std::int32_t column, std::int32_t stage)
     {
-        sink::AddStageStream(session_, fullName_, column, stage, c.isFeed ? "FEED" : "PRODUCT", c.fullName);
+        sink::AddStageStream(session_.extractSink, fullName_, column, stage, c.isFeed ? "FEED" : "PRODUCT", c.fullName);
         blocks_.NoteUsedStream(c.fullName);
     }
 
@@ -176,7 +177,7 @@ private:
             column = nsection;
         } else if (EqualsNoCase(c.port, "SF(IN)")) {
             stage = SectionStages(1);
-            sink::StreamClass(session_, c.fullName, "PUREWATER");
+            sink::StreamClass(session_.extractSink, c.fullName, "PUREWATER");
         } else if (!EqualsNoCase(c.port, "D(OUT)")) {
             ComPtr<ISimNode> entry = tree_.FindNode(tree_.FindNode(output_, "SECTION").Get(), c.streamId);
             const std::int32_t section = tree_.NodeInteger(entry.Get());
@@ -209,12 +210,12 @@ private:
         if (!material) {
             ComPtr<ISimNode> streamOutput = tree_.FindNode(c.stream.Get(), "Output");
             const sink::EnergyStreamEnds ends{c.source, c.destination, c.isFeed ? "INLET" : "OUTLET", "HEAT"};
-            sink::AddStageEnergyStream(session_, fullName_, 1, stage, c.fullName, ends,
+            sink::AddStageEnergyStream(session_.extractSink, fullName_, 1, stage, c.fullName, ends,
                                        tree_.NodeNumberAt(streamOutput.Get(), "QCALC"));
             return;
         }
         if (top || bottom)
-            sink::StagePressure(session_, fullName_, 1, stage,
+            sink::StagePressure(session_.extractSink, fullName_, 1, stage,
                                 tree_.NodeNumberAt(c.stream.Get(), "Output\\STR_MAIN\\PRES\\MIXED"));
         SendMaterialStream(c, 1, stage);
     }

@@ -56,6 +56,7 @@ void CopyFluid(const From& from, To& to)
 CaseState ReadCaseState(const CQueryVireo& session)
 {
     CaseState s;
+    s.caseFile = session.paths.caseFilePath;
     s.known = session.connection.tree.ReadRunTimeStamp(s.stamp);
     if (s.known) s.resultsCurrent = session.connection.tree.ResultsCurrent();
     return s;

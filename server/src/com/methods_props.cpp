@@ -468,9 +468,9 @@ HRESULT QueryVireoObject::doCurve(BSTR blockName, BSTR blockType, BSTR heaterTyp
                      request.presInOut = PresInOut;
                      for (LONG i = 0; i <= side; ++i) request.psfNames.push_back(sys::FromBstr(vPsfName[i]));
                      if (HRESULT hr = RefuseNulTexts("doCurve", "vPsfName", request.psfNames); hr != S_OK) return hr;
-                     request.targetProgram = [this] { return sink::GetTargetProgram(session_); };
+                     request.targetProgram = [this] { return sink::GetTargetProgram(session_.extractSink); };
                      request.hotSideLocation = [this](const std::string& block) {
-                         return sink::GetHotSideLocation(session_, block);
+                         return sink::GetHotSideLocation(session_.extractSink, block);
                      };
                      std::string written;
                      HRESULT hr = qv::doCurve(session_, request, written);

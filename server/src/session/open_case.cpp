@@ -100,7 +100,7 @@ HRESULT FinishOpen(CQueryVireo& session, ComPtr<IUnknown> simulator)
         return kNotOpened;
     }
     simulator.Reset();
-    SendSourceCasePath(session);
+    SendSourceCasePath(session.extractSink, session.paths);
     return ConnectToCase(session);
 }
 
@@ -172,7 +172,7 @@ HRESULT OpenThroughMoniker(CQueryVireo& session, const std::string& path)
 
 HRESULT OpenCase(CQueryVireo& session, const std::string& path, IDispatch* sink)
 {
-    AttachSink(session, sink);
+    AttachSink(session.extractSink, sink);
     CLSID clsid{};
     const bool classKnown = SimulatorClass(clsid);
     ComPtr<IUnknown> running;
@@ -255,7 +255,7 @@ HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostC
     if (!TakeCaseName(session, caseName, isFromTubewise, parts)) return E_FAIL;
     session.mode.attachedToSession = true;
     session.paths.caseFolder = parts.folder;
-    AttachSink(session, lpDataExtractDisp);
+    AttachSink(session.extractSink, lpDataExtractDisp);
     HRESULT request = E_POINTER;
     if (lpSimhostContext)
         request = lpSimhostContext->QueryInterface(IID_ISimhost, session.connection.simhost.ReceiveVoid());

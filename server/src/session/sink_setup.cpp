@@ -8,14 +8,17 @@ namespace {
 constexpr const char* kSourceProgramName = "VARNEX";
 }  // namespace
 
-void AttachSink(CQueryVireo& session, IDispatch* sink)
+void AttachSink(DispatchDriver& extractSink, IDispatch* sink)
 {
-    session.extractSink.Attach(sink, false);
-    sink::ResetExtract(session);
-    sink::SourceProgram(session, kSourceProgramName);
-    sink::SelectSourceProgram(session, kSourceProgramName);
+    extractSink.Attach(sink, false);
+    sink::ResetExtract(extractSink);
+    sink::SourceProgram(extractSink, kSourceProgramName);
+    sink::SelectSourceProgram(extractSink, kSourceProgramName);
 }
 
-void SendSourceCasePath(CQueryVireo& session) { sink::SourceCasePath(session, session.paths.caseFilePath); }
+void SendSourceCasePath(DispatchDriver& extractSink, const CasePaths& paths)
+{
+    sink::SourceCasePath(extractSink, paths.caseFilePath);
+}
 
 }  // namespace qv::server

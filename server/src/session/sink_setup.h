@@ -7,10 +7,10 @@
 
 namespace qv::server {
 
-// Attaches `sink` to the session (no reference of its own, no release on
-// detach) and sends ResetExtract, SourceProgram and SelectSourceProgram.
-void AttachSink(CQueryVireo& session, IDispatch* sink);
+// Attaches `sink` as the session's extractSink (no reference of its own, no
+// release on detach) and sends ResetExtract, SourceProgram and SelectSourceProgram.
+void AttachSink(DispatchDriver& extractSink, IDispatch* sink);
 // Tells the sink the path of the case file in use (SourceCasePath).
-void SendSourceCasePath(CQueryVireo& session);
+void SendSourceCasePath(DispatchDriver& extractSink, const CasePaths& paths);
 
 }  // namespace qv::server

@@ -1,6 +1,6 @@
 // Typed calls on the client's data-extraction object: one function per entry of
-// the protocol table (qvarnex/sink_protocol.h), each invoking the session's
-// extractSink by DISPID with the exact argument forms: text as a fresh BSTR
+// the protocol table (qvarnex/sink_protocol.h), each invoking the client's
+// data-extraction object (the session's extractSink) by DISPID with the exact argument forms: text as a fresh BSTR
 // freed after the call (a null pointer sends a null BSTR), text by reference as
 // a BSTR the call owns for its duration, I4, R8, BOOL as -1/0, a number list as
 // VT_R8|VT_BYREF to the first double followed by its count, and the value of an
@@ -16,32 +16,33 @@
 #include <string>
 #include <vector>
 
-#include "qv/tree/session.h"
+#include "qv/platform/dispatch_driver.h"
+#include "qv/tree/sim_tree.h"  // kMissing
 
 namespace qv::sink {
 
 // ---- Session set-up ---------------------------------------------------------
-void ResetExtract(CQueryVireo& s);
-void SourceProgram(CQueryVireo& s, const std::string& program);
-void SelectSourceProgram(CQueryVireo& s, const std::string& program);
-void SourceCasePath(CQueryVireo& s, const std::string& casePath);
+void ResetExtract(DispatchDriver& sink);
+void SourceProgram(DispatchDriver& sink, const std::string& program);
+void SelectSourceProgram(DispatchDriver& sink, const std::string& program);
+void SourceCasePath(DispatchDriver& sink, const std::string& casePath);
 
 // ---- Blocks -----------------------------------------------------------------
-void AddBlock(CQueryVireo& s, const std::string& blockName, const std::string& blockType, std::int32_t feedCount,
+void AddBlock(DispatchDriver& sink, const std::string& blockName, const std::string& blockType, std::int32_t feedCount,
               std::int32_t productCount, double duty, const std::string* utility /* null = null BSTR */,
               std::int32_t curveCount);
-void SetBlockId(CQueryVireo& s, const std::string& blockName, const std::string& blockId);
-void SetBlockDescription(CQueryVireo& s, const std::string& blockName, const std::string& description,
+void SetBlockId(DispatchDriver& sink, const std::string& blockName, const std::string& blockId);
+void SetBlockDescription(DispatchDriver& sink, const std::string& blockName, const std::string& description,
                          std::int32_t status);
-void PutFeedCount(CQueryVireo& s, const std::string& blockName, std::int32_t count);
-std::int32_t GetFeedCount(CQueryVireo& s, const std::string& blockName);
-void PutProductCount(CQueryVireo& s, const std::string& blockName, std::int32_t count);
-std::int32_t GetProductCount(CQueryVireo& s, const std::string& blockName);
-void BlockDuty(CQueryVireo& s, const std::string& blockName, double duty);
-void BlockUtility(CQueryVireo& s, const std::string& blockName, const std::string& utilityId);
-void AddUtilityUsage(CQueryVireo& s, const std::string& utilityId, const std::string& blockName, double duty,
+void PutFeedCount(DispatchDriver& sink, const std::string& blockName, std::int32_t count);
+std::int32_t GetFeedCount(DispatchDriver& sink, const std::string& blockName);
+void PutProductCount(DispatchDriver& sink, const std::string& blockName, std::int32_t count);
+std::int32_t GetProductCount(DispatchDriver& sink, const std::string& blockName);
+void BlockDuty(DispatchDriver& sink, const std::string& blockName, double duty);
+void BlockUtility(DispatchDriver& sink, const std::string& blockName, const std::string& utilityId);
+void AddUtilityUsage(DispatchDriver& sink, const std::string& utilityId, const std::string& blockName, double duty,
                      double usage);
-void AddBlockStream(CQueryVireo& s, const std::string& blockName, const std::string& role,
+void AddBlockStream(DispatchDriver& sink, const std::string& blockName, const std::string& role,
                     const std::string& streamName);
 
 // Ends of a heat or work stream as the block calls send them.
@@ -51,13 +52,13 @@ struct EnergyStreamEnds {
     std::string direction;  // "INLET" or "OUTLET"
     std::string kind;       // "HEAT" or "WORK"
 };
-void AddEnergyStream(CQueryVireo& s, const std::string& blockName, const std::string& streamName,
+void AddEnergyStream(DispatchDriver& sink, const std::string& blockName, const std::string& streamName,
                      const EnergyStreamEnds& ends, double value);
-void AddStageStream(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void AddStageStream(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                     const std::string& role, const std::string& streamName);
-void AddStageEnergyStream(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void AddStageEnergyStream(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                           const std::string& streamName, const EnergyStreamEnds& ends, double value);
-void StreamClass(CQueryVireo& s, const std::string& streamName, const std::string& streamClass);
+void StreamClass(DispatchDriver& sink, const std::string& streamName, const std::string& streamClass);
 
 struct SideStripper {
     std::string blockName;
@@ -76,7 +77,7 @@ struct SideStripper {
     std::string utilityId;
     std::string productStream;
 };
-void AddSideStripper(CQueryVireo& s, const SideStripper& stripper);
+void AddSideStripper(DispatchDriver& sink, const SideStripper& stripper);
 
 struct GasMachineStage {
     std::string blockName;
@@ -93,24 +94,24 @@ struct GasMachineStage {
     double usage = kMissing;
 };
 // Block name, id, type and utility travel by reference.
-void AddGasMachineStage(CQueryVireo& s, const GasMachineStage& stage);
+void AddGasMachineStage(DispatchDriver& sink, const GasMachineStage& stage);
 
 // ---- Staged blocks ----------------------------------------------------------
-void AddColumnBlock(CQueryVireo& s, const std::string& blockName, const std::string& blockType,
+void AddColumnBlock(DispatchDriver& sink, const std::string& blockName, const std::string& blockType,
                     std::int32_t columnCount, std::int32_t connectStreamCount, std::int32_t stageOrder);
-void AddColumn(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stageCount,
+void AddColumn(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stageCount,
                std::int32_t condenserCurveCount, std::int32_t reboilerCurveCount, double condenserDuty,
                double reboilerDuty);
 // Sends the four reserved trailing arguments as 0, 0.0, empty, empty.
-void AddStage(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage, double pressure,
-              double temperature, double duty);
-void SetStageFlows(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void AddStage(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
+              double pressure, double temperature, double duty);
+void SetStageFlows(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                    double vapourMassFlow, double liquidMassFlow);
-void StagePressure(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void StagePressure(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                    double pressure);
-void StageUtility(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t stage,
+void StageUtility(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t stage,
                   const std::string& utilityId);
-void AddDecanter(CQueryVireo& s, const std::string& blockName, std::int32_t column, std::int32_t returnStage,
+void AddDecanter(DispatchDriver& sink, const std::string& blockName, std::int32_t column, std::int32_t returnStage,
                  std::int32_t decanterStage, double temperature, double duty, double flow);
 
 struct Pumparound {
@@ -127,7 +128,7 @@ struct Pumparound {
     double pressure = kMissing;
     std::string utilityId;
 };
-void AddPumparound(CQueryVireo& s, const Pumparound& pumparound);
+void AddPumparound(DispatchDriver& sink, const Pumparound& pumparound);
 
 struct ColumnUtilityUsage {
     std::string utilityId;
@@ -140,7 +141,7 @@ struct ColumnUtilityUsage {
     double duty = kMissing;
     double usage = kMissing;
 };
-void AddColumnUtilityUsage(CQueryVireo& s, const ColumnUtilityUsage& usage);
+void AddColumnUtilityUsage(DispatchDriver& sink, const ColumnUtilityUsage& usage);
 
 struct ThermosyphonReboiler {
     std::string blockName;
@@ -156,7 +157,7 @@ struct ThermosyphonReboiler {
     double outletTemperature = kMissing;
     double outletVapourFraction = kMissing;
 };
-void SetThermosyphonReboiler(CQueryVireo& s, const ThermosyphonReboiler& reboiler);
+void SetThermosyphonReboiler(DispatchDriver& sink, const ThermosyphonReboiler& reboiler);
 
 // The constant seventh argument (always 1) is sent by the function.
 struct ColumnConnectStream {
@@ -176,34 +177,34 @@ struct ColumnConnectStream {
     double vapourFraction = kMissing;
     std::int32_t curveCount = 0;
 };
-void AddColumnConnectStream(CQueryVireo& s, const ColumnConnectStream& stream);
+void AddColumnConnectStream(DispatchDriver& sink, const ColumnConnectStream& stream);
 
 // ---- Exchangers -------------------------------------------------------------
-void AddExchangerStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void AddExchangerStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                         const std::string& outletStream, const std::string& side, double duty);
-void ShellSideStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void ShellSideStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                      const std::string& outletStream, const std::string& side);
-void TubeSideStream(CQueryVireo& s, const std::string& blockName, const std::string& inletStream,
+void TubeSideStream(DispatchDriver& sink, const std::string& blockName, const std::string& inletStream,
                     const std::string& outletStream, const std::string& side);
-void PutHotSideLocation(CQueryVireo& s, const std::string& blockName, const std::string& location);
-std::string GetHotSideLocation(CQueryVireo& s, const std::string& blockName);
-void ColdColumnPressure(CQueryVireo& s, const std::string& blockName, double pressure);
-bool SetExchangerSizing(CQueryVireo& s, const std::string& blockName, const std::string& mode,
+void PutHotSideLocation(DispatchDriver& sink, const std::string& blockName, const std::string& location);
+std::string GetHotSideLocation(DispatchDriver& sink, const std::string& blockName);
+void ColdColumnPressure(DispatchDriver& sink, const std::string& blockName, double pressure);
+bool SetExchangerSizing(DispatchDriver& sink, const std::string& blockName, const std::string& mode,
                         const std::string& programMode, const std::string& uOption, double uValue,
                         double shellsInSeries, double shellsInParallel);
 // The number lists: `values` is sent by reference with values.size() as the count.
-bool SetPhaseUValues(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
-bool SetHotFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
-bool SetColdFilmCoefficients(CQueryVireo& s, const std::string& blockName, const std::vector<double>& values);
-void SetRigorousInputFile(CQueryVireo& s, const std::string& blockName, const std::string& inputFile, bool createFile,
-                          const std::string& unitSet);
-void SetRigorousSide(CQueryVireo& s, const std::string& blockName, const std::string& side, bool saveStream,
+bool SetPhaseUValues(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values);
+bool SetHotFilmCoefficients(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values);
+bool SetColdFilmCoefficients(DispatchDriver& sink, const std::string& blockName, const std::vector<double>& values);
+void SetRigorousInputFile(DispatchDriver& sink, const std::string& blockName, const std::string& inputFile,
+                          bool createFile, const std::string& unitSet);
+void SetRigorousSide(DispatchDriver& sink, const std::string& blockName, const std::string& side, bool saveStream,
                      bool saveCurve, double fouling, double filmCoefficient, double pressureFactor);
 // The constant third argument (always 2) is sent by the function.
-void SetRigorousSideConvergence(CQueryVireo& s, const std::string& blockName, const std::string& side,
+void SetRigorousSideConvergence(DispatchDriver& sink, const std::string& blockName, const std::string& side,
                                 std::int32_t maxIterations, double tolerance);
-std::int32_t SetRigorousDesignMode(CQueryVireo& s, const std::string& blockName, std::int32_t isDesign);
-void SetRigorousDesignSpec(CQueryVireo& s, const std::string& blockName, std::int32_t specKind, double value);
+std::int32_t SetRigorousDesignMode(DispatchDriver& sink, const std::string& blockName, std::int32_t isDesign);
+void SetRigorousDesignSpec(DispatchDriver& sink, const std::string& blockName, std::int32_t specKind, double value);
 
 // ---- Streams ----------------------------------------------------------------
 struct StreamState {
@@ -217,11 +218,11 @@ struct StreamState {
     double molecularWeight = kMissing;
 };
 // Sends the constants 1 (I4) and 0 (R8) in their places.
-void AddStream(CQueryVireo& s, const std::string& streamName, const StreamState& state);
-void SetStreamId(CQueryVireo& s, const std::string& streamName, const std::string& streamId);
-void StreamTotalMassFlow(CQueryVireo& s, const std::string& streamName, double massFlow);
+void AddStream(DispatchDriver& sink, const std::string& streamName, const StreamState& state);
+void SetStreamId(DispatchDriver& sink, const std::string& streamName, const std::string& streamId);
+void StreamTotalMassFlow(DispatchDriver& sink, const std::string& streamName, double massFlow);
 // Sends `count` entries of each list; count must not exceed either list's size.
-void SetSubstreamFlows(CQueryVireo& s, const std::string& streamName, const std::vector<double>& massFlows,
+void SetSubstreamFlows(DispatchDriver& sink, const std::string& streamName, const std::vector<double>& massFlows,
                        const std::vector<double>& massDensities, std::int32_t count);
 
 // ---- Utilities --------------------------------------------------------------
@@ -241,12 +242,12 @@ struct Utility {
     double massPrice = kMissing;
 };
 // Sends the reserved third argument as an empty text.
-void AddUtility(CQueryVireo& s, const Utility& utility);
-void SetUtilityProperties(CQueryVireo& s, const std::string& utilityName, const std::string& energyAnalysisOption,
+void AddUtility(DispatchDriver& sink, const Utility& utility);
+void SetUtilityProperties(DispatchDriver& sink, const std::string& utilityName, const std::string& energyAnalysisOption,
                           double heatTransferCoefficient, double viscosity, double conductivity, double density);
-void SetUtilityMinApproach(CQueryVireo& s, const std::string& utilityName, double minimumApproachTemperature);
+void SetUtilityMinApproach(DispatchDriver& sink, const std::string& utilityName, double minimumApproachTemperature);
 
 // ---- Block curve files ------------------------------------------------------
-std::string GetTargetProgram(CQueryVireo& s);
+std::string GetTargetProgram(DispatchDriver& sink);
 
 }  // namespace qv::sink

@@ -65,10 +65,12 @@ inline constexpr QvInt kLibraryValueNotFinite = -1;
 bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values);
 bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values);
 
-// The case as far as a calculation can tell it apart from an earlier one: its
-// run time stamp and whether its results are current; unknown without a stamp.
+// The case as far as a calculation can tell it apart from an earlier one: the
+// case file in use (two cases may carry the same run time stamp), its run time
+// stamp and whether its results are current; unknown without a stamp.
 struct CaseState {
     bool known = false;
+    std::string caseFile;
     std::string stamp;
     bool resultsCurrent = false;
     bool operator==(const CaseState&) const = default;
