@@ -53,7 +53,8 @@ qvarnex extract build/try/heater.vxw > "$work/heater.json" 2> "$work/heater.err"
 jq -e '.blocks[0].name == "B1"' "$work/heater.json" > /dev/null || fail "the sample case lost its block"
 [ ! -s "$work/heater.err" ] || fail "the sample case warns: $(cat "$work/heater.err")"
 
-# Every shell block of every document, in order, one shell per document.
+# Every shell block of every document, in order, one shell per document
+# (blocks marked `sh`; a long run a document shows goes in an unmarked block).
 for doc in "${documents[@]}"; do
   commands="$(awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0 } inside' "$doc")"
   # The README's two commands were run above.
@@ -62,7 +63,8 @@ for doc in "${documents[@]}"; do
   echo "newcomer: the commands of $doc" >&2
   script="$work/$(echo "$doc" | tr '/' '_').sh"
   { echo "set -euo pipefail"; [ "$doc" = README.md ] || echo "$setup"; echo "$commands"; } > "$script"
-  bash "$script" > "$work/out.txt" 2> "$work/err.txt" || { cat "$work/err.txt" >&2; fail "a command of $doc failed"; }
+  bash "$script" > "$work/out.txt" 2> "$work/err.txt" ||
+    { tail -20 "$work/out.txt" >&2; cat "$work/err.txt" >&2; fail "a command of $doc failed"; }
 done
 
 # Every example of the program's help (registered anew after each, since one

@@ -183,8 +183,8 @@ constexpr Filing kFilings[] = {
       "vapour_fraction", "curve_count"}},
     // Exchangers.
     {65, "method", O::Block, 0, S::Object, A::Append, "sides", C::Exchanger, {_, "inlet", "outlet", "side", "duty"}},
-    {103, "put", O::Block, 0, S::Object, A::Merge, "shell_side", C::Exchanger, {_, "inlet", "outlet", "side"}},
-    {104, "put", O::Block, 0, S::Object, A::Merge, "tube_side", C::Exchanger, {_, "inlet", "outlet", "side"}},
+    {103, "put", O::Block, 0, S::Object, A::Append, "shell_side", C::Exchanger, {_, "inlet", "outlet", "side"}},
+    {104, "put", O::Block, 0, S::Object, A::Append, "tube_side", C::Exchanger, {_, "inlet", "outlet", "side"}},
     {174, "put", O::Block, 0, S::Object, A::Merge, _, C::Exchanger, {_, "hot_side_location"}},
     {155, "put", O::Block, 0, S::Object, A::Merge, _, C::Exchanger, {_, "cold_column_pressure"}},
     {151,

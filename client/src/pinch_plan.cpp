@@ -332,11 +332,10 @@ void Planner::AddExchanger(const Json& block)
     } else {
         const double duty = std::abs(Known(block, "duty"));
         for (const char* key : {"shell_side", "tube_side"})
-            if (block.contains(key)) {
-                const Json& s = block[key];
-                sides.push_back(
-                    {Text(s, "inlet"), Text(s, "outlet"), Is(Text(s, "side"), "HOT") ? Side::Hot : Side::Cold, duty});
-            }
+            if (block.contains(key))
+                for (const Json& s : Members(block, key))
+                    sides.push_back({Text(s, "inlet"), Text(s, "outlet"),
+                                     Is(Text(s, "side"), "HOT") ? Side::Hot : Side::Cold, duty});
     }
     if (sides.empty()) return LeaveOut(name, "no exchanger sides");
     // An exchanger on a utility serves only its process side.

@@ -55,7 +55,16 @@ TEST(FlowsheetJson, LaterPutsReplaceTheValuesOfTheRegisteringCall)
                             R"("utility_usages":[{"utility":"CW","duty":-5000.0,"usage":0.12}],)"
                             R"("sizing":{"mode":"SHORTCUT","program_mode":"DESIGN","u_option":"CONSTANT",)"
                             R"("u_value":850.0,"shells_in_series":1.0,"shells_in_parallel":1.0},)"
-                            R"("hot_side_location":"SHELL","shell_side":{"inlet":"B1","outlet":"B2","side":"HOT"}})");
+                            R"("hot_side_location":"SHELL","shell_side":[{"inlet":"B1","outlet":"B2","side":"HOT"}]})");
+}
+
+TEST(FlowsheetJson, ASideWithTwoOutletsListsBoth)
+{
+    const Json x1 =
+        Named(Build(std::string(QV_SOURCE_DIR) + "/tests/columns/cases/xchg_modes.calls.jsonl"), "exchangers", "X1");
+    EXPECT_EQ(JsonLine(x1["tube_side"]), R"([{"inlet":"H1","outlet":"H2","side":"HOT"},)"
+                                         R"({"inlet":"H1","outlet":"H3","side":"HOT"}])");
+    EXPECT_EQ(JsonLine(x1["shell_side"]), R"([{"inlet":"C1","outlet":"C2","side":"COLD"}])");
 }
 
 TEST(FlowsheetJson, ColumnsHoldTheirStagesWithFlowsAndUsages)

@@ -140,15 +140,15 @@ TEST_P(EnergyBalance, BothSidesOfEveryExchangerAreAlike)
         const std::string utility = named.is_string() ? named.get<std::string>() : "";
         double utilityTakes = 0.0;
         for (const char* sideName : {"shell_side", "tube_side"}) {
-            if (!exchanger.contains(sideName)) continue;
-            const Json& side = exchanger[sideName];
-            const double sideTakes = side["side"] == "HOT" ? -duty : duty;
-            if (!utility.empty() && side["inlet"] == utility) {
-                utilityTakes = sideTakes;
-                continue;
+            for (const Json& side : exchanger.value(sideName, Json::array())) {
+                const double sideTakes = side["side"] == "HOT" ? -duty : duty;
+                if (!utility.empty() && side["inlet"] == utility) {
+                    utilityTakes = sideTakes;
+                    continue;
+                }
+                EXPECT_NEAR(Flow(side["outlet"]) - Flow(side["inlet"]), sideTakes, DutyTolerance(duty))
+                    << exchanger["name"] << " " << sideName;
             }
-            EXPECT_NEAR(Flow(side["outlet"]) - Flow(side["inlet"]), sideTakes, DutyTolerance(duty))
-                << exchanger["name"] << " " << sideName;
         }
         EXPECT_NEAR(Change(exchanger["streams"]), -utilityTakes, DutyTolerance(duty)) << exchanger["name"];
         for (const Json& usage : exchanger.value("utility_usages", Json::array()))

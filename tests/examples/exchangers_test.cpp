@@ -38,11 +38,11 @@ TEST_F(Exchangers, SendsEveryTwoStreamModeWithItsSides)
         EXPECT_EQ(x["sizing"]["mode"], e.mode);
         EXPECT_EQ(x["sizing"]["u_option"], e.uOption);
         EXPECT_GT(x["sizing"]["u_value"].get<double>(), 0.0);
-        const Json& hot = x[e.hotInTubes ? "tube_side" : "shell_side"];
+        const Json& hot = x[e.hotInTubes ? "tube_side" : "shell_side"].at(0);
         EXPECT_EQ(hot["side"], "HOT");
         EXPECT_EQ(hot["inlet"], e.hotIn);
         EXPECT_EQ(hot["outlet"], e.hotOut);
-        EXPECT_EQ(x[e.hotInTubes ? "shell_side" : "tube_side"]["side"], "COLD");
+        EXPECT_EQ(x[e.hotInTubes ? "shell_side" : "tube_side"].at(0)["side"], "COLD");
     }
     // A constant U is sent as given; the detailed mode's U of 0 gives way to the calculated one.
     EXPECT_EQ(Exchanger("X1")["sizing"]["u_value"], 250.0);
@@ -73,7 +73,7 @@ TEST_F(Exchangers, SendsTheRigorousExchangersDesignAndRating)
     EXPECT_EQ(t1["rigorous_sides"][1]["save_stream"], false);
     // Its cold side is the cooling water utility.
     EXPECT_EQ(t1["utility"], "CW");
-    EXPECT_EQ(t1["shell_side"]["inlet"], "CW");
+    EXPECT_EQ(t1["shell_side"].at(0)["inlet"], "CW");
     ASSERT_FALSE(t1["utility_usages"].empty());
     EXPECT_GT(t1["utility_usages"][0]["usage"].get<double>(), 0.0);
 
