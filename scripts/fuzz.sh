@@ -43,6 +43,12 @@ for t in "${targets[@]}"; do
   runs=$(grep -h "stat::number_of_executed_units" "${logs[@]}" | awk '{s += $2} END {print s + 0}')
   found=$(find build-fuzz/crashes/$t -type f | wc -l)
   echo "fuzz: $t: $runs inputs in ${seconds}s, $found crash(es)"
-  [ "$found" -eq 0 ] || failed=1
+  [ "$found" -eq 0 ] && continue
+  failed=1
+  # What it found, so a run whose folder is gone (CI) still shows the input.
+  for file in build-fuzz/crashes/$t/*; do
+    echo "fuzz: $t: $file ($(wc -c <"$file") bytes): $(od -An -c -w64 -N256 "$file" | tr -s ' ' | head -4 | tr '\n' ' ')"
+  done
+  grep -h -A12 -m1 "ERROR: \|SUMMARY: \|==ERROR" "${logs[@]}" | head -30 || true
 done
 exit "$failed"

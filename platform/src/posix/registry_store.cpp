@@ -117,7 +117,8 @@ bool ParseData(const std::string& text, RegistryValue& value)
 
 std::string FormatData(const RegistryValue& value)
 {
-    if (value.type == REG_SZ) return Escape(value.data);
+    // A text holding a line break cannot stand in one quoted line: its bytes are written.
+    if (value.type == REG_SZ && value.data.find('\n') == std::string::npos) return Escape(value.data);
     char text[16];
     if (value.type == REG_DWORD && value.data.size() == 4) {
         unsigned long number = 0;
