@@ -51,16 +51,15 @@ std::string OptionFailureText(QvInt status, const PropertyOptionRecord& r)
 
 // The block whose options a stream uses: its destination, else its source,
 // with the stream's hierarchy prefix in front.
-std::string BlockOfStream(const CQueryVireo& s, const std::string& streamId, bool& streamFound)
+std::string BlockOfStream(const SimTree& tree, const std::string& streamId, bool& streamFound)
 {
-    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
+    ComPtr<ISimNode> stream = tree.FindObjectNode(streamId, kStream);
     streamFound = static_cast<bool>(stream);
     if (!stream) return {};
     std::string block;
     for (const char* port : {"Ports\\DEST", "Ports\\SOURCE"}) {
-        ComPtr<ISimNode> node = s.connection.tree.FindNode(stream.Get(), port);
-        if (node && s.connection.tree.ChildCount(node.Get()) > 0)
-            block = s.connection.tree.SimNodeRecordName(node.Get(), 0);
+        ComPtr<ISimNode> node = tree.FindNode(stream.Get(), port);
+        if (node && tree.ChildCount(node.Get()) > 0) block = tree.SimNodeRecordName(node.Get(), 0);
         if (!block.empty()) break;
     }
     const std::size_t dot = streamId.rfind('.');
@@ -72,25 +71,26 @@ std::string BlockOfStream(const CQueryVireo& s, const std::string& streamId, boo
 
 int CPropertyComputation::ApplyPropertyOptions(const std::string& id, int kind)
 {
+    const PropertyOptions& imposed = session->options;
+    const SimTree& tree = session->connection.tree;
     PropertyOptionRecord record;
     std::string block = id;
     bool specific = false;
-    if (session->options.propOptionsSet) {
-        record = {session->options.optOpsetName,   session->options.optHenryId,    session->options.optChemistryId,
-                  session->options.optFreeWaterId, session->options.optSoluOption, session->options.optTrueComp,
-                  session->options.optValidPhases};
+    if (imposed.propOptionsSet) {
+        record = {imposed.optOpsetName,  imposed.optHenryId,  imposed.optChemistryId, imposed.optFreeWaterId,
+                  imposed.optSoluOption, imposed.optTrueComp, imposed.optValidPhases};
         specific = true;
     } else {
         std::string modifier;
         if (kind == kStream) {
             bool found = false;
-            block = BlockOfStream(*session, id, found);
+            block = BlockOfStream(tree, id, found);
             if (!found)
                 WriteErrorLog(session, kLogWarning, "Stream %s not found.  Using global property options", id.c_str());
-            if (!block.empty()) modifier = StreamModifier(*session, block, id);
+            if (!block.empty()) modifier = StreamModifier(tree, block, id);
         }
         if (block.empty()) WriteErrorLog(session, kLogWarning, "Using global property options");
-        else specific = BlockPropertyOptions(*session, block, modifier, record);
+        else specific = BlockPropertyOptions(tree, block, modifier, record);
     }
     if (specific) {
         if (!library().PROPOPTIONS) {
@@ -126,8 +126,9 @@ void CPropertyComputation::ApplyValidPhases(const std::string& id, int kind)
 {
     phaseCode = 2;
     singlePhase = 2;
+    const PropertyOptions& imposed = session->options;
     const std::string code =
-        ToUpper(session->options.propOptionsSet ? session->options.optValidPhases : ValidPhases(*session, id, kind));
+        ToUpper(imposed.propOptionsSet ? imposed.optValidPhases : ValidPhases(session->connection.tree, id, kind));
     for (const ValidPhaseEntry& entry : kValidPhaseCodes) {
         if (entry.code == code) {
             phaseCode = entry.phaseCode;

@@ -31,9 +31,10 @@ struct Simulation {
     bool read = false;
 };
 
-using Key = std::tuple<const CQueryVireo*, std::string, bool>;  // session, stream, with valid phases
+// Each session is told apart by its simulator connection.
+using Key = std::tuple<const SimConnection*, std::string, bool>;  // session, stream, with valid phases
 std::map<Key, Prepared> prepared;
-std::map<const CQueryVireo*, Simulation> simulation;
+std::map<const SimConnection*, Simulation> simulation;
 
 // The fluid's fields, from the bridge into what is kept or back (the same names on both).
 template <class From, class To>
@@ -53,49 +54,48 @@ void CopyFluid(const From& from, To& to)
 
 }  // namespace
 
-CaseState ReadCaseState(const CQueryVireo& session)
+CaseState ReadCaseState(const SimTree& tree, const CasePaths& paths)
 {
     CaseState s;
-    s.caseFile = session.paths.caseFilePath;
-    s.known = session.connection.tree.ReadRunTimeStamp(s.stamp);
-    if (s.known) s.resultsCurrent = session.connection.tree.ResultsCurrent();
+    s.caseFile = paths.caseFilePath;
+    s.known = tree.ReadRunTimeStamp(s.stamp);
+    if (s.known) s.resultsCurrent = tree.ResultsCurrent();
     return s;
 }
 
-bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool validPhases, int& options)
+bool CPropertyComputation::PrepareStream(const std::string& streamId, bool validPhases, int& options)
 {
-    const CQueryVireo& session = *b.session;
-    const bool keepable = b.caseState.known && b.caseState.resultsCurrent && !session.options.propOptionsSet &&
-                          LibraryState() == kRunActive;
-    const Key key{&session, streamId, validPhases};
+    const bool keepable =
+        caseState.known && caseState.resultsCurrent && !session->options.propOptionsSet && LibraryState() == kRunActive;
+    const Key key{&session->connection, streamId, validPhases};
     if (keepable) {
         const auto found = prepared.find(key);
-        if (found != prepared.end() && found->second.state == b.caseState) {
+        if (found != prepared.end() && found->second.state == caseState) {
             sys::PumpMessages();  // as gathering does
-            CopyFluid(found->second, b);
+            CopyFluid(found->second, *this);
             options = found->second.options;
             return true;
         }
     }
     const unsigned long logged = ErrorLogMessages();
-    if (!GatherStreamInput(b, streamId)) return false;
-    options = b.ApplyPropertyOptions(streamId, kStream);
-    if (validPhases) b.ApplyValidPhases(streamId, kStream);
+    if (!GatherStreamInput(session->connection.tree, *this, streamId)) return false;
+    options = ApplyPropertyOptions(streamId, kStream);
+    if (validPhases) ApplyValidPhases(streamId, kStream);
     if (keepable && ErrorLogMessages() == logged) {
         Prepared& p = prepared[key];
-        p.state = b.caseState;
+        p.state = caseState;
         p.options = options;
-        CopyFluid(b, p);
+        CopyFluid(*this, p);
     }
     return true;
 }
 
-void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations, double& tolerance)
+void SimulationOptions(const SimConnection& connection, const CaseState& state, QvInt& maxIterations, double& tolerance)
 {
-    Simulation& s = simulation[&session];
+    Simulation& s = simulation[&connection];
     if (!(state.known && state.resultsCurrent && s.read && s.state == state)) {
         s = Simulation{state, maxIterations, tolerance, true};
-        const SimTree& tree = session.connection.tree;
+        const SimTree& tree = connection.tree;
         if (ComPtr<ISimNode> input = tree.FindNode("Data\\Setup\\Sim-Options\\Input")) {
             if (ComPtr<ISimNode> maxit = tree.FindNode(input.Get(), "MAXIT"))
                 s.maxIterations = tree.NodeInteger(maxit.Get());

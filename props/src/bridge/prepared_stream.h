@@ -1,4 +1,5 @@
-// A stream's calculation inputs kept between calculations. Gathering a stream,
+// A stream's calculation inputs kept between calculations
+// (CPropertyComputation::PrepareStream). Gathering a stream,
 // applying its property options and reading its valid phases take some forty
 // reads of the simulator's tree; the next calculation on the stream takes what
 // they left in the bridge instead while the case is as it was then: the same
@@ -11,19 +12,16 @@
 #include <string>
 
 #include "qv/props/property_computation.h"
+#include "qv/tree/session.h"
 
 namespace qv {
 
-CaseState ReadCaseState(const CQueryVireo& session);
-
-// Gathers the stream (GatherStreamInput), applies its property options (their
-// result into `options`) and, with `validPhases`, its valid phases, or restores
-// what that left in the bridge. False when gathering failed.
-bool PrepareStream(CPropertyComputation& b, const std::string& streamId, bool validPhases, int& options);
+CaseState ReadCaseState(const SimTree& tree, const CasePaths& paths);
 
 // The simulation options (MAXIT, TOL under Data\Setup\Sim-Options\Input) the
-// bridge starts from, read once per case state.
-void SimulationOptions(const CQueryVireo& session, const CaseState& state, QvInt& maxIterations, double& tolerance);
+// bridge starts from, read once per case state of each session's connection.
+void SimulationOptions(const SimConnection& connection, const CaseState& state, QvInt& maxIterations,
+                       double& tolerance);
 
 // Drops what is kept: the library run ended or a session object was destroyed.
 void ForgetPreparedStreams();

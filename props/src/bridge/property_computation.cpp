@@ -41,9 +41,10 @@ void BindEntryPoints(HMODULE module, PropertyLibraryEntryPoints& e)
 
 }  // namespace
 
-CPropertyComputation::CPropertyComputation(CQueryVireo& owner) : session(&owner), caseState(ReadCaseState(owner))
+CPropertyComputation::CPropertyComputation(CQueryVireo& owner)
+    : session(&owner), caseState(ReadCaseState(owner.connection.tree, owner.paths))
 {
-    SimulationOptions(owner, caseState, maxIterations, tolerance);
+    SimulationOptions(owner.connection, caseState, maxIterations, tolerance);
     if (!(tolerance > 0.0 && tolerance < 1e-4)) tolerance = 1e-5;
     nComponents = owner.extraction.componentCount;
     componentIds = &owner.extraction.componentIds;
@@ -87,23 +88,17 @@ QvInt CPropertyComputation::FetchComponentConstants(QvInt code, std::vector<doub
 namespace {
 
 template <class Values>
-bool AllFinite(const CQueryVireo& session, const Values& values)
+bool AllFinite(const Values& values)
 {
     if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
-    WriteErrorLog(&session, kLogWarning, "The property library returned a value that is not finite");
+    WriteErrorLog(nullptr, kLogWarning, "The property library returned a value that is not finite");
     return false;
 }
 
 }  // namespace
 
-bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values)
-{
-    return AllFinite(session, values);
-}
+bool LibraryValuesFinite(std::initializer_list<double> values) { return AllFinite(values); }
 
-bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values)
-{
-    return AllFinite(session, values);
-}
+bool LibraryValuesFinite(const std::vector<double>& values) { return AllFinite(values); }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include "qv/contracts/physical_ranges.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv::calc {
 

@@ -123,7 +123,7 @@ int WriteCurveFile(CPropertyComputation& b, const BlockCurveRequest& r, const st
         return kNotAvailable;
     const ProgramFlags flags = FlagsFor(r);
     if (!b.library().DOBLOCKPSF) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return kNotAvailable;
     }
     const std::size_t n = static_cast<std::size_t>(std::max(r.side, 0));
@@ -156,7 +156,8 @@ HRESULT doCurve(CQueryVireo& session, const BlockCurveRequest& request, std::str
     if (!calc::ArgumentCheck("doCurve").CurveFile(request).ok()) return E_INVALIDARG;
     if (!session.library.vxpdfReady) {
         const bool generated =
-            session.connection.simhost && GenerateProblemDefinitionFile(session, session.paths.caseFilePath);
+            session.connection.simhost &&
+            GenerateProblemDefinitionFile(session.connection, session.mode, session.paths, session.paths.caseFilePath);
         session.library.vxpdfReady = generated;
         if (!generated) return -102;
     }

@@ -4,13 +4,11 @@
 
 namespace qv {
 
-bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length)
+bool ComponentArrayMatches(const ExtractionState& extraction, std::size_t length)
 {
-    if (length ==
-        static_cast<std::size_t>(session.extraction.componentCount > 0 ? session.extraction.componentCount : 0))
-        return true;
-    WriteErrorLog(&session, kLogWarning, "Input array of %d values does not match the %d components of the case",
-                  static_cast<int>(length), static_cast<int>(session.extraction.componentCount));
+    if (length == static_cast<std::size_t>(extraction.componentCount > 0 ? extraction.componentCount : 0)) return true;
+    WriteErrorLog(nullptr, kLogWarning, "Input array of %d values does not match the %d components of the case",
+                  static_cast<int>(length), static_cast<int>(extraction.componentCount));
     return false;
 }
 

@@ -54,13 +54,13 @@ HRESULT AverageConstant(CPropertyComputation& b, const std::string& propName, do
             break;
         }
     if (!constant) {
-        WriteErrorLog(b.session, kLogWarning, "Critical property %s can not be found", propName.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Critical property %s can not be found", propName.c_str());
         return E_FAIL;
     }
     std::vector<double> constants;
     const QvInt status = b.FetchComponentConstants(constant->code, constants);
     if (status == kNotAvailable) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return E_FAIL;
     }
     if (status < 0) {
@@ -69,7 +69,7 @@ HRESULT AverageConstant(CPropertyComputation& b, const std::string& propName, do
     }
     const double flow = AveragingFlow(b);
     if (flow == 0.0) {
-        WriteErrorLog(b.session, kLogWarning, "Critical property %s needs a fluid with a flow", propName.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Critical property %s needs a fluid with a flow", propName.c_str());
         return E_FAIL;
     }
     double sum = 0.0;
@@ -80,7 +80,7 @@ HRESULT AverageConstant(CPropertyComputation& b, const std::string& propName, do
     // much; such an average, or one that is not finite, is no result.
     const double flows = std::accumulate(b.moleFlows.begin(), b.moleFlows.end(), 0.0);
     if (!std::isfinite(average) || std::fabs(flows - flow) > kTotalTolerance * std::max(flows, flow)) {
-        WriteErrorLog(b.session, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Critical property %s: the total mole flow %g does not match the component flows %g",
                       propName.c_str(), flow, flows);
         return E_FAIL;
@@ -108,7 +108,7 @@ HRESULT StreamCriticalProp(CQueryVireo& session, const std::string& streamId, co
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation b(session);
     if (HRESULT hr = ReadyResult(b.EnsureLibraryReady()); hr != S_OK) return hr;
-    if (!GatherStreamInput(b, streamId)) {
+    if (!GatherStreamInput(session.connection.tree, b, streamId)) {
         WriteErrorLog(&session, kLogWarning, "Could not extract information from stream %s for property calculations",
                       streamId.c_str());
         return E_FAIL;
@@ -125,7 +125,7 @@ HRESULT StagedUnitCriticalProp(CQueryVireo& session, const StageStreamRef& stage
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation b(session);
     if (HRESULT hr = ReadyResult(b.EnsureLibraryReady()); hr != S_OK) return hr;
-    if (!GatherStageInput(b, stage)) {
+    if (!GatherStageInput(session.connection.tree, b, stage)) {
         WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ",
                       stage.blockId.c_str());
         return E_FAIL;
@@ -143,7 +143,7 @@ HRESULT CriticalPropWithMoleFlow(CQueryVireo& session, const std::vector<double>
         return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation b(session);
-    if (!ComponentArrayMatches(session, moleFlows.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session.extraction, moleFlows.size())) return E_INVALIDARG;
     b.moleFlows = moleFlows;
     b.nComponents = static_cast<QvInt>(moleFlows.size());
     b.totalMoleFlow = std::accumulate(moleFlows.begin(), moleFlows.end(), 0.0);
@@ -161,7 +161,7 @@ HRESULT GetStreamMolefrac(CQueryVireo& session, const std::string& streamId, std
     if (streamId.empty()) return E_FAIL;
     CPropertyComputation b(session);
     b.InitializePropertyLibrary();
-    if (!GatherStreamInput(b, streamId)) return E_FAIL;
+    if (!GatherStreamInput(session.connection.tree, b, streamId)) return E_FAIL;
     fractions = MoleFractions(b.moleFlows);
     return S_OK;
 }
@@ -173,18 +173,18 @@ HRESULT GetStagedUnitStreamMolefrac(CQueryVireo& session, const StageStreamRef& 
     if (stage.blockId.empty()) return E_FAIL;
     CPropertyComputation b(session);
     b.InitializePropertyLibrary();
-    if (!GatherStageInput(b, stage)) return E_FAIL;
+    if (!GatherStageInput(session.connection.tree, b, stage)) return E_FAIL;
     fractions = MoleFractions(b.moleFlows);
     return S_OK;
 }
 
-HRESULT GetMoleVfrac(CQueryVireo& session, const std::string& streamId, double& value)
+HRESULT GetMoleVfrac(const SimTree& tree, const std::string& streamId, double& value)
 {
-    ComPtr<ISimNode> stream = session.connection.tree.FindNode("Data\\Streams\\" + streamId);
+    ComPtr<ISimNode> stream = tree.FindNode("Data\\Streams\\" + streamId);
     if (!stream) return E_FAIL;
-    ComPtr<ISimNode> vfrac = session.connection.tree.FindNode(stream.Get(), "Output\\STR_MAIN\\VFRAC\\MIXED");
+    ComPtr<ISimNode> vfrac = tree.FindNode(stream.Get(), "Output\\STR_MAIN\\VFRAC\\MIXED");
     if (!vfrac) return E_FAIL;
-    value = session.connection.tree.NodeNumber(vfrac.Get());
+    value = tree.NodeNumber(vfrac.Get());
     return S_OK;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
 

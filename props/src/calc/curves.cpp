@@ -1,7 +1,6 @@
 // Heating and cooling curves of a stream, of given mole flows and of a stage
 // stream, through the library's curve entry point.
 #include "argument_checks.h"
-#include "bridge/prepared_stream.h"
 #include "curve_buffers.h"
 #include "qv/platform/ascii.h"
 #include "qv/props/calculations.h"
@@ -22,7 +21,7 @@ template <class LogFailure>
 int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& result, LogFailure logFailure)
 {
     if (!b.library().FLCURVE) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return kNotAvailable;
     }
     calc::CurveBuffers buffers(r);
@@ -32,13 +31,13 @@ int CalculateCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& 
         return kCalculationFailed;
     }
     if (!buffers.PointCountValid()) {
-        WriteErrorLog(b.session, kLogWarning, "The property library returned %d points where %d were asked for",
+        WriteErrorLog(nullptr, kLogWarning, "The property library returned %d points where %d were asked for",
                       static_cast<int>(buffers.points()), r.nPoints);
         return kCalculationFailed;
     }
     buffers.CopyTo(result);
     for (const std::vector<double>* values : {&result.t, &result.p, &result.v, &result.h, &result.properties})
-        if (!LibraryValuesFinite(*b.session, *values)) return kCalculationFailed;
+        if (!LibraryValuesFinite(*values)) return kCalculationFailed;
     return 0;
 }
 
@@ -48,8 +47,8 @@ int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveReque
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     int options = 0;
-    if (!PrepareStream(b, id, false, options)) {
-        WriteErrorLog(b.session, kLogWarning, "Could not extract information from stream %s for property calculations",
+    if (!b.PrepareStream(id, false, options)) {
+        WriteErrorLog(nullptr, kLogWarning, "Could not extract information from stream %s for property calculations",
                       id.c_str());
         return kNotAvailable;
     }
@@ -57,10 +56,9 @@ int StreamCurve(CPropertyComputation& b, const std::string& id, const CurveReque
     if (options == -2) return kNotAvailable;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations for stream %s",
-                          id.c_str());
+            WriteErrorLog(nullptr, kLogWarning, "Error while performing FLASH calculations for stream %s", id.c_str());
         else if (status == -2)
-            WriteErrorLog(b.session, kLogWarning, "Error while determining Bubble/Dew point in %s", id.c_str());
+            WriteErrorLog(nullptr, kLogWarning, "Error while determining Bubble/Dew point in %s", id.c_str());
     });
 }
 
@@ -68,11 +66,11 @@ int MoleFlowCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& r
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (!b.library().GETPARAMETER) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return kNotAvailable;
     }
     if (b.FetchComponentConstants(kMolecularWeight, b.componentValues) < 0) {
-        WriteErrorLog(b.session, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Error while calculating molecular weight.Cannot perform flash calculations");
         return E_FAIL;
     }
@@ -87,21 +85,21 @@ int MoleFlowCurve(CPropertyComputation& b, const CurveRequest& r, CurveResult& r
     b.singlePhase = 1;
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           "Error while performing Heating/Cooling curve calculations with mole flows!!");
         else if (status == -2)
-            WriteErrorLog(b.session, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           "Error while determining Bubble/Dew point in calculations with mole flows");
     });
 }
 
-int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const CurveRequest& r, double& massFlow,
-               CurveResult& result)
+int StageCurve(const SimTree& tree, CPropertyComputation& b, const StageStreamRef& stage, const CurveRequest& r,
+               double& massFlow, CurveResult& result)
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     const char* id = stage.blockId.c_str();
-    if (!GatherStageInput(b, stage)) {
-        WriteErrorLog(b.session, kLogWarning,
+    if (!GatherStageInput(tree, b, stage)) {
+        WriteErrorLog(nullptr, kLogWarning,
                       "Could not extract information from staged unit %s for property calculations", id);
         return kNotAvailable;
     }
@@ -116,10 +114,9 @@ int StageCurve(CPropertyComputation& b, const StageStreamRef& stage, const Curve
     }
     return CalculateCurve(b, r, result, [&](QvInt status) {
         if (status == -1)
-            WriteErrorLog(b.session, kLogWarning, "Error while performing Heating/Cooling curve calculations in %s",
-                          id);
+            WriteErrorLog(nullptr, kLogWarning, "Error while performing Heating/Cooling curve calculations in %s", id);
         else if (status == -2)
-            WriteErrorLog(b.session, kLogWarning, "Error while determining Bubble/Dew point in calculations in %s", id);
+            WriteErrorLog(nullptr, kLogWarning, "Error while determining Bubble/Dew point in calculations in %s", id);
     });
 }
 
@@ -149,7 +146,7 @@ HRESULT ComputeMoleFlowCurve(CQueryVireo& session, const std::vector<double>& mo
         return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    if (!ComponentArrayMatches(session, moleFlows.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session.extraction, moleFlows.size())) return E_INVALIDARG;
     bridge.moleFlows = moleFlows;
     bridge.nComponents = static_cast<QvInt>(moleFlows.size());
     if (request.selectors.size() < 5) return E_INVALIDARG;
@@ -163,7 +160,7 @@ HRESULT ComputeStageCurve(CQueryVireo& session, const StageStreamRef& stage, con
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
     if (request.selectors.size() < 5) return E_INVALIDARG;
-    return CurveMethodResult(StageCurve(bridge, stage, request, massFlow, result));
+    return CurveMethodResult(StageCurve(session.connection.tree, bridge, stage, request, massFlow, result));
 }
 
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "argument_checks.h"
-#include "bridge/prepared_stream.h"
 #include "qv/props/calculations.h"
 #include "qv/props/fluid_input.h"
 #include "qv/props/problem_file.h"
@@ -60,7 +59,7 @@ int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heat
 {
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
     if (code < 1 || code > 5) {
-        WriteErrorLog(b.session, kLogWarning, "Invalid Flash code");
+        WriteErrorLog(nullptr, kLogWarning, "Invalid Flash code");
         return E_FAIL;
     }
     const FlashCodeEntry& entry = kFlashCodes[code - 1];
@@ -69,7 +68,7 @@ int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heat
     const double inlet = entry.inletEnthalpy ? state.enthalpy : 0.0;
     b.NormalizeFlashLimits();
     if (!b.library().HCALCULATE) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return kCalculationFailed;
     }
     const QvInt flashCode = code, one = 1;
@@ -79,10 +78,10 @@ int FlashFluid(CPropertyComputation& b, int code, FlashState& state, double heat
                            &flashCode, &b.phaseCode, &b.singlePhase, b.optionIndices, &spec1, &spec2, &result1,
                            &result2, &inlet, &one, &b.maxIterations, &b.tolerance, &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning, "Error while performing FLASH calculations in FlashWrpper routine");
+        WriteErrorLog(nullptr, kLogWarning, "Error while performing FLASH calculations in FlashWrpper routine");
         return kCalculationFailed;
     }
-    if (!LibraryValuesFinite(*b.session, {result1, result2})) return kCalculationFailed;
+    if (!LibraryValuesFinite({result1, result2})) return kCalculationFailed;
     Slot(state, q, entry.result1) = result1;
     Slot(state, q, entry.result2) = result2;
     return 0;
@@ -137,7 +136,7 @@ HRESULT FlashStream(CQueryVireo& session, const std::string& streamId, FlashStat
     CPropertyComputation bridge(session);
     if (int start = bridge.InitializePropertyLibrary(); start != kLibraryReady) return start;
     int options = 0;
-    if (!PrepareStream(bridge, streamId, true, options)) return E_FAIL;
+    if (!bridge.PrepareStream(streamId, true, options)) return E_FAIL;
     return FlashMethodResult(FlashFluid(bridge, flashCode, state, heatAdded));
 }
 
@@ -151,7 +150,7 @@ HRESULT FlashWithMoleFrac(CQueryVireo& session, const std::vector<double>& moleF
         return E_INVALIDARG;
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
-    if (!ComponentArrayMatches(session, moleFractions.size())) return E_INVALIDARG;
+    if (!ComponentArrayMatches(session.extraction, moleFractions.size())) return E_INVALIDARG;
     bridge.moleFlows = moleFractions;
     bridge.nComponents = static_cast<QvInt>(moleFractions.size());
     // Starting the run resets the library to the global options, so a run is
@@ -184,11 +183,13 @@ HRESULT CheckStreamFlashCodes(CQueryVireo& session, const std::string& supplyStr
     if (check.supplyFlashCode == kPressureVapourFraction && check.targetFlashCode == kPressureVapourFraction)
         return S_OK;
     if (!session.connection.simhost) return ConnectionUnavailable();
-    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    if (HRESULT hr = EnsureProblemDefinitionFile(session.connection, session.mode, session.paths, session.library);
+        hr != S_OK)
+        return hr;
     EnsureComponentList(session);
     CPropertyComputation bridge(session);
     if (int start = bridge.InitializePropertyLibrary(); start != kLibraryReady) return start;
-    if (!GatherStreamInput(bridge, supplyStreamId)) return S_OK;
+    if (!GatherStreamInput(session.connection.tree, bridge, supplyStreamId)) return S_OK;
     bridge.ApplyPropertyOptions(supplyStreamId, kStream);
     bridge.ApplyValidPhases(supplyStreamId, kStream);
     CheckEnd(bridge, check.supply, check.supplyFlashCode, check.isChanged);

@@ -60,28 +60,27 @@ void ScaleToMassFlow(CPropertyComputation& b, double massFlow)
 // case specifies, those the session's list names first (the list is read from
 // a stream's composition and may name fewer), so buffers of this size with the
 // session's components at their start serve both.
-std::size_t LibraryComponentCount(const CQueryVireo& session)
+std::size_t LibraryComponentCount(const SimTree& tree, const ExtractionState& extraction)
 {
-    ComPtr<ISimNode> specified = session.connection.tree.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
-    return static_cast<std::size_t>(
-        std::max(session.extraction.componentCount, session.connection.tree.ChildCount(specified.Get())));
+    ComPtr<ISimNode> specified = tree.FindNode("Data\\Components\\Specifications\\Input\\TYPE");
+    return static_cast<std::size_t>(std::max(extraction.componentCount, tree.ChildCount(specified.Get())));
 }
 
-int Unavailable(CPropertyComputation& b)
+int Unavailable()
 {
-    WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+    WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
     return kNotAvailable;
 }
 
 // Flashes one stream at the given conditions and keeps it in the library.
-int KeepStream(CPropertyComputation& b, MixStream& s)
+int KeepStream(const SimTree& tree, const ExtractionState& extraction, CPropertyComputation& b, MixStream& s)
 {
     ScaleToMassFlow(b, s.flow);
     b.NormalizeFlashLimits();
     b.ApplyPropertyOptions("", kBlock);
-    if (!b.library().HCALCULATE || !b.library().FILLSTRINFO) return Unavailable(b);
+    if (!b.library().HCALCULATE || !b.library().FILLSTRINFO) return Unavailable();
     std::vector<double> flows = b.moleFlows;
-    flows.resize(std::max(flows.size(), LibraryComponentCount(*b.session)), 0.0);
+    flows.resize(std::max(flows.size(), LibraryComponentCount(tree, extraction)), 0.0);
     const QvInt code = 2, one = 1;
     const double zero = 0.0;
     double vapourFraction = 0.0;
@@ -89,8 +88,8 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
     b.library().HCALCULATE(&b.nComponents, b.moleFlows.data(), &kFixedArgument, &kFixedArgument, &kFixedArgument, &code,
                            &b.phaseCode, &b.singlePhase, b.optionIndices, &s.t, &s.p, &vapourFraction, &s.h, &zero,
                            &one, &b.maxIterations, &b.tolerance, &status);
-    if (status < 0 || !LibraryValuesFinite(*b.session, {s.h})) {
-        WriteErrorLog(b.session, kLogWarning,
+    if (status < 0 || !LibraryValuesFinite({s.h})) {
+        WriteErrorLog(nullptr, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in MixStreams routine", s.id.c_str());
         return kNotAvailable;
     }
@@ -99,7 +98,7 @@ int KeepStream(CPropertyComputation& b, MixStream& s)
                             &kFixedArgument, &b.phaseCode, &b.singlePhase, b.optionIndices, &b.maxIterations,
                             &b.tolerance, &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine", s.id.c_str());
         return kNotAvailable;
     }
@@ -132,26 +131,26 @@ std::string JoinedIds(const std::vector<MixStream>& streams)
 }
 
 // The mixture the library reports, all of it finite.
-int MixtureFinite(const CPropertyComputation& b, const MixResult& r)
+int MixtureFinite(const MixResult& r)
 {
-    const bool finite =
-        LibraryValuesFinite(*b.session, {r.temperature, r.pressure, r.vapourFraction, r.flow, r.enthalpy}) &&
-        LibraryValuesFinite(*b.session, r.moleFractions);
+    const bool finite = LibraryValuesFinite({r.temperature, r.pressure, r.vapourFraction, r.flow, r.enthalpy}) &&
+                        LibraryValuesFinite(r.moleFractions);
     return finite ? 0 : kCalculationFailed;
 }
 
-int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResult& result)
+int MixByFlow(const SimTree& tree, const ExtractionState& extraction, CPropertyComputation& b,
+              std::vector<MixStream>& streams, MixResult& result)
 {
     // A stream whose input cannot be gathered has no enthalpy and is unknown to
     // the library, so it is left out of the mix, its totals and its table.
     std::vector<MixStream> kept;
     for (MixStream& s : streams) {
-        if (!GatherStreamInput(b, s.id)) {
-            WriteErrorLog(b.session, kLogWarning, "Stream %s is left out of the mix: its input could not be gathered",
+        if (!GatherStreamInput(tree, b, s.id)) {
+            WriteErrorLog(nullptr, kLogWarning, "Stream %s is left out of the mix: its input could not be gathered",
                           s.id.c_str());
             continue;
         }
-        if (int r = KeepStream(b, s); r != 0) return r;
+        if (int r = KeepStream(tree, extraction, b, s); r != 0) return r;
         kept.push_back(s);
     }
     result.pressure = kMissing;
@@ -165,11 +164,11 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
     result.enthalpy = result.flow > 0.0 ? enthalpyFlow / result.flow : 0.0;
     result.totalsSet = true;
     if (kept.empty()) {
-        WriteErrorLog(b.session, kLogWarning, "no stream has valid input data");
+        WriteErrorLog(nullptr, kLogWarning, "no stream has valid input data");
         return kNotAvailable;
     }
     b.NormalizeFlashLimits();
-    if (!b.library().MIXSTREAMS) return Unavailable(b);
+    if (!b.library().MIXSTREAMS) return Unavailable();
     const std::vector<QvInt> table = IdTable(kept);
     const QvInt count = static_cast<QvInt>(kept.size()), words = b.idWords;
     QvInt status = 0;
@@ -177,20 +176,20 @@ int MixByFlow(CPropertyComputation& b, std::vector<MixStream>& streams, MixResul
                            &result.temperature, &kFixedArgument, &kFixedArgument, &kFixedArgument, &b.phaseCode,
                            &b.singlePhase, &b.maxIterations, &b.tolerance, result.moleFractions.data(), &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
                       JoinedIds(kept).c_str());
         return kCalculationFailed;
     }
-    return MixtureFinite(b, result);
+    return MixtureFinite(result);
 }
 
-int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixResult& result)
+int MixById(const SimTree& tree, CPropertyComputation& b, const std::vector<MixStream>& streams, MixResult& result)
 {
     // The flash limits and phase settings come from the first stream gathered.
     for (const MixStream& s : streams)
-        if (GatherStreamInput(b, s.id)) break;
-    if (!b.library().MIXSTREAMBYID) return Unavailable(b);
+        if (GatherStreamInput(tree, b, s.id)) break;
+    if (!b.library().MIXSTREAMBYID) return Unavailable();
     const std::vector<QvInt> table = IdTable(streams);
     const QvInt count = static_cast<QvInt>(streams.size()), words = b.idWords;
     QvInt status = 0;
@@ -198,12 +197,12 @@ int MixById(CPropertyComputation& b, const std::vector<MixStream>& streams, MixR
                               &result.vapourFraction, &result.flow, &result.enthalpy, result.moleFractions.data(),
                               &b.phaseCode, &b.singlePhase, &b.maxIterations, &b.tolerance, &status);
     if (status < 0) {
-        WriteErrorLog(b.session, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Error while performing FLASH calculations for stream %s in FILLSTRINFO routine",
                       JoinedIds(streams).c_str());
         return kCalculationFailed;
     }
-    return MixtureFinite(b, result);
+    return MixtureFinite(result);
 }
 
 }  // namespace
@@ -238,8 +237,10 @@ HRESULT MixStreams(CQueryVireo& session, MixInput input, MixResult& result)
     if (!PackIds(b, streams)) return E_FAIL;
     b.phaseCode = 2;
     b.singlePhase = 1;
-    result.moleFractions.assign(LibraryComponentCount(session), 0.0);
-    const int core = input.byId ? MixById(b, streams, result) : MixByFlow(b, streams, result);
+    const SimTree& tree = session.connection.tree;
+    result.moleFractions.assign(LibraryComponentCount(tree, session.extraction), 0.0);
+    const int core =
+        input.byId ? MixById(tree, b, streams, result) : MixByFlow(tree, session.extraction, b, streams, result);
     result.moleFractions.resize(static_cast<std::size_t>(session.extraction.componentCount));
     if (core == 0) return S_OK;
     return core == kCalculationFailed ? core : E_FAIL;

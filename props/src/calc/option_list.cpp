@@ -45,7 +45,9 @@ ComPtr<ISimNode> AllowedValuesNode(ISimNode* node)
 HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName, const std::string& parseCode,
                               std::string& list)
 {
-    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    if (HRESULT hr = EnsureProblemDefinitionFile(session.connection, session.mode, session.paths, session.library);
+        hr != S_OK)
+        return hr;
     CPropertyComputation bridge(session);
     const bool started = bridge.InitializePropertyLibrary() == kLibraryReady;
     const OptionList* kind = nullptr;
@@ -53,16 +55,15 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
         if (listName.size() >= 4 && EqualsNoCase(std::string_view(listName).substr(0, 4), l.prefix)) kind = &l;
     if (!kind) return E_FAIL;
 
-    ComPtr<ISimNode> node =
-        session.connection.tree.FindNode(std::string("Data\\Properties\\Specifications\\Input\\") + kind->node);
+    const SimTree& tree = session.connection.tree;
+    ComPtr<ISimNode> node = tree.FindNode(std::string("Data\\Properties\\Specifications\\Input\\") + kind->node);
     ComPtr<ISimNode> values = AllowedValuesNode(node.Get());
-    ComPtr<ISimNodeList> entries = session.connection.tree.Children(values.Get());
-    const std::int32_t count = session.connection.tree.ChildCount(entries.Get());
+    ComPtr<ISimNodeList> entries = tree.Children(values.Get());
+    const std::int32_t count = tree.ChildCount(entries.Get());
     if (count <= 0) return E_FAIL;
     list.clear();
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::string entry =
-            session.connection.tree.SimNodeRecordValue(session.connection.tree.NodeItem(entries.Get(), i).Get());
+        const std::string entry = tree.SimNodeRecordValue(tree.NodeItem(entries.Get(), i).Get());
         const bool passes = kind->libraryChecked ? started && bridge.OptionSetKnown(entry) : true;
         if (passes) list += entry + parseCode;
     }

@@ -7,7 +7,7 @@ namespace qv::calc {
 bool PackText(CPropertyComputation& b, const std::string& text, std::size_t width, std::vector<QvInt>& words)
 {
     if (!b.library().CS2INT) {
-        WriteErrorLog(b.session, kLogWarning, "Thermyx routines not available for calculations");
+        WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
         return false;
     }
     std::string padded = text;

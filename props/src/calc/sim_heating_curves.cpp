@@ -24,7 +24,7 @@ struct CurveNodes {
     int count = 0;
 };
 
-bool FindCurveNodes(const CQueryVireo& s, const SimCurveRef& ref, CurveNodes& nodes)
+bool FindCurveNodes(const SimTree& tree, const SimCurveRef& ref, CurveNodes& nodes)
 {
     struct CurveKind {
         const char* kind;
@@ -36,23 +36,22 @@ bool FindCurveNodes(const CQueryVireo& s, const SimCurveRef& ref, CurveNodes& no
     static constexpr CurveKind kReboiler{"REB_HCUR", "OPT_RANGE2", "RH_COL"};
     const CurveKind& kind = ref.icStreamNo >= 1 ? kConnectStream : ref.fromStage <= 2 ? kCondenser : kReboiler;
 
-    ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(ref.blockId, kBlock);
-    ComPtr<ISimNode> input = block ? s.connection.tree.FindNode(block.Get(), "Input") : nullptr;
-    ComPtr<ISimNode> data = block ? s.connection.tree.FindNode(block.Get(), "Output\\Prop Data") : nullptr;
+    ComPtr<ISimNode> block = tree.FindObjectNode(ref.blockId, kBlock);
+    ComPtr<ISimNode> input = block ? tree.FindNode(block.Get(), "Input") : nullptr;
+    ComPtr<ISimNode> data = block ? tree.FindNode(block.Get(), "Output\\Prop Data") : nullptr;
     if (!input || !data) return false;
-    nodes.curves = s.connection.tree.FindNode(data.Get(), kind.kind);
-    nodes.count = s.connection.tree.ChildCount(nodes.curves.Get());
+    nodes.curves = tree.FindNode(data.Get(), kind.kind);
+    nodes.count = tree.ChildCount(nodes.curves.Get());
     if (nodes.count < 1) return false;
-    nodes.rangeOptions = s.connection.tree.FindNode(input.Get(), kind.rangeOptions);
-    nodes.owners = s.connection.tree.FindNode(input.Get(), kind.owners);
+    nodes.rangeOptions = tree.FindNode(input.Get(), kind.rangeOptions);
+    nodes.owners = tree.FindNode(input.Get(), kind.owners);
     return true;
 }
 
-bool ListedAsUnusable(const CQueryVireo& s, const CurveNodes& nodes, int index)
+bool ListedAsUnusable(const SimTree& tree, const CurveNodes& nodes, int index)
 {
-    ComPtr<ISimNode> option =
-        nodes.rangeOptions ? s.connection.tree.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
-    return option && EqualsNoCase(s.connection.tree.SimNodeRecordValue(option.Get()), "LIST");
+    ComPtr<ISimNode> option = nodes.rangeOptions ? tree.NodeItem(nodes.rangeOptions.Get(), index) : nullptr;
+    return option && EqualsNoCase(tree.SimNodeRecordValue(option.Get()), "LIST");
 }
 
 std::int32_t UnitCategoryOf(ISimNode* node)
@@ -64,73 +63,73 @@ std::int32_t UnitCategoryOf(ISimNode* node)
     return kNoUnitCategory;
 }
 
-ComPtr<ISimNode> Entry(const CQueryVireo& s, ISimNode* curve, const char* property, int point)
+ComPtr<ISimNode> Entry(const SimTree& tree, ISimNode* curve, const char* property, int point)
 {
-    return curve ? s.connection.tree.NodeItem(curve, property, std::to_string(point)) : nullptr;
+    return curve ? tree.NodeItem(curve, property, std::to_string(point)) : nullptr;
 }
 
 // The usefulness of curve `index`: 0 when it cannot be used, else one point per
 // enthalpy column form, the mass flow and each transport property present.
-int Score(const CQueryVireo& s, const CurveNodes& nodes, const SimCurveRef& ref, int index)
+int Score(const SimTree& tree, const CurveNodes& nodes, const SimCurveRef& ref, int index)
 {
-    if (ListedAsUnusable(s, nodes, index)) return 0;
-    if (ComPtr<ISimNode> owner = nodes.owners ? s.connection.tree.NodeItem(nodes.owners.Get(), index) : nullptr) {
+    if (ListedAsUnusable(tree, nodes, index)) return 0;
+    if (ComPtr<ISimNode> owner = nodes.owners ? tree.NodeItem(nodes.owners.Get(), index) : nullptr) {
         const int wanted = ref.icStreamNo >= 1 ? ref.icStreamNo : ref.colNo;
-        if (s.connection.tree.NodeInteger(owner.Get()) != wanted) return 0;
+        if (tree.NodeInteger(owner.Get()) != wanted) return 0;
     }
-    ComPtr<ISimNode> curve = s.connection.tree.NodeItem(nodes.curves.Get(), index);
+    ComPtr<ISimNode> curve = tree.NodeItem(nodes.curves.Get(), index);
     if (!curve) return 0;
     int score = 0;
-    if (ComPtr<ISimNode> total = Entry(s, curve.Get(), "TOTAL HMX", 1)) {
+    if (ComPtr<ISimNode> total = Entry(tree, curve.Get(), "TOTAL HMX", 1)) {
         const std::int32_t category = UnitCategoryOf(total.Get());
         if (category != kEnthalpyFlowCategory && category != kMassEnthalpyCategory) return 0;
         score += 1;
-    } else if (Entry(s, curve.Get(), "LIQUID HMX", 1) && Entry(s, curve.Get(), "VAPOR HMX", 1)) {
+    } else if (Entry(tree, curve.Get(), "LIQUID HMX", 1) && Entry(tree, curve.Get(), "VAPOR HMX", 1)) {
         score += 2;
     } else {
         return 0;
     }
-    if (!Entry(s, curve.Get(), "TOTAL MASSFLMX", 1)) return 0;
+    if (!Entry(tree, curve.Get(), "TOTAL MASSFLMX", 1)) return 0;
     score += 1;
     for (const char* property : kTransportProperties)
-        if (Entry(s, curve.Get(), property, 1)) ++score;
+        if (Entry(tree, curve.Get(), property, 1)) ++score;
     return score;
 }
 
-int PointCount(const CQueryVireo& session, ISimNode* curve)
+int PointCount(const SimTree& tree, ISimNode* curve)
 {
-    ComPtr<ISimNodeList> points = session.connection.tree.Children(curve);
+    ComPtr<ISimNodeList> points = tree.Children(curve);
     int n = 0;
     if (!points || FAILED(points->ListDimensionSize(1, &n))) return 0;
     return n;
 }
 
-std::vector<double> Column(const CQueryVireo& s, ISimNode* curve, const char* property, int n)
+std::vector<double> Column(const SimTree& tree, ISimNode* curve, const char* property, int n)
 {
     std::vector<double> values(static_cast<std::size_t>(n), kMissing);
     for (int pt = 1; pt <= n; ++pt)
-        if (ComPtr<ISimNode> e = Entry(s, curve, property, pt)) values[pt - 1] = s.connection.tree.NodeNumber(e.Get());
+        if (ComPtr<ISimNode> e = Entry(tree, curve, property, pt)) values[pt - 1] = tree.NodeNumber(e.Get());
     return values;
 }
 
 // The chosen curve of the enthalpy and property reads, by number from 1.
-ComPtr<ISimNode> ChosenCurve(const CQueryVireo& s, const SimCurveRef& ref, int curveNo)
+ComPtr<ISimNode> ChosenCurve(const SimTree& tree, const SimCurveRef& ref, int curveNo)
 {
     CurveNodes nodes;
-    if (!FindCurveNodes(s, ref, nodes) || curveNo < 1) return {};
-    if (ListedAsUnusable(s, nodes, curveNo - 1)) return {};
-    return s.connection.tree.NodeItem(nodes.curves.Get(), curveNo - 1);
+    if (!FindCurveNodes(tree, ref, nodes) || curveNo < 1) return {};
+    if (ListedAsUnusable(tree, nodes, curveNo - 1)) return {};
+    return tree.NodeItem(nodes.curves.Get(), curveNo - 1);
 }
 
 // Reads a column up to its first missing point; the number of points read.
-int ReadUntilMissing(const CQueryVireo& s, ISimNode* curve, const char* property, std::vector<double>& values,
+int ReadUntilMissing(const SimTree& tree, ISimNode* curve, const char* property, std::vector<double>& values,
                      std::vector<std::int32_t>* categories)
 {
     int read = 0;
     for (int pt = 1; pt <= static_cast<int>(values.size()); ++pt, ++read) {
-        ComPtr<ISimNode> e = Entry(s, curve, property, pt);
+        ComPtr<ISimNode> e = Entry(tree, curve, property, pt);
         if (!e) break;
-        values[pt - 1] = s.connection.tree.NodeNumber(e.Get());
+        values[pt - 1] = tree.NodeNumber(e.Get());
         if (categories) (*categories)[pt - 1] = UnitCategoryOf(e.Get());
     }
     return read;
@@ -161,24 +160,25 @@ HRESULT GetHCurve(CQueryVireo& session, const SimCurveRef& ref, SimCurvePoints& 
 {
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation bridge(session);
+    const SimTree& tree = session.connection.tree;
     points = SimCurvePoints{};
     CurveNodes nodes;
-    if (!FindCurveNodes(session, ref, nodes)) return E_FAIL;
+    if (!FindCurveNodes(tree, ref, nodes)) return E_FAIL;
     int best = 0;
     for (int i = 0; i < nodes.count; ++i) {
-        const int score = Score(session, nodes, ref, i);
+        const int score = Score(tree, nodes, ref, i);
         if (score > best) {
             best = score;
             points.curveNo = i + 1;
         }
     }
     if (points.curveNo < 1) return E_FAIL;
-    ComPtr<ISimNode> curve = session.connection.tree.NodeItem(nodes.curves.Get(), points.curveNo - 1);
-    const int n = PointCount(session, curve.Get());
-    points.temperature = Column(session, curve.Get(), "TEMP", n);
-    points.pressure = Column(session, curve.Get(), "PRES", n);
-    points.vapourFraction = Column(session, curve.Get(), "VFRAC", n);
-    points.massFlow = Column(session, curve.Get(), "TOTAL MASSFLMX", n);
+    ComPtr<ISimNode> curve = tree.NodeItem(nodes.curves.Get(), points.curveNo - 1);
+    const int n = PointCount(tree, curve.Get());
+    points.temperature = Column(tree, curve.Get(), "TEMP", n);
+    points.pressure = Column(tree, curve.Get(), "PRES", n);
+    points.vapourFraction = Column(tree, curve.Get(), "VFRAC", n);
+    points.massFlow = Column(tree, curve.Get(), "TOTAL MASSFLMX", n);
     return S_OK;
 }
 
@@ -186,17 +186,18 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
 {
     if (!session.connection.simhost) return ConnectionUnavailable();
     CPropertyComputation bridge(session);
+    const SimTree& tree = session.connection.tree;
     enthalpy = SimCurveEnthalpy{};
-    ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
+    ComPtr<ISimNode> curve = ChosenCurve(tree, ref, curveNo);
     if (!curve) return E_FAIL;
-    const int n = PointCount(session, curve.Get());
+    const int n = PointCount(tree, curve.Get());
     enthalpy.points = n;
     std::vector<double> massFlow(static_cast<std::size_t>(n), kMissing);
-    if (ReadUntilMissing(session, curve.Get(), "TOTAL MASSFLMX", massFlow, nullptr) < n) return E_FAIL;
+    if (ReadUntilMissing(tree, curve.Get(), "TOTAL MASSFLMX", massFlow, nullptr) < n) return E_FAIL;
 
     std::vector<double> total(static_cast<std::size_t>(n), kMissing);
     std::vector<std::int32_t> categories(static_cast<std::size_t>(n), kNoUnitCategory);
-    const int totalRead = ReadUntilMissing(session, curve.Get(), "TOTAL HMX", total, &categories);
+    const int totalRead = ReadUntilMissing(tree, curve.Get(), "TOTAL HMX", total, &categories);
     for (int i = 0; i < totalRead; ++i) {
         if (categories[i] == kMolarEnthalpyCategory) return E_FAIL;
         if (categories[i] == kEnthalpyFlowCategory) total[i] = massFlow[i] != 0.0 ? total[i] / massFlow[i] : kMissing;
@@ -205,7 +206,7 @@ HRESULT GetHCurveEnthalpy(CQueryVireo& session, const SimCurveRef& ref, int curv
     for (auto [property, column] :
          {std::pair{"LIQUID HMX", &enthalpy.liquid}, std::pair{"VAPOR HMX", &enthalpy.vapour}}) {
         std::vector<double> values(static_cast<std::size_t>(n), kMissing);
-        if (ReadUntilMissing(session, curve.Get(), property, values, nullptr) > 0) *column = std::move(values);
+        if (ReadUntilMissing(tree, curve.Get(), property, values, nullptr) > 0) *column = std::move(values);
     }
     return S_OK;
 }
@@ -215,16 +216,17 @@ HRESULT GetHCurveProperty(CQueryVireo& session, const SimCurveRef& ref, int curv
 {
     if (!session.connection.simhost) return ConnectionUnavailable();
     CPropertyComputation bridge(session);
+    const SimTree& tree = session.connection.tree;
     values.clear();
-    ComPtr<ISimNode> curve = ChosenCurve(session, ref, curveNo);
+    ComPtr<ISimNode> curve = ChosenCurve(tree, ref, curveNo);
     if (!curve) return E_FAIL;
-    const int n = PointCount(session, curve.Get());
+    const int n = PointCount(tree, curve.Get());
     const std::string property = CurvePropertyName(propName);
     std::vector<double> read(static_cast<std::size_t>(n), kMissing);
     std::vector<std::int32_t> categories(static_cast<std::size_t>(n), kNoUnitCategory);
-    if (ReadUntilMissing(session, curve.Get(), property.c_str(), read, &categories) < n) return E_FAIL;
-    ComPtr<ISimNode> firstFlow = Entry(session, curve.Get(), "TOTAL MASSFLMX", 1);
-    const double divisor = firstFlow ? session.connection.tree.NodeNumber(firstFlow.Get()) : kMissing;
+    if (ReadUntilMissing(tree, curve.Get(), property.c_str(), read, &categories) < n) return E_FAIL;
+    ComPtr<ISimNode> firstFlow = Entry(tree, curve.Get(), "TOTAL MASSFLMX", 1);
+    const double divisor = firstFlow ? tree.NodeNumber(firstFlow.Get()) : kMissing;
     for (int i = 0; i < n; ++i) {
         if (categories[i] != kEnthalpyFlowCategory) continue;
         // An enthalpy flow cannot become a specific value without the curve's mass flow.

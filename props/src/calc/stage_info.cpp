@@ -11,41 +11,40 @@ namespace qv {
 namespace {
 
 // The value at `name` (a profile name and the selecting suffix) under Output, if present.
-bool ReadIfPresent(const CQueryVireo& s, ISimNode* output, const std::string& name, double& value)
+bool ReadIfPresent(const SimTree& tree, ISimNode* output, const std::string& name, double& value)
 {
-    ComPtr<ISimNode> node = s.connection.tree.FindNode(output, name);
+    ComPtr<ISimNode> node = tree.FindNode(output, name);
     if (!node) return false;
-    value = s.connection.tree.NodeNumber(node.Get());
+    value = tree.NodeNumber(node.Get());
     return true;
 }
 
-void ReadStageState(const CQueryVireo& s, const CPropertyComputation& b, ISimNode* output, const std::string& type,
+void ReadStageState(const SimTree& tree, const CPropertyComputation& b, ISimNode* output, const std::string& type,
                     const StageStreamRef& ref, StageInfo& info)
 {
     std::string suffix = "\\" + std::to_string(ref.fromStage);
     if (type == "NETCOL") suffix = "\\" + std::to_string(ref.colNo) + suffix;
-    ReadIfPresent(s, output, ColumnVariableName("STAGETEMP", type) + suffix, info.temperature);
-    ReadIfPresent(s, output, ColumnVariableName("STAGEPRES", type) + suffix, info.pressure);
+    ReadIfPresent(tree, output, ColumnVariableName("STAGETEMP", type) + suffix, info.temperature);
+    ReadIfPresent(tree, output, ColumnVariableName("STAGEPRES", type) + suffix, info.pressure);
     const bool liquid = ToUpper(ref.vapOrLiq).starts_with('L');
     double molarEnthalpy = kMissing;
-    if (!ReadIfPresent(s, output, ColumnVariableName(liquid ? "STAGE_LIQ_ENTH" : "STAGE_VAP_ENTH", type) + suffix,
+    if (!ReadIfPresent(tree, output, ColumnVariableName(liquid ? "STAGE_LIQ_ENTH" : "STAGE_VAP_ENTH", type) + suffix,
                        molarEnthalpy))
         return;
     if (b.totalMassFlow == 0.0) {
-        WriteErrorLog(&s, kLogWarning, "Zero mass flow rate encountered in staged unit %s ", ref.blockId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Zero mass flow rate encountered in staged unit %s ", ref.blockId.c_str());
         return;
     }
     info.enthalpy = molarEnthalpy * b.totalMoleFlow / b.totalMassFlow;
 }
 
 // An interconnecting stream reports its heater's duty, pressure and temperature.
-void ReadConnectStreamState(const CQueryVireo& s, ISimNode* output, const std::string& type, int number,
-                            StageInfo& info)
+void ReadConnectStreamState(const SimTree& tree, ISimNode* output, const std::string& type, int number, StageInfo& info)
 {
     auto element = [&](const char* logical, double& value) {
-        ComPtr<ISimNode> list = s.connection.tree.FindNode(output, ColumnVariableName(logical, type));
-        if (ComPtr<ISimNode> item = list ? s.connection.tree.NodeItem(list.Get(), number - 1) : nullptr)
-            value = s.connection.tree.NodeNumber(item.Get());
+        ComPtr<ISimNode> list = tree.FindNode(output, ColumnVariableName(logical, type));
+        if (ComPtr<ISimNode> item = list ? tree.NodeItem(list.Get(), number - 1) : nullptr)
+            value = tree.NodeNumber(item.Get());
     };
     element("IC_DUTY", info.enthalpy);
     element("IC_PRES", info.pressure);
@@ -58,21 +57,22 @@ HRESULT RetrieveStageInfo(CQueryVireo& session, const StageStreamRef& stage, Sta
 {
     if (HRESULT hr = CalculationPrologue(session); hr != S_OK) return hr;
     CPropertyComputation b(session);
+    const SimTree& tree = session.connection.tree;
     info = StageInfo{};
     if (int ready = b.EnsureLibraryReady(); ready != kLibraryReady) return ready;
-    if (!GatherStageInput(b, stage)) {
+    if (!GatherStageInput(tree, b, stage)) {
         WriteErrorLog(&session, kLogWarning, "Could not extract information from staged unit %s ",
                       stage.blockId.c_str());
         return E_FAIL;
     }
     info.massFlow = b.totalMassFlow;
-    ComPtr<ISimNode> block = session.connection.tree.FindObjectNode(stage.blockId, kBlock);
-    ComPtr<ISimNode> output = block ? session.connection.tree.FindNode(block.Get(), "Output") : nullptr;
+    ComPtr<ISimNode> block = tree.FindObjectNode(stage.blockId, kBlock);
+    ComPtr<ISimNode> output = block ? tree.FindNode(block.Get(), "Output") : nullptr;
     if (!output) return S_OK;
     info.moleFlows = b.moleFlows;
-    const std::string type = ToUpper(session.connection.tree.SimNodeRecordType(block.Get(), -1));
-    if (stage.icStreamNo < 1) ReadStageState(session, b, output.Get(), type, stage, info);
-    else ReadConnectStreamState(session, output.Get(), type, stage.icStreamNo, info);
+    const std::string type = ToUpper(tree.SimNodeRecordType(block.Get(), -1));
+    if (stage.icStreamNo < 1) ReadStageState(tree, b, output.Get(), type, stage, info);
+    else ReadConnectStreamState(tree, output.Get(), type, stage.icStreamNo, info);
     return S_OK;
 }
 

@@ -2,7 +2,7 @@
 
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv::gather {
 namespace {
@@ -41,24 +41,21 @@ std::vector<double> FromStdVolumeFractions(const std::vector<double>& fractions,
 
 }  // namespace
 
-BasisFound FindCompositionBasis(const CQueryVireo& session, ISimNode* results)
+BasisFound FindCompositionBasis(const SimTree& tree, ISimNode* results)
 {
     for (const BasisName& b : kBases)
-        if (ComPtr<ISimNode> node = session.connection.tree.FindNode(results, b.path))
-            return {b.basis, std::move(node)};
+        if (ComPtr<ISimNode> node = tree.FindNode(results, b.path)) return {b.basis, std::move(node)};
     return {};
 }
 
-std::vector<double> ComponentValues(const CQueryVireo& session, ISimNode* basisNode,
+std::vector<double> ComponentValues(const SimTree& tree, ISimNode* basisNode,
                                     const std::vector<std::string>& componentIds)
 {
     std::vector<double> values;
     values.reserve(componentIds.size());
-    ComPtr<ISimNodeList> children = session.connection.tree.Children(basisNode);
+    ComPtr<ISimNodeList> children = tree.Children(basisNode);
     for (const std::string& id : componentIds) {
-        const double v =
-            children ? session.connection.tree.NodeNumber(session.connection.tree.NodeItem(children.Get(), id).Get())
-                     : kMissing;
+        const double v = children ? tree.NodeNumber(tree.NodeItem(children.Get(), id).Get()) : kMissing;
         values.push_back(IsMissing(v) ? 0.0 : v);
     }
     return values;
@@ -99,8 +96,7 @@ std::vector<double> ToMoleFlows(Basis basis, const std::vector<double>& values, 
 QvInt FetchMolecularWeights(CPropertyComputation& bridge)
 {
     const QvInt status = bridge.FetchComponentConstants(kMolecularWeight, bridge.componentValues);
-    if (status == kNotAvailable)
-        WriteErrorLog(bridge.session, kLogWarning, "Thermyx routines not available for calculations");
+    if (status == kNotAvailable) WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
     return status;
 }
 

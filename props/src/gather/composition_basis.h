@@ -10,7 +10,7 @@
 #include "qv/platform/com_ptr.h"
 
 namespace qv {
-class CQueryVireo;
+class SimTree;
 class CPropertyComputation;
 }  // namespace qv
 
@@ -25,9 +25,9 @@ struct BasisFound {
 
 // The first of MOLEFLOW, MOLEFRAC, MASSFLOW, MASSFRAC, VLSTD, VLSTDFR (each
 // "\MIXED") found under the stream's STR_MAIN results.
-BasisFound FindCompositionBasis(const CQueryVireo& session, ISimNode* results);
+BasisFound FindCompositionBasis(const SimTree& tree, ISimNode* results);
 // The value of each component's child (0 when absent or missing), in order.
-std::vector<double> ComponentValues(const CQueryVireo& session, ISimNode* basisNode,
+std::vector<double> ComponentValues(const SimTree& tree, ISimNode* basisNode,
                                     const std::vector<std::string>& componentIds);
 bool NeedsStandardVolumes(Basis basis);
 // Component mole flows from the basis values. Weights and volumes of 0 give 0.

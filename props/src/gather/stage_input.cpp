@@ -9,13 +9,13 @@
 #include "qv/props/property_computation.h"
 #include "qv/tree/column_variables.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
 namespace {
 
 struct StageContext {
-    const CQueryVireo& s;
+    const SimTree& tree;
     const StageStreamRef& ref;
     std::string type;  // upper case
     ComPtr<ISimNode> input, output;
@@ -26,7 +26,7 @@ struct StageContext {
     ComPtr<ISimNode> FindVariable(const char* logical, ISimNode* parent, const std::string& suffix = {}) const
     {
         const std::string name = ColumnVariableName(logical, type);
-        return name.empty() || name == "NONE" ? nullptr : s.connection.tree.FindNode(parent, name + suffix);
+        return name.empty() || name == "NONE" ? nullptr : tree.FindNode(parent, name + suffix);
     }
     bool Vapour() const { return !ToUpper(ref.vapOrLiq).starts_with('L'); }
     char FirstLetter() const
@@ -39,10 +39,10 @@ struct StageContext {
 void ReadFlashLimits(const StageContext& c, CPropertyComputation& b)
 {
     if (ComPtr<ISimNode> maxit = c.FindVariable("MAXIT", c.input.Get())) {
-        if (std::int32_t n = c.s.connection.tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+        if (std::int32_t n = c.tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
     }
     if (ComPtr<ISimNode> tol = c.FindVariable("TOL", c.input.Get())) {
-        const double t = c.s.connection.tree.NodeNumber(tol.Get());
+        const double t = c.tree.NodeNumber(tol.Get());
         if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
     }
 }
@@ -57,17 +57,17 @@ QvInt WaterCode(const std::string& freeWater, QvInt otherwise)
 // for fluids headed into its three-phase section.
 QvInt TrayColumnPhaseCode(const StageContext& c)
 {
-    ComPtr<ISimNode> phases = c.s.connection.tree.FindNode(c.input.Get(), "NO_PHASE");
-    ComPtr<ISimNode> water = c.s.connection.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
+    ComPtr<ISimNode> phases = c.tree.FindNode(c.input.Get(), "NO_PHASE");
+    ComPtr<ISimNode> water = c.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
     if (!phases || !water) return 2;
-    const std::int32_t count = c.s.connection.tree.NodeInteger(phases.Get());
-    const std::string freeWater = c.s.connection.tree.SimNodeRecordValue(water.Get());
+    const std::int32_t count = c.tree.NodeInteger(phases.Get());
+    const std::string freeWater = c.tree.SimNodeRecordValue(water.Get());
     if (count != 3) return (c.ref.fromStage == 2 && c.FirstLetter() == 'V') ? WaterCode(freeWater, 2) : 2;
-    ComPtr<ISimNode> section = c.s.connection.tree.FindNode(c.input.Get(), "TRAY2");
-    ComPtr<ISimNode> first = section ? c.s.connection.tree.NodeItem(section.Get(), 0) : nullptr;
+    ComPtr<ISimNode> section = c.tree.FindNode(c.input.Get(), "TRAY2");
+    ComPtr<ISimNode> first = section ? c.tree.NodeItem(section.Get(), 0) : nullptr;
     if (!first) return 2;
-    const int firstStage = std::atoi(c.s.connection.tree.SimNodeRecordName(first.Get(), -1).c_str());
-    const int lastStage = c.s.connection.tree.NodeInteger(first.Get());
+    const int firstStage = std::atoi(c.tree.SimNodeRecordName(first.Get(), -1).c_str());
+    const int lastStage = c.tree.NodeInteger(first.Get());
     const int destination = c.FirstLetter() == 'V'   ? c.ref.fromStage - 1
                             : c.FirstLetter() == 'L' ? c.ref.fromStage + 1
                                                      : c.ref.fromStage;
@@ -80,8 +80,8 @@ void ReadPhaseCode(const StageContext& c, CPropertyComputation& b)
     if (c.type == "TRAYCOL") {
         b.phaseCode = TrayColumnPhaseCode(c);
     } else if (c.type == "NETCOL" || c.type == "CRUDECOL") {
-        ComPtr<ISimNode> water = c.s.connection.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
-        b.phaseCode = water ? WaterCode(c.s.connection.tree.SimNodeRecordValue(water.Get()), 2) : 2;
+        ComPtr<ISimNode> water = c.tree.FindNode(c.input.Get(), "BLKOPFREWAT");
+        b.phaseCode = water ? WaterCode(c.tree.SimNodeRecordValue(water.Get()), 2) : 2;
     } else {
         b.ApplyValidPhases(c.ref.blockId, kBlock);
     }
@@ -97,21 +97,21 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
 {
     ComPtr<ISimNode> profile = FindProfile(c, c.Vapour() ? "ST_VAP_MOLE" : "ST_LIQ_MOLE");
     if (!profile) {
-        WriteErrorLog(&c.s, kLogWarning, "Could not find the flow of stage %d in block %s", c.ref.fromStage,
+        WriteErrorLog(nullptr, kLogWarning, "Could not find the flow of stage %d in block %s", c.ref.fromStage,
                       c.ref.blockId.c_str());
         return false;
     }
-    if (ComPtr<ISimNode> stage = c.s.connection.tree.NodeItem(profile.Get(), c.ref.fromStage - 1))
-        b.totalMoleFlow = c.s.connection.tree.NodeNumber(stage.Get());
+    if (ComPtr<ISimNode> stage = c.tree.NodeItem(profile.Get(), c.ref.fromStage - 1))
+        b.totalMoleFlow = c.tree.NodeNumber(stage.Get());
     if (c.type == "NETCOL" && c.ref.icStreamNo >= 1) {
-        ComPtr<ISimNode> flows = c.s.connection.tree.FindNode(c.output.Get(), "LIQ_FLOW");
-        if (ComPtr<ISimNode> ic = flows ? c.s.connection.tree.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
-            b.totalMoleFlow = c.s.connection.tree.NodeNumber(ic.Get());
+        ComPtr<ISimNode> flows = c.tree.FindNode(c.output.Get(), "LIQ_FLOW");
+        if (ComPtr<ISimNode> ic = flows ? c.tree.NodeItem(flows.Get(), c.ref.icStreamNo - 1) : nullptr)
+            b.totalMoleFlow = c.tree.NodeNumber(ic.Get());
     }
     if (!c.ref.paId.empty()) {
         ComPtr<ISimNode> flows = c.FindVariable("PAMOLEFLOW", c.output.Get());
-        if (ComPtr<ISimNode> pa = flows ? c.s.connection.tree.NodeItem(flows.Get(), c.ref.paId) : nullptr)
-            b.totalMoleFlow = c.s.connection.tree.NodeNumber(pa.Get());
+        if (ComPtr<ISimNode> pa = flows ? c.tree.NodeItem(flows.Get(), c.ref.paId) : nullptr)
+            b.totalMoleFlow = c.tree.NodeNumber(pa.Get());
     }
     return true;
 }
@@ -121,13 +121,13 @@ bool ReadTotalMoleFlow(const StageContext& c, CPropertyComputation& b)
 bool ReadComposition(const StageContext& c, CPropertyComputation& b)
 {
     ComPtr<ISimNode> profile = FindProfile(c, c.Vapour() ? "STAGE_VAP_COMP" : "STAGE_LIQ_COMP");
-    ComPtr<ISimNode> stage = profile ? c.s.connection.tree.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
+    ComPtr<ISimNode> stage = profile ? c.tree.NodeItem(profile.Get(), c.ref.fromStage - 1) : nullptr;
     if (!stage) {
-        WriteErrorLog(&c.s, kLogWarning, "Could not find the composition of stage %d in block %s", c.ref.fromStage,
+        WriteErrorLog(nullptr, kLogWarning, "Could not find the composition of stage %d in block %s", c.ref.fromStage,
                       c.ref.blockId.c_str());
         return false;
     }
-    const std::vector<double> fractions = gather::ComponentValues(c.s, stage.Get(), *b.componentIds);
+    const std::vector<double> fractions = gather::ComponentValues(c.tree, stage.Get(), *b.componentIds);
     const double total = IsMissing(b.totalMoleFlow) ? 0.0 : b.totalMoleFlow;
     b.moleFlows.resize(fractions.size());
     for (std::size_t i = 0; i < fractions.size(); ++i) b.moleFlows[i] = fractions[i] * total;
@@ -136,14 +136,13 @@ bool ReadComposition(const StageContext& c, CPropertyComputation& b)
 
 }  // namespace
 
-bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
+bool GatherStageInput(const SimTree& tree, CPropertyComputation& b, const StageStreamRef& ref)
 {
     sys::PumpMessages();
-    const CQueryVireo& s = *b.session;
-    ComPtr<ISimNode> block = s.connection.tree.FindObjectNode(ref.blockId, kBlock);
+    ComPtr<ISimNode> block = tree.FindObjectNode(ref.blockId, kBlock);
     if (!block) return false;
-    StageContext c{s, ref, ToUpper(s.connection.tree.SimNodeRecordType(block.Get(), -1)),
-                   s.connection.tree.FindNode(block.Get(), "Input"), s.connection.tree.FindNode(block.Get(), "Output")};
+    StageContext c{tree, ref, ToUpper(tree.SimNodeRecordType(block.Get(), -1)), tree.FindNode(block.Get(), "Input"),
+                   tree.FindNode(block.Get(), "Output")};
     if (!c.input || !c.output) return false;
     ReadFlashLimits(c, b);
     ReadPhaseCode(c, b);
@@ -151,7 +150,7 @@ bool GatherStageInput(CPropertyComputation& b, const StageStreamRef& ref)
     if (!ReadTotalMoleFlow(c, b) || !ReadComposition(c, b)) return false;
     if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
         if (status != kNotAvailable)
-            WriteErrorLog(&s, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           "Error while calculating molecular weight.Cannot perform flash calculations in %s",
                           ref.blockId.c_str());
         return false;

@@ -9,30 +9,30 @@
 #include "qv/props/fluid_input.h"
 #include "qv/props/property_computation.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
 namespace {
 
 constexpr QvInt kStandardLiquidVolume = 457;
 
-void ReadFlashLimits(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
+void ReadFlashLimits(const SimTree& tree, ISimNode* input, CPropertyComputation& b)
 {
-    if (ComPtr<ISimNode> maxit = s.connection.tree.FindNode(input, "MAXIT\\MIXED")) {
-        if (std::int32_t n = s.connection.tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
+    if (ComPtr<ISimNode> maxit = tree.FindNode(input, "MAXIT\\MIXED")) {
+        if (std::int32_t n = tree.NodeInteger(maxit.Get()); n != 0) b.maxIterations = n;
     }
-    if (ComPtr<ISimNode> tol = s.connection.tree.FindNode(input, "TOL\\MIXED")) {
-        const double t = s.connection.tree.NodeNumber(tol.Get());
+    if (ComPtr<ISimNode> tol = tree.FindNode(input, "TOL\\MIXED")) {
+        const double t = tree.NodeNumber(tol.Get());
         if (t != 0.0 && !IsMissing(t)) b.tolerance = t;
     }
     b.NormalizeFlashLimits();
 }
 
-void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputation& b)
+void ReadPhaseSettings(const SimTree& tree, ISimNode* input, CPropertyComputation& b)
 {
     auto text = [&](const char* path) {
-        ComPtr<ISimNode> node = s.connection.tree.FindNode(input, path);
-        return ToUpper(s.connection.tree.SimNodeRecordValue(node.Get()));
+        ComPtr<ISimNode> node = tree.FindNode(input, path);
+        return ToUpper(tree.SimNodeRecordValue(node.Get()));
     };
     const std::string count = text("NPHASE\\MIXED");
     if (count == "1" || count == "2" || count == "3") b.phaseCode = count[0] - '0';
@@ -46,61 +46,61 @@ void ReadPhaseSettings(const CQueryVireo& s, ISimNode* input, CPropertyComputati
 }
 
 // A reported total replaces `total`; an absent one is no fault and is not logged.
-void ReadTotalIfPresent(const CQueryVireo& s, ISimNode* results, const char* path, double& total)
+void ReadTotalIfPresent(const SimTree& tree, ISimNode* results, const char* path, double& total)
 {
-    ComPtr<ISimNode> node = s.connection.tree.FindNode(results, path);
-    const double value = node ? s.connection.tree.NodeNumber(node.Get()) : kMissing;
+    ComPtr<ISimNode> node = tree.FindNode(results, path);
+    const double value = node ? tree.NodeNumber(node.Get()) : kMissing;
     if (!IsMissing(value)) total = value;
 }
 
 }  // namespace
 
-bool GatherStreamInput(CPropertyComputation& b, const std::string& streamId)
+bool GatherStreamInput(const SimTree& tree, CPropertyComputation& b, const std::string& streamId)
 {
     sys::PumpMessages();
-    const CQueryVireo& s = *b.session;
-    ComPtr<ISimNode> stream = s.connection.tree.FindObjectNode(streamId, kStream);
-    if (!EqualsNoCase(s.connection.tree.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
-        WriteErrorLog(&s, kLogWarning, "%s is not a material stream.  Cannot perform flash calculations",
+    ComPtr<ISimNode> stream = tree.FindObjectNode(streamId, kStream);
+    if (!EqualsNoCase(tree.SimNodeRecordType(stream.Get(), -1), "MATERIAL")) {
+        WriteErrorLog(nullptr, kLogWarning, "%s is not a material stream.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;
     }
-    ComPtr<ISimNode> input = s.connection.tree.FindNode(stream.Get(), "Input");
+    ComPtr<ISimNode> input = tree.FindNode(stream.Get(), "Input");
     if (!input) {
-        WriteErrorLog(&s, kLogWarning,
+        WriteErrorLog(nullptr, kLogWarning,
                       "Could not find Input node under Data\\Streams\\%s.  Cannot perform flash calculations",
                       streamId.c_str());
         return false;
     }
-    ComPtr<ISimNode> results = s.connection.tree.FindNode(stream.Get(), "Output\\STR_MAIN");
+    ComPtr<ISimNode> results = tree.FindNode(stream.Get(), "Output\\STR_MAIN");
     if (!results) return false;
-    ReadFlashLimits(s, input.Get(), b);
-    ReadPhaseSettings(s, input.Get(), b);
+    ReadFlashLimits(tree, input.Get(), b);
+    ReadPhaseSettings(tree, input.Get(), b);
 
-    const gather::BasisFound basis = gather::FindCompositionBasis(s, results.Get());
+    const gather::BasisFound basis = gather::FindCompositionBasis(tree, results.Get());
     if (!basis.node) {
-        WriteErrorLog(&s, kLogWarning, "Stream %s does not have composition reported in moles/mass", streamId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Stream %s does not have composition reported in moles/mass",
+                      streamId.c_str());
         return false;
     }
-    std::vector<double> values = gather::ComponentValues(s, basis.node.Get(), *b.componentIds);
+    std::vector<double> values = gather::ComponentValues(tree, basis.node.Get(), *b.componentIds);
     if (const QvInt status = gather::FetchMolecularWeights(b); status < 0) {
         if (status != kNotAvailable)
-            WriteErrorLog(&s, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           "Error while calculating molecular weight.Cannot perform flash calculations");
         return false;
     }
-    ReadTotalIfPresent(s, results.Get(), "MOLEFLMX\\MIXED", b.totalMoleFlow);
-    ReadTotalIfPresent(s, results.Get(), "MASSFLMX\\MIXED", b.totalMassFlow);
+    ReadTotalIfPresent(tree, results.Get(), "MOLEFLMX\\MIXED", b.totalMoleFlow);
+    ReadTotalIfPresent(tree, results.Get(), "MASSFLMX\\MIXED", b.totalMassFlow);
 
     std::vector<double> volumes;
     if (gather::NeedsStandardVolumes(basis.basis)) {
         const QvInt status = b.FetchComponentConstants(kStandardLiquidVolume, volumes);
         if (status == kNotAvailable) {
-            WriteErrorLog(&s, kLogWarning, "Thermyx routines not available for calculations");
+            WriteErrorLog(nullptr, kLogWarning, "Thermyx routines not available for calculations");
             return false;
         }
         if (status < 0) {
-            WriteErrorLog(&s, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           "Error while calculating standard volumes. Cannot perform flash calculations");
             return false;
         }

@@ -5,7 +5,7 @@
 #include "qv/platform/ascii.h"
 #include "qv/props/property_options.h"
 #include "qv/tree/error_log.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
 namespace {
@@ -45,36 +45,36 @@ void StoreItem(PropertyOptionRecord& record, OptionItem item, const std::string&
 }
 
 // A multi-stream exchanger keeps one child per stream under each group node.
-bool MultiStreamOptions(const CQueryVireo& session, const std::string& path, const std::string& blockId,
+bool MultiStreamOptions(const SimTree& tree, const std::string& path, const std::string& blockId,
                         const std::string& streamId, PropertyOptionRecord& record)
 {
     if (streamId.empty()) return false;
     for (const OptionRow& row : options::kOptionRows) {
-        ComPtr<ISimNode> group = session.connection.tree.FindNode(path + "\\Input\\" + std::string(row.multi));
+        ComPtr<ISimNode> group = tree.FindNode(path + "\\Input\\" + std::string(row.multi));
         if (!group) continue;
-        ComPtr<ISimNode> child = session.connection.tree.NodeItem(group.Get(), streamId);
+        ComPtr<ISimNode> child = tree.NodeItem(group.Get(), streamId);
         if (!child) {
-            WriteErrorLog(&session, kLogWarning, row.warning, blockId.c_str());
+            WriteErrorLog(nullptr, kLogWarning, row.warning, blockId.c_str());
             return false;
         }
-        StoreItem(record, row.item, session.connection.tree.SimNodeRecordValue(child.Get()));
+        StoreItem(record, row.item, tree.SimNodeRecordValue(child.Get()));
     }
     return true;
 }
 
 }  // namespace
 
-bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId, const std::string& modifier,
+bool BlockPropertyOptions(const SimTree& tree, const std::string& blockId, const std::string& modifier,
                           PropertyOptionRecord& record)
 {
     record = PropertyOptionRecord{};
-    const std::string type = ToUpper(session.connection.tree.BlockTypeOf(blockId));
+    const std::string type = ToUpper(tree.BlockTypeOf(blockId));
     const std::string path = SimTree::ObjectPath(blockId, kBlock);
-    if (type == "XCHGN") return MultiStreamOptions(session, path, blockId, modifier, record);
+    if (type == "XCHGN") return MultiStreamOptions(tree, path, blockId, modifier, record);
 
-    ComPtr<ISimNode> input = path.empty() ? nullptr : session.connection.tree.FindNode(path + "\\Input");
+    ComPtr<ISimNode> input = path.empty() ? nullptr : tree.FindNode(path + "\\Input");
     if (!input) {
-        WriteErrorLog(&session, kLogWarning, "Block %s not found.  Using global property options", blockId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Block %s not found.  Using global property options", blockId.c_str());
         return false;
     }
     enum class Column { Ordinary, Hot, Cold } column = Column::Ordinary;
@@ -83,17 +83,17 @@ bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId
         else if (EqualsNoCase(modifier, "COLD")) column = Column::Cold;
         else return false;
     }
-    ComPtr<ISimNodeList> items = session.connection.tree.Children(input.Get());
+    ComPtr<ISimNodeList> items = tree.Children(input.Get());
     for (const OptionRow& row : options::kOptionRows) {
         const std::string_view name = column == Column::Hot    ? row.hot
                                       : column == Column::Cold ? row.cold
                                                                : row.ordinary;
-        ComPtr<ISimNode> child = items ? session.connection.tree.NodeItem(items.Get(), std::string(name)) : nullptr;
+        ComPtr<ISimNode> child = items ? tree.NodeItem(items.Get(), std::string(name)) : nullptr;
         if (!child) {
-            WriteErrorLog(&session, kLogWarning, row.warning, blockId.c_str());
+            WriteErrorLog(nullptr, kLogWarning, row.warning, blockId.c_str());
             return false;
         }
-        StoreItem(record, row.item, session.connection.tree.SimNodeRecordValue(child.Get()));
+        StoreItem(record, row.item, tree.SimNodeRecordValue(child.Get()));
     }
     return true;
 }

@@ -50,10 +50,10 @@ std::string AbsoluteFolder(const std::string& folder)
 
 // A session attached by context has no case file: the file goes into the
 // simulator's working folder under a fresh unique name.
-Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
+Placement UniquePlacementInWorkingFolder(const SimConnection& connection)
 {
     Placement p;
-    if (session.connection.simhost) SessionWorkingFolder(session.connection.simhost.Get(), p.folder);
+    if (connection.simhost) SessionWorkingFolder(connection.simhost.Get(), p.folder);
     p.reservation = sys::CreateUniqueTempFile(p.folder, "_QV");
     if (p.reservation.empty()) {
         std::fputs("Failed to create a temporary file\n", stderr);
@@ -65,7 +65,7 @@ Placement UniquePlacementInWorkingFolder(const CQueryVireo& session)
     return p;
 }
 
-Placement PlacementFor(const CQueryVireo& session, const std::string& path)
+Placement PlacementFor(const SimConnection& connection, const CasePaths& paths, const std::string& path)
 {
     const std::size_t sep = sys::LastSeparator(path);
     Placement p;
@@ -73,13 +73,13 @@ Placement PlacementFor(const CQueryVireo& session, const std::string& path)
     if (sep != std::string::npos) {
         p.folder = AbsoluteFolder(path.substr(0, sep));
     } else if (p.name.empty()) {
-        return UniquePlacementInWorkingFolder(session);
+        return UniquePlacementInWorkingFolder(connection);
     } else {
         const std::string temp = sys::TempPath();
         if (!temp.empty()) p.folder = temp.substr(0, temp.size() - 1);
     }
     p.base = Join(p.folder, p.name);
-    p.caseFolder = !session.paths.caseFolder.empty() && sys::SameFile(p.folder, session.paths.caseFolder);
+    p.caseFolder = !paths.caseFolder.empty() && sys::SameFile(p.folder, paths.caseFolder);
     return p;
 }
 
@@ -110,16 +110,16 @@ void ChooseFreeBase(Placement& p, const std::string& casePath)
 }
 
 // The side files were absent before (see BaseFree): the export made them.
-bool Export(const CQueryVireo& session, const std::string& base)
+bool Export(const SimConnection& connection, const std::string& base)
 {
     const Bstr exportPath(problem_file::ExportPath(base));
     HRESULT hr = E_FAIL;
-    if (session.connection.simhost) {
-        hr = session.connection.simhost->ExportCaseFile(kExportProblemDefinition, exportPath.Get());
+    if (connection.simhost) {
+        hr = connection.simhost->ExportCaseFile(kExportProblemDefinition, exportPath.Get());
         sys::RemoveFile(problem_file::FortranSideFile(base));
         sys::RemoveFile(problem_file::HistorySideFile(base));
-    } else if (session.connection.simEngine) {
-        hr = session.connection.simEngine->ExportProblemFile(exportPath.Get(), 0);
+    } else if (connection.simEngine) {
+        hr = connection.simEngine->ExportProblemFile(exportPath.Get(), 0);
     }
     return hr == S_OK;
 }
@@ -131,20 +131,21 @@ void ShowFailure(const std::string& text)
 
 }  // namespace
 
-bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path)
+bool GenerateProblemDefinitionFile(const SimConnection& connection, const ClientMode& mode, CasePaths& paths,
+                                   const std::string& path)
 {
-    Placement p = PlacementFor(session, path);
+    Placement p = PlacementFor(connection, paths, path);
     if (!p.base.empty()) ChooseFreeBase(p, path);
-    session.paths.vxpdfFolder = p.folder;
-    session.paths.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
+    paths.vxpdfFolder = p.folder;
+    paths.vxpdfPath = p.base.empty() ? std::string() : problem_file::TargetPath(p.base);
     // Without a folder and a name there is nowhere to put the file: an export to
     // a bare ".vxpdf" in whatever the current directory is would be lost.
-    const bool exported = !p.base.empty() && Export(session, p.base);
+    const bool exported = !p.base.empty() && Export(connection, p.base);
     if (!p.reservation.empty()) sys::RemoveFile(p.reservation);
     if (!exported) {
         ShowFailure(std::string(kFailureText) +
-                    (session.mode.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
-                                                 : std::string(kNoCurvesText)));
+                    (mode.isFromTubewise ? "\nCheck the write permission for " + p.folder + sys::kPathSeparator
+                                         : std::string(kNoCurvesText)));
         return false;
     }
     if (sys::FileSize(problem_file::ExportPath(p.base)) > 0) return true;
@@ -152,11 +153,12 @@ bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path
     return false;
 }
 
-HRESULT EnsureProblemDefinitionFile(CQueryVireo& session)
+HRESULT EnsureProblemDefinitionFile(const SimConnection& connection, const ClientMode& mode, CasePaths& paths,
+                                    PropertyLibrary& library)
 {
-    if (session.library.vxpdfReady) return S_OK;
-    const bool generated = GenerateProblemDefinitionFile(session, session.paths.caseFilePath);
-    session.library.vxpdfReady = generated;
+    if (library.vxpdfReady) return S_OK;
+    const bool generated = GenerateProblemDefinitionFile(connection, mode, paths, paths.caseFilePath);
+    library.vxpdfReady = generated;
     return generated ? S_OK : HRESULT{-102};
 }
 
@@ -174,7 +176,9 @@ void EnsureComponentList(CQueryVireo& session)
 
 HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional)
 {
-    if (HRESULT hr = EnsureProblemDefinitionFile(session); hr != S_OK) return hr;
+    if (HRESULT hr = EnsureProblemDefinitionFile(session.connection, session.mode, session.paths, session.library);
+        hr != S_OK)
+        return hr;
     if (!session.connection.simhost && !simhostOptional) return ConnectionUnavailable();
     EnsureComponentList(session);
     return S_OK;

@@ -22,7 +22,8 @@ HRESULT QueryVireoObject::InitQueryVireoSimhostContext(IDispatch* lpSimhostConte
 
 HRESULT QueryVireoObject::IsFlowSheetChanged(LONG* bChange)
 {
-    return Shell("IsFlowSheetChanged", [&] { return server::IsFlowSheetChanged(session_, bChange); });
+    return Shell("IsFlowSheetChanged",
+                 [&] { return server::IsFlowSheetChanged(session_.connection.tree, session_.paths, bChange); });
 }
 
 HRESULT QueryVireoObject::CallVXClose()

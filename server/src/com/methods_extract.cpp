@@ -24,7 +24,7 @@ HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BST
 HRESULT QueryVireoObject::HighLightObject(LPSTR bObjectList, LPSTR bParseStr, LPSTR bBlockOrStream)
 {
     return Shell("HighLightObject",
-                 [&] { return server::HighLightObject(session_, bObjectList, bParseStr, bBlockOrStream); });
+                 [&] { return server::HighLightObject(session_.connection, bObjectList, bParseStr, bBlockOrStream); });
 }
 
 HRESULT QueryVireoObject::ClearHighLight()

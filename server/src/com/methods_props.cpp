@@ -346,7 +346,7 @@ HRESULT QueryVireoObject::GetMoleVfrac(BSTR bStreamId, double* Value)
 {
     return Shell("GetMoleVfrac", {{"bStreamId", bStreamId}}, [&] {
         if (!Value) return E_POINTER;
-        return qv::GetMoleVfrac(session_, sys::FromBstr(bStreamId), *Value);
+        return qv::GetMoleVfrac(session_.connection.tree, sys::FromBstr(bStreamId), *Value);
     });
 }
 
@@ -382,8 +382,8 @@ HRESULT QueryVireoObject::GetPropertyOptions(BSTR bName, BSTR bModifier, BSTR* b
     return Shell("GetPropertyOptions", {{"bName", bName}, {"bModifier", bModifier}}, [&] {
         return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
                              [&](PropertyOptionRecord& record) {
-                                 return qv::GetPropertyOptions(session_, sys::FromBstr(bName), sys::FromBstr(bModifier),
-                                                               record);
+                                 return qv::GetPropertyOptions(session_.connection.tree, sys::FromBstr(bName),
+                                                               sys::FromBstr(bModifier), record);
                              });
     });
 }
@@ -395,7 +395,8 @@ HRESULT QueryVireoObject::GetStreamPropertyOptions(BSTR bName, BSTR* bOpsetName,
     return Shell("GetStreamPropertyOptions", {{"bName", bName}}, [&] {
         return ReportOptions({bOpsetName, bHernyID, bChemistryID, bFreeWaterID, iTrueComp, iSoluOption, bValidPhases},
                              [&](PropertyOptionRecord& record) {
-                                 return qv::GetStreamPropertyOptions(session_, sys::FromBstr(bName), record);
+                                 return qv::GetStreamPropertyOptions(session_.connection.tree, sys::FromBstr(bName),
+                                                                     record);
                              });
     });
 }

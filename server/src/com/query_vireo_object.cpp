@@ -44,7 +44,7 @@ QueryVireoObject::QueryVireoObject(IUnknown* outer) : controlling_(outer ? outer
 
 QueryVireoObject::~QueryVireoObject()
 {
-    EndSession(session_);
+    EndSession(session_.connection, session_.extraction, session_.library);
     OleUninitialize();
     session_.extractSink.Detach();
     ObjectDestroyed();

@@ -42,15 +42,15 @@ HRESULT PutVisible(SimConnection& connection, LONG bVisFlag)
     return S_OK;
 }
 
-HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange)
+HRESULT IsFlowSheetChanged(const SimTree& tree, const CasePaths& paths, LONG* bChange)
 {
     if (!bChange) return E_POINTER;
     std::string stamp;
-    if (!session.connection.tree.ReadRunTimeStamp(stamp)) {
-        WriteErrorLog(&session, kLogWarning, "%s", kLogNoNewTimeStamp);
+    if (!tree.ReadRunTimeStamp(stamp)) {
+        WriteErrorLog(nullptr, kLogWarning, "%s", kLogNoNewTimeStamp);
         return E_FAIL;
     }
-    *bChange = stamp != session.paths.runTimeStamp ? 1 : 0;
+    *bChange = stamp != paths.runTimeStamp ? 1 : 0;
     return S_OK;
 }
 

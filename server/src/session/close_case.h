@@ -9,6 +9,7 @@ namespace qv::server {
 HRESULT EndVXCase(SimConnection& connection, LONG isStartedByVarnex);
 HRESULT CallVXClose(CQueryVireo& session);
 HRESULT PutVisible(SimConnection& connection, LONG bVisFlag);
-HRESULT IsFlowSheetChanged(const CQueryVireo& session, LONG* bChange);
+// 1 into bChange when the case's run time stamp differs from the one read at open.
+HRESULT IsFlowSheetChanged(const SimTree& tree, const CasePaths& paths, LONG* bChange);
 
 }  // namespace qv::server

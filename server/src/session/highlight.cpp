@@ -19,15 +19,16 @@ const char* KindFolder(const std::string& kind)
 
 }  // namespace
 
-HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind)
+HRESULT HighLightObject(const SimConnection& connection, const char* objectList, const char* separator,
+                        const char* kind)
 {
-    if (!ConnectionGuard(session.connection)) return E_FAIL;
-    ComPtr<ISimNode> folder = session.connection.tree.FindNode(KindFolder(TextOf(kind)));
+    if (!ConnectionGuard(connection)) return E_FAIL;
+    ComPtr<ISimNode> folder = connection.tree.FindNode(KindFolder(TextOf(kind)));
     if (!folder) return E_FAIL;
     const std::vector<std::string> ids = SplitList(TextOf(objectList), TextOf(separator));
     if (ids.empty()) return E_FAIL;
     for (const std::string& id : ids)
-        if (ComPtr<ISimNode> node = session.connection.tree.FindNode(folder.Get(), id)) node->HighlightNode();
+        if (ComPtr<ISimNode> node = connection.tree.FindNode(folder.Get(), id)) node->HighlightNode();
     return S_OK;
 }
 

@@ -10,7 +10,8 @@ namespace qv::server {
 // below Data\Blocks (kind text beginning with "Block", any case) or
 // Data\Streams; unknown ids are skipped. E_FAIL without a connection, without
 // that node, or when the list holds no id.
-HRESULT HighLightObject(CQueryVireo& session, const char* objectList, const char* separator, const char* kind);
+HRESULT HighLightObject(const SimConnection& connection, const char* objectList, const char* separator,
+                        const char* kind);
 HRESULT ClearHighLight(const SimConnection& connection);
 
 }  // namespace qv::server

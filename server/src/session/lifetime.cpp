@@ -38,14 +38,14 @@ void EmptyMaps(ExtractionState& extraction)
 
 }  // namespace
 
-void EndSession(CQueryVireo& session)
+void EndSession(SimConnection& connection, ExtractionState& extraction, PropertyLibrary& library)
 {
-    ReleaseSimulator(session.connection);
-    session.extraction.componentIds.clear();
-    session.extraction.componentCount = 0;
-    UnloadPropertyLibrary(session.library);
+    ReleaseSimulator(connection);
+    extraction.componentIds.clear();
+    extraction.componentCount = 0;
+    UnloadPropertyLibrary(library);
     ResetProcessState();
-    EmptyMaps(session.extraction);
+    EmptyMaps(extraction);
 }
 
 }  // namespace qv::server

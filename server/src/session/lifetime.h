@@ -11,6 +11,6 @@ namespace qv::server {
 // list, closes and unloads the property library, resets the process-wide state
 // shared by all sessions and empties every map. The data-extraction object stays
 // attached; the caller detaches it last.
-void EndSession(CQueryVireo& session);
+void EndSession(SimConnection& connection, ExtractionState& extraction, PropertyLibrary& library);
 
 }  // namespace qv::server

@@ -69,56 +69,66 @@ void UseWorkingCopy(CasePaths& paths, IUnknown* simulator, const std::string& pa
 
 // Root node, run time stamp, server type, engine folder and property library:
 // kOpened, -105 or -106.
-HRESULT ConnectToCase(CQueryVireo& session)
+HRESULT ConnectToCase(SimConnection& connection, CasePaths& paths, PropertyLibrary& library)
 {
-    session.connection.simhost->GetRootNode(session.connection.rootNode.Receive());
-    if (!session.connection.tree.ReadRunTimeStamp(session.paths.runTimeStamp))
-        WriteErrorLog(&session, kLogWarning, "%s", kLogNoTimeStamp);
-    ComPtr<ISimNode> settings = session.connection.tree.FindNode("Settings");
-    const std::string serverType =
-        settings ? session.connection.tree.SimNodeRecordValue(settings.Get(), "servertype") : "";
+    connection.simhost->GetRootNode(connection.rootNode.Receive());
+    if (!connection.tree.ReadRunTimeStamp(paths.runTimeStamp))
+        WriteErrorLog(nullptr, kLogWarning, "%s", kLogNoTimeStamp);
+    ComPtr<ISimNode> settings = connection.tree.FindNode("Settings");
+    const std::string serverType = settings ? connection.tree.SimNodeRecordValue(settings.Get(), "servertype") : "";
     if (serverType != kLocalServerType) return qvarnex::kNotLocalServer;
-    session.connection.simVersionCode = 0;
-    session.library.engineDir = EngineFolder();
-    if (session.library.engineDir.empty()) {
-        WriteErrorLog(&session, kLogWarning, "%s", kLogNotInstalled);
+    connection.simVersionCode = 0;
+    library.engineDir = EngineFolder();
+    if (library.engineDir.empty()) {
+        WriteErrorLog(nullptr, kLogWarning, "%s", kLogNotInstalled);
         return qvarnex::kEngineFolderUnknown;
     }
-    if (!LoadPropertyLibrary(session.library)) {
-        WriteErrorLog(&session, kLogWarning, "%s", kLogNoLibrary);
+    if (!LoadPropertyLibrary(library)) {
+        WriteErrorLog(nullptr, kLogWarning, "%s", kLogNoLibrary);
         return qvarnex::kEngineFolderUnknown;
     }
     return kOpened;
 }
 
+// What opening a case file fills in: the simulator connection, the case paths
+// (the working copy, the run time stamp), the property library, and the
+// client's data-extraction object, which is attached and told the case path.
+// The extraction state, the property options and the client mode are left alone.
+struct CaseOpening {
+    SimConnection& connection;
+    CasePaths& paths;
+    PropertyLibrary& library;
+    DispatchDriver& extractSink;
+};
+
 // The tail of opening a case file on the simulator object found or created.
-HRESULT FinishOpen(CQueryVireo& session, ComPtr<IUnknown> simulator)
+HRESULT FinishOpen(CaseOpening& opening, ComPtr<IUnknown> simulator)
 {
-    session.connection.simEngine = simulator.As<ISimEngine>(IID_ISimEngine);
-    if (!session.connection.simEngine) {
+    opening.connection.simEngine = simulator.As<ISimEngine>(IID_ISimEngine);
+    if (!opening.connection.simEngine) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
     simulator.Reset();
-    SendSourceCasePath(session.extractSink, session.paths);
-    return ConnectToCase(session);
+    SendSourceCasePath(opening.extractSink, opening.paths);
+    return ConnectToCase(opening.connection, opening.paths, opening.library);
 }
 
 // A simulator that already has the case open.
-HRESULT OpenInRunningSession(CQueryVireo& session, const std::string& path, ComPtr<IUnknown> simulator)
+HRESULT OpenInRunningSession(CaseOpening& opening, const std::string& path, ComPtr<IUnknown> simulator)
 {
-    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.connection.simhost) {
+    opening.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!opening.connection.simhost) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
-    if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, simulator.Get(), path);
-    return FinishOpen(session, std::move(simulator));
+    if (opening.paths.isCompoundFile) UseWorkingCopy(opening.paths, simulator.Get(), path);
+    return FinishOpen(opening, std::move(simulator));
 }
 
 // A new local simulator: false when it could not be used, so that the caller
 // tries the file moniker; otherwise `result` holds the outcome.
-bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLSID& clsid, HRESULT& result)
+bool OpenInNewSimulator(CaseOpening& opening, const std::string& path, const CLSID& clsid, HRESULT& result)
 {
     ComPtr<IUnknown> simulator;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, simulator.ReceiveVoid())) ||
@@ -129,24 +139,24 @@ bool OpenInNewSimulator(CQueryVireo& session, const std::string& path, const CLS
         result = kNotOpened;
         return true;
     }
-    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.connection.simhost) return false;
+    opening.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!opening.connection.simhost) return false;
     const std::string request = OpenRequest(path);
     if (!request.empty()) {
         Bstr xml(request);
-        if (session.connection.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
-            session.connection.simhost.Reset();
+        if (opening.connection.simhost->OpenCaseSpec(xml.Get()) != S_OK) {
+            opening.connection.simhost.Reset();
             return false;
         }
     }
-    session.connection.hideOnClose = true;
-    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(session.paths, simulator.Get(), path);
-    result = FinishOpen(session, std::move(simulator));
+    opening.connection.hideOnClose = true;
+    if (EqualsNoCase(Extension(path), "vxwz")) UseWorkingCopy(opening.paths, simulator.Get(), path);
+    result = FinishOpen(opening, std::move(simulator));
     return true;
 }
 
 // The application registered for the file, through a file moniker.
-HRESULT OpenThroughMoniker(CQueryVireo& session, const std::string& path)
+HRESULT OpenThroughMoniker(CaseOpening& opening, const std::string& path)
 {
     ComPtr<IMoniker> moniker;
     if (FAILED(CreateFileMoniker(sys::Widen(path).c_str(), moniker.Receive())) || !moniker) {
@@ -162,24 +172,24 @@ HRESULT OpenThroughMoniker(CQueryVireo& session, const std::string& path)
         ShowMessage(Format(kMsgFileMissing, path));
         return kNotOpened;
     }
-    session.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
-    if (!session.connection.simhost) {
+    opening.connection.simhost = simulator.As<ISimhost>(IID_ISimhost);
+    if (!opening.connection.simhost) {
         ShowMessage(kMsgNoSimhost);
         return kNotOpened;
     }
-    return FinishOpen(session, std::move(simulator));
+    return FinishOpen(opening, std::move(simulator));
 }
 
-HRESULT OpenCase(CQueryVireo& session, const std::string& path, IDispatch* sink)
+HRESULT OpenCase(CaseOpening& opening, const std::string& path, IDispatch* sink)
 {
-    AttachSink(session.extractSink, sink);
+    AttachSink(opening.extractSink, sink);
     CLSID clsid{};
     const bool classKnown = SimulatorClass(clsid);
     ComPtr<IUnknown> running;
-    if (FindRunningSession(path, kSimulatorRelease, running)) return OpenInRunningSession(session, path, running);
+    if (FindRunningSession(path, kSimulatorRelease, running)) return OpenInRunningSession(opening, path, running);
     HRESULT result = kNotOpened;
-    if (classKnown && OpenInNewSimulator(session, path, clsid, result)) return result;
-    return OpenThroughMoniker(session, path);
+    if (classKnown && OpenInNewSimulator(opening, path, clsid, result)) return result;
+    return OpenThroughMoniker(opening, path);
 }
 
 // A failed open leaves no simulator behind; -105 and -106 keep the connection
@@ -223,13 +233,14 @@ void ReleasePreviousCase(SimConnection& connection)
 // The start both opening methods share: the case name taken apart, and the
 // working folder confirmed for the exchanger design client. False when the user
 // gave up choosing one.
-bool TakeCaseName(CQueryVireo& session, const std::string& name, LONG isFromTubewise, PathParts& parts)
+bool TakeCaseName(SimConnection& connection, CasePaths& paths, ClientMode& mode, const std::string& name,
+                  LONG isFromTubewise, PathParts& parts)
 {
-    ReleasePreviousCase(session.connection);
+    ReleasePreviousCase(connection);
     parts = SplitPath(name);
-    session.paths.isCompoundFile = IsCompoundFileName(name);
-    session.paths.caseFilePath = name;
-    return ConfirmWorkingFolder(session.mode, session.paths, isFromTubewise, parts.folder);
+    paths.isCompoundFile = IsCompoundFileName(name);
+    paths.caseFilePath = name;
+    return ConfirmWorkingFolder(mode, paths, isFromTubewise, parts.folder);
 }
 
 }  // namespace
@@ -238,13 +249,14 @@ HRESULT InitQueryVireo(CQueryVireo& session, BSTR bFileName, LONG isFromTubewise
 {
     const std::string fileName = sys::FromBstr(bFileName);
     PathParts parts;
-    if (!TakeCaseName(session, fileName, isFromTubewise, parts)) return E_FAIL;
+    if (!TakeCaseName(session.connection, session.paths, session.mode, fileName, isFromTubewise, parts)) return E_FAIL;
     if (isFromTubewise != 0) {
         session.paths.caseFilePath = JoinPath(parts.folder, parts.fileName);
         if (!CopyIntoWorkingFolder(fileName, session.paths.caseFilePath)) return E_FAIL;
     }
     session.paths.caseFolder = parts.folder;
-    return ToInterfaceResult(session.connection, OpenCase(session, session.paths.caseFilePath, lpDataExtractDisp));
+    CaseOpening opening{session.connection, session.paths, session.library, session.extractSink};
+    return ToInterfaceResult(session.connection, OpenCase(opening, session.paths.caseFilePath, lpDataExtractDisp));
 }
 
 HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostContext, IDispatch* lpDataExtractDisp,
@@ -252,7 +264,7 @@ HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostC
 {
     const std::string caseName = sys::FromBstr(vxName);
     PathParts parts;
-    if (!TakeCaseName(session, caseName, isFromTubewise, parts)) return E_FAIL;
+    if (!TakeCaseName(session.connection, session.paths, session.mode, caseName, isFromTubewise, parts)) return E_FAIL;
     session.mode.attachedToSession = true;
     session.paths.caseFolder = parts.folder;
     AttachSink(session.extractSink, lpDataExtractDisp);
@@ -272,7 +284,7 @@ HRESULT InitQueryVireoSimhostContext(CQueryVireo& session, IDispatch* lpSimhostC
         }
     }
     if (session.paths.isCompoundFile) UseWorkingCopy(session.paths, session.connection.simhost.Get(), caseName);
-    return ToInterfaceResult(session.connection, ConnectToCase(session));
+    return ToInterfaceResult(session.connection, ConnectToCase(session.connection, session.paths, session.library));
 }
 
 }  // namespace qv::server

@@ -14,6 +14,8 @@
 namespace qv {
 
 class CQueryVireo;
+class SimTree;
+struct ExtractionState;
 
 // ---- Heating and cooling curves ------------------------------------------------
 struct CurveRequest {
@@ -64,7 +66,7 @@ HRESULT CriticalPropWithMoleFlow(CQueryVireo& session, const std::vector<double>
                                  const std::string& propName, double& value);
 HRESULT GetStreamMolefrac(CQueryVireo& session, const std::string& streamId, std::vector<double>& fractions);
 HRESULT GetStagedUnitStreamMolefrac(CQueryVireo& session, const StageStreamRef& stage, std::vector<double>& fractions);
-HRESULT GetMoleVfrac(CQueryVireo& session, const std::string& streamId, double& value);
+HRESULT GetMoleVfrac(const SimTree& tree, const std::string& streamId, double& value);
 
 // ---- Mixing ---------------------------------------------------------------------
 struct MixInput {
@@ -86,7 +88,7 @@ HRESULT GetPropertyOptionList(CQueryVireo& session, const std::string& listName,
 // An input array of another length than the case's component list is refused
 // (E_INVALIDARG and a log line): a longer one would overrun the bridge's
 // buffers, a shorter one would leave the library's components without flows.
-bool ComponentArrayMatches(const CQueryVireo& session, std::size_t length);
+bool ComponentArrayMatches(const ExtractionState& extraction, std::size_t length);
 
 // ---- Simulator results of stages and heating curves ---------------------------
 struct StageInfo {

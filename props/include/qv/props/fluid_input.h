@@ -8,8 +8,9 @@
 namespace qv {
 
 class CPropertyComputation;
+class SimTree;
 
-bool GatherStreamInput(CPropertyComputation& bridge, const std::string& streamId);
+bool GatherStreamInput(const SimTree& tree, CPropertyComputation& bridge, const std::string& streamId);
 
 struct StageStreamRef {
     std::string blockId;
@@ -20,6 +21,6 @@ struct StageStreamRef {
     std::string paId;      // pumparound id, empty for none
 };
 
-bool GatherStageInput(CPropertyComputation& bridge, const StageStreamRef& stage);
+bool GatherStageInput(const SimTree& tree, CPropertyComputation& bridge, const StageStreamRef& stage);
 
 }  // namespace qv

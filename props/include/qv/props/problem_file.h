@@ -10,14 +10,21 @@
 namespace qv {
 
 class CQueryVireo;
+struct SimConnection;
+struct ClientMode;
+struct CasePaths;
+struct PropertyLibrary;
 
 // Has the simulator export the problem definition file for the case at `path`
-// and sets vxpdfPath and vxpdfFolder. False after showing the failure message.
-bool GenerateProblemDefinitionFile(CQueryVireo& session, const std::string& path);
+// and sets vxpdfPath and vxpdfFolder. False after showing the failure message
+// (which, for the exchanger design client, names the folder to check).
+bool GenerateProblemDefinitionFile(const SimConnection& connection, const ClientMode& mode, CasePaths& paths,
+                                   const std::string& path);
 
-// The problem definition file once per session object: S_OK when it exists (or
-// was just generated), -102 when it could not be generated.
-HRESULT EnsureProblemDefinitionFile(CQueryVireo& session);
+// The problem definition file once per session object (vxpdfReady): S_OK when
+// it exists (or was just generated), -102 when it could not be generated.
+HRESULT EnsureProblemDefinitionFile(const SimConnection& connection, const ClientMode& mode, CasePaths& paths,
+                                    PropertyLibrary& library);
 
 // The case's component list, read from the tree when no extraction has read it
 // yet, so that a calculation before GetFlowSheetData has its components.

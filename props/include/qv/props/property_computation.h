@@ -4,6 +4,12 @@
 // active, holds the fluid being calculated (mole flows in the order of the
 // session's component ids, totals, flash limits, phase settings, option
 // indices) and applies the property options before each calculation.
+//
+// The bridge keeps the session that made it to itself: a routine handed the
+// bridge may change the fluid and call the library and the members below, and
+// reaches nothing else of the session through it. The members read the case's
+// tree, paths, library and imposed options; the destructor clears the imposed
+// options.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +68,8 @@ inline constexpr QvInt kLibraryValueNotFinite = -1;
 // Results of the library that are not finite are its failure, never a result
 // reported as a success: false after the warning "The property library
 // returned a value that is not finite".
-bool LibraryValuesFinite(const CQueryVireo& session, std::initializer_list<double> values);
-bool LibraryValuesFinite(const CQueryVireo& session, const std::vector<double>& values);
+bool LibraryValuesFinite(std::initializer_list<double> values);
+bool LibraryValuesFinite(const std::vector<double>& values);
 
 // The case as far as a calculation can tell it apart from an earlier one: the
 // case file in use (two cases may carry the same run time stamp), its run time
@@ -102,16 +108,24 @@ public:
     void ApplyValidPhases(const std::string& id, int kind);
     bool OptionSetKnown(const std::string& name);
 
+    // Gathers the stream (GatherStreamInput), applies its property options (their
+    // result into `options`) and, with `validPhases`, its valid phases, or restores
+    // what that left in a bridge before (bridge/prepared_stream.h). False when
+    // gathering failed.
+    bool PrepareStream(const std::string& streamId, bool validPhases, int& options);
+
     // Brings maxIterations into 1..100 (else 30) and tolerance into (0, 1e-4) (else 1e-5).
     void NormalizeFlashLimits();
     // Fetches one constant per component into `values` (GETPARAMETER); the
     // library status, or kNotAvailable without the entry point.
     QvInt FetchComponentConstants(QvInt code, std::vector<double>& values) const;
     const PropertyLibraryEntryPoints& library() const { return LibraryEntryPoints(); }
-    CQueryVireo& owner() const { return *session; }
 
     // ---- Fields, in declaration order ------------------------------------------
-    CQueryVireo* session;
+private:
+    CQueryVireo* session;  // the session that made the bridge, not owned
+
+public:
     QvInt nComponents = 0;
     QvInt phaseCode = 2;
     QvInt singlePhase = 2;

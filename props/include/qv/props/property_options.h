@@ -10,7 +10,7 @@
 
 namespace qv {
 
-class CQueryVireo;
+class SimTree;
 struct PropertyOptions;
 
 struct PropertyOptionRecord {
@@ -26,20 +26,20 @@ struct PropertyOptionRecord {
 // Options of a block; `modifier` is "HOT"/"COLD" for two-sided exchangers and
 // the stream id for multi-stream exchangers. False (with the warning of the
 // missing item) when they cannot be read.
-bool BlockPropertyOptions(const CQueryVireo& session, const std::string& blockId, const std::string& modifier,
+bool BlockPropertyOptions(const SimTree& tree, const std::string& blockId, const std::string& modifier,
                           PropertyOptionRecord& record);
 // Valid-phase code of a stream (kind 1) or block; "V-L" with a warning when the
 // phase data cannot be read.
-std::string ValidPhases(const CQueryVireo& session, const std::string& id, int kind);
+std::string ValidPhases(const SimTree& tree, const std::string& id, int kind);
 // 1 hot, 2 cold, -1 unknown: which side of an exchanger block a stream is on.
-int ExchangerSideOf(const CQueryVireo& session, const std::string& blockId, const std::string& streamId);
+int ExchangerSideOf(const SimTree& tree, const std::string& blockId, const std::string& streamId);
 // The modifier under which a stream reads the options of the block it meets.
-std::string StreamModifier(const CQueryVireo& session, const std::string& blockId, const std::string& streamId);
+std::string StreamModifier(const SimTree& tree, const std::string& blockId, const std::string& streamId);
 
 // The interface methods' behaviour.
-HRESULT GetPropertyOptions(const CQueryVireo& session, const std::string& name, const std::string& modifier,
+HRESULT GetPropertyOptions(const SimTree& tree, const std::string& name, const std::string& modifier,
                            PropertyOptionRecord& record);
-HRESULT GetStreamPropertyOptions(const CQueryVireo& session, const std::string& name, PropertyOptionRecord& record);
+HRESULT GetStreamPropertyOptions(const SimTree& tree, const std::string& name, PropertyOptionRecord& record);
 void SetPropertyOptions(PropertyOptions& options, const PropertyOptionRecord& record);
 
 }  // namespace qv
