@@ -160,7 +160,7 @@ struct LoadedCase {
     {
         session.extraction.extractedBlocks.Clear();
         const long before = sink.calls;
-        qv::CBlockInfo(session).ExtractBlocks(false);
+        qv::CBlockInfo(qv::ExtractionContextOf(session)).ExtractBlocks(false);
         return sink.calls - before;
     }
     CountingSink sink;

@@ -7,7 +7,6 @@
 
 #include "flowsheet_level.h"
 #include "qv/extract/sink.h"
-#include "qv/tree/session.h"
 
 namespace qv {
 

@@ -34,14 +34,13 @@ bool Listed(const std::string_view (&types)[N], const std::string& type)
 }  // namespace
 
 // First match wins; a type not listed is a plain unit.
-CBlockInfo::CBlockInfo(CQueryVireo& session) : CBlockInfo(session, std::string()) {}
+CBlockInfo::CBlockInfo(const ExtractionContext& context) : CBlockInfo(context, std::string()) {}
 
-CBlockInfo::CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath)
-    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
-      level_(*ownLevel_)
+CBlockInfo::CBlockInfo(const ExtractionContext& context, const std::string& hierarchyPath)
+    : context_(context), ownLevel_(std::make_unique<FlowsheetLevel>(context.tree, hierarchyPath)), level_(*ownLevel_)
 {}
 
-CBlockInfo::CBlockInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
+CBlockInfo::CBlockInfo(const ExtractionContext& context, FlowsheetLevel& level) : context_(context), level_(level) {}
 
 CBlockInfo::~CBlockInfo() = default;
 
@@ -62,23 +61,28 @@ std::string CBlockInfo::StreamFullName(const std::string& streamId) const
 
 void CBlockInfo::NoteUsedStream(const std::string& streamFullName)
 {
-    if (collectsUsedObjects()) session_.extraction.pendingStreams.Add(streamFullName);
+    if (collectsUsedObjects()) context_.extraction.pendingStreams.Add(streamFullName);
 }
 
 void CBlockInfo::NoteUsedUtility(const std::string& utilityId)
 {
-    if (collectsUsedObjects()) session_.extraction.usedUtilities.Add(utilityId);
+    if (collectsUsedObjects()) context_.extraction.usedUtilities.Add(utilityId);
+}
+
+void CBlockInfo::NoteSentBlock(const std::string& blockFullName)
+{
+    if (collectsUsedObjects()) context_.extraction.extractedBlocks.Add(blockFullName);
 }
 
 bool CBlockInfo::PassesFilters(const std::string& blockType, bool refresh) const
 {
-    if (session_.mode.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
+    if (context_.mode.isFromTubewise) return Listed(kExchangerRelatedTypes, blockType);
     return !refresh || !Listed(kRefreshSkippedTypes, blockType);
 }
 
 int CBlockInfo::ExtractBlocks(bool refresh)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     if (namedMode()) {
         if (!level_.blocks()) return 0;
         const HeldNodes held(tree);
@@ -86,7 +90,7 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         const BlockFacts* facts = level_.Block(singleBlockId_, block.Get());
         const std::string type = facts ? facts->type.value_or(std::string()) : std::string();
         if (!PassesFilters(type, refresh) || !block) return 0;
-        if (session_.extraction.extractedBlocks.Contains(SimTree::FullName(facts->fullName, singleBlockId_))) return 0;
+        if (context_.extraction.extractedBlocks.Contains(SimTree::FullName(facts->fullName, singleBlockId_))) return 0;
         ExtractLoadedBlock(std::move(block), type, singleBlockId_);
         return 1;
     }
@@ -99,10 +103,10 @@ int CBlockInfo::ExtractBlocks(bool refresh)
         const std::string type = SimTree::OwnRecordType(facts.type);
         if (!PassesFilters(type, refresh)) return;
         const std::string fullName = SimTree::FullName(facts.fullName, child.name());
-        if (session_.extraction.extractedBlocks.Contains(fullName)) return;
+        if (context_.extraction.extractedBlocks.Contains(fullName)) return;
         // A bypassed hierarchy is opened only when listed, and then once per listing.
-        if (session_.mode.bypassHier && EqualsNoCase(type, "HIERARCHY") &&
-            !session_.extraction.hierList.Erase(fullName))
+        if (context_.mode.bypassHier && EqualsNoCase(type, "HIERARCHY") &&
+            !context_.extraction.hierList.Erase(fullName))
             return;
         ExtractLoadedBlock(ComPtr<ISimNode>::Share(block), type, child.name());
     });
@@ -112,8 +116,8 @@ int CBlockInfo::ExtractBlocks(bool refresh)
 void CBlockInfo::ExtractLoadedBlock(ComPtr<ISimNode> block, const std::string& blockType, const std::string& blockId)
 {
     blockNode_ = std::move(block);
-    inputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Input");
-    outputNode_ = session_.connection.tree.FindNode(blockNode_.Get(), "Output");
+    inputNode_ = context_.tree.FindNode(blockNode_.Get(), "Input");
+    outputNode_ = context_.tree.FindNode(blockNode_.Get(), "Output");
     DispatchBlock(ToUpper(blockType), blockId);
     inputNode_.Reset();
     outputNode_.Reset();
@@ -129,16 +133,16 @@ int CBlockInfo::DispatchBlock(const std::string& blockType, const std::string& b
 
 int CBlockInfo::ExtractHierarchyBlock(const std::string& blockId)
 {
-    const ComPtr<ISimNode> block = blockNode_ ? ComPtr<ISimNode>::Share(blockNode_.Get())
-                                              : session_.connection.tree.Child(level_.blocks(), blockId);
+    const ComPtr<ISimNode> block =
+        blockNode_ ? ComPtr<ISimNode>::Share(blockNode_.Get()) : context_.tree.Child(level_.blocks(), blockId);
     if (!block) return 0;
-    if (!session_.mode.isFromTubewise) RegisterHierarchyPorts(session_, block.Get());
+    if (!context_.mode.isFromTubewise) RegisterHierarchyPorts(context_.tree, context_.extraction, block.Get());
     const std::string fullName = SimTree::FullName(level_.Block(blockId, block.Get())->fullName, blockId);
     FlowsheetLevel inner(level_, block.Get(), blockId, fullName);
-    if (!session_.mode.isFromTubewise) CStreamInfo(session_, inner).Extract();
+    if (!context_.mode.isFromTubewise) CStreamInfo(context_.tree, context_.extraction, context_.sink, inner).Extract();
     // The refresh skip list never applies inside a hierarchy.
-    CBlockInfo(session_, inner).ExtractBlocks(false);
-    session_.extraction.extractedBlocks.Add(fullName);
+    CBlockInfo(context_, inner).ExtractBlocks(false);
+    context_.extraction.extractedBlocks.Add(fullName);
     return 1;
 }
 

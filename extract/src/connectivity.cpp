@@ -7,15 +7,14 @@
 
 namespace qv {
 
-void RegisterConnection(CQueryVireo& session, const std::string& connectorName, const std::string& portName,
+void RegisterConnection(ExtractionState& extraction, const std::string& connectorName, const std::string& portName,
                         const std::string& feedStreamId, const std::string& feedStreamName,
                         const std::string& productStreamId, const std::string& productStreamName)
 {
     if (connectorName.empty()) return;
     const std::string key = connectorName + ".cb";
-    if (session.extraction.connectionMap.Insert(key, std::make_unique<CConnectUnitOp>()))
-        ++session.extraction.connectionCount;
-    CConnectUnitOp& record = **session.extraction.connectionMap.Find(key);
+    if (extraction.connectionMap.Insert(key, std::make_unique<CConnectUnitOp>())) ++extraction.connectionCount;
+    CConnectUnitOp& record = **extraction.connectionMap.Find(key);
     auto overwrite = [](std::string& field, const std::string& value) {
         if (!value.empty()) field = value;
     };
@@ -50,10 +49,9 @@ std::string InnerStreamId(const SimTree& tree, ISimNode* flowConnect, int index,
 
 }  // namespace
 
-void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
+void RegisterHierarchyPorts(const SimTree& tree, ExtractionState& extraction, ISimNode* hierarchyBlock)
 {
     if (!hierarchyBlock) return;
-    const SimTree& tree = session.connection.tree;
     ComPtr<ISimNode> ports = tree.FindNode(hierarchyBlock, "Ports");
     ComPtr<ISimNode> flowConnect = tree.FindNode(hierarchyBlock, "Data\\FlowConnect");
     ComPtr<ISimNode> innerStreams = tree.FindNode(hierarchyBlock, "Data\\Streams");
@@ -70,23 +68,23 @@ void RegisterHierarchyPorts(CQueryVireo& session, ISimNode* hierarchyBlock)
         ComPtr<ISimNode> inner = tree.Child(innerStreams.Get(), innerId);
         if (!inner) return;
         const std::string innerName = tree.FullName(inner.Get(), innerId);
-        if (index == 1) RegisterConnection(session, connectorName, portName, innerId, innerName, "", "");
-        else RegisterConnection(session, connectorName, portName, "", "", innerId, innerName);
+        if (index == 1) RegisterConnection(extraction, connectorName, portName, innerId, innerName, "", "");
+        else RegisterConnection(extraction, connectorName, portName, "", "", innerId, innerName);
     });
 }
 
-void SendConnectors(CQueryVireo& session)
+void SendConnectors(const ExtractionState& extraction, DispatchDriver& sink)
 {
-    if (session.extraction.connectionCount <= 0) return;
-    session.extraction.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
+    if (extraction.connectionCount <= 0) return;
+    extraction.connectionMap.ForEach([&](const std::string&, const std::unique_ptr<CConnectUnitOp>& record) {
         const CConnectUnitOp& c = *record;
         if (c.connectorName.empty() || c.feedStreamName.empty() || c.productStreamName.empty()) return;
-        sink::AddBlock(session.extractSink, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);
-        sink::SetBlockId(session.extractSink, c.connectorName, c.portName);
-        sink::AddBlockStream(session.extractSink, c.portName, "FEED", c.feedStreamName);
-        sink::SetStreamId(session.extractSink, c.feedStreamName, c.feedStreamId);
-        sink::AddBlockStream(session.extractSink, c.portName, "PROD", c.productStreamName);
-        sink::SetStreamId(session.extractSink, c.productStreamName, c.productStreamId);
+        sink::AddBlock(sink, c.connectorName, "CONNECT", 1, 1, kMissing, nullptr, 0);
+        sink::SetBlockId(sink, c.connectorName, c.portName);
+        sink::AddBlockStream(sink, c.portName, "FEED", c.feedStreamName);
+        sink::SetStreamId(sink, c.feedStreamName, c.feedStreamId);
+        sink::AddBlockStream(sink, c.portName, "PROD", c.productStreamName);
+        sink::SetStreamId(sink, c.productStreamName, c.productStreamId);
     });
 }
 

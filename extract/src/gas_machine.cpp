@@ -32,12 +32,12 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
 {
     if (!blockNode_) return true;
     if (!inputNode_)
-        WriteErrorLog(&session_, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
     if (!outputNode_)
-        WriteErrorLog(&session_, kLogWarning, "Could not find Output node under Data\\Blocks\\%s", blockId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Could not find Output node under Data\\Blocks\\%s", blockId.c_str());
     if (!inputNode_ || !outputNode_) return false;
 
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     const std::int32_t stageCount = tree.NodeInteger(tree.Child(inputNode_.Get(), "NSTAGE").Get());
     const std::string fullName = tree.FullNameAt(level_.blocks(), blockId);
 
@@ -50,7 +50,7 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
     // Cooler utilities: COOL_USG\<utility>\<stage> = usage; the last utility
     // listed for a stage wins. Stages outside 1..stageCount are ignored.
     std::unordered_map<std::int32_t, CoolerUtility> coolers;
-    extract::ForEachUsageUtility(session_, tree.Child(outputNode_.Get(), "COOL_USG").Get(),
+    extract::ForEachUsageUtility(context_.tree, context_.mode, tree.Child(outputNode_.Get(), "COOL_USG").Get(),
                                  [&](ISimNode* utility, const std::string& utilityId) {
                                      tree.ForEachChild(utility, [&](TreeChild& entry) {
                                          const std::int32_t stage = StageNumber(entry.name());
@@ -81,7 +81,7 @@ bool CBlockInfo::ExtractGasMachineStages(const std::string& blockId, const std::
             st.utilityId = cooler->second.utilityId;
             st.usage = cooler->second.usage;
         }
-        sink::AddGasMachineStage(session_.extractSink, st);
+        sink::AddGasMachineStage(context_.sink, st);
         if (!st.utilityId.empty()) NoteUsedUtility(st.utilityId);
     }
     return true;

@@ -17,38 +17,38 @@ int CBlockInfo::ExtractGeneralBlock(const std::string& blockId, std::string& ful
                                     bool staged, const std::vector<int>& stageCounts)
 {
     if (!level_.streams()) {
-        WriteErrorLog(&session_, kLogWarning, "Could not find Subobjects node under Data\\Streams");
+        WriteErrorLog(nullptr, kLogWarning, "Could not find Subobjects node under Data\\Streams");
         return 0;
     }
     if (!inputNode_) {
-        WriteErrorLog(&session_, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
+        WriteErrorLog(nullptr, kLogWarning, "Could not find Input node under Data\\Blocks\\%s", blockId.c_str());
         return 0;
     }
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     fullName = BlockFullName(blockId, ToUpper(blockId));
-    if (collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName);
+    NoteSentBlock(fullName);
 
     const std::string description = tree.Text(inputNode_.Get(), "DESCRIPTION");
     ComPtr<ISimNode> status = tree.FindNode(outputNode_.Get(), "BLKSTAT");
     const std::int32_t blockStatus = status ? tree.NodeInteger(status.Get()) : -1;
 
     if (staged) {
-        sink::SetBlockDescription(session_.extractSink, fullName, description, blockStatus);
+        sink::SetBlockDescription(context_.sink, fullName, description, blockStatus);
         if (EqualsNoCase(blockType, "CRUDECOL")) SendCrudeColumnStreams(fullName, stageCounts);
         else SendStagedConnections(blockId, fullName, stageCounts);
         MarkPseudoProducts();
         return 1;
     }
 
-    sink::AddBlock(session_.extractSink, fullName, blockType, 0, 0, kMissing, nullptr,
+    sink::AddBlock(context_.sink, fullName, blockType, 0, 0, kMissing, nullptr,
                    tree.Count(blockNode_.Get(), "Subobjects\\Hcurves"));
-    sink::SetBlockId(session_.extractSink, fullName, ToUpper(blockId));
-    sink::SetBlockDescription(session_.extractSink, fullName, description, blockStatus);
+    sink::SetBlockId(context_.sink, fullName, ToUpper(blockId));
+    sink::SetBlockDescription(context_.sink, fullName, description, blockStatus);
 
     std::int32_t feeds = 0, products = 0;
     SendPlainConnections(blockId, fullName, feeds, products);
-    sink::PutFeedCount(session_.extractSink, fullName, feeds);
-    sink::PutProductCount(session_.extractSink, fullName, products);
+    sink::PutFeedCount(context_.sink, fullName, feeds);
+    sink::PutProductCount(context_.sink, fullName, products);
     if (blockType == "XCHGN" || blockType == "WASHTRN") return 1;
     if (blockType == "GASMACHN") {
         ExtractGasMachineStages(ToUpper(blockId), blockType);
@@ -63,20 +63,20 @@ void CBlockInfo::SendPlainConnections(const std::string& blockId, const std::str
 {
     ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Material) {
-            sink::AddBlockStream(session_.extractSink, fullName, c.entering ? "FEED" : "PRODUCT", c.streamName);
+            sink::AddBlockStream(context_.sink, fullName, c.entering ? "FEED" : "PRODUCT", c.streamName);
             ++(c.entering ? feeds : products);
             NoteUsedStream(c.streamName);
             return;
         }
-        sink::AddEnergyStream(session_.extractSink, fullName, c.streamName, c.Ends(), c.value);
-        sink::SetStreamId(session_.extractSink, c.streamName, c.streamId);
+        sink::AddEnergyStream(context_.sink, fullName, c.streamName, c.Ends(), c.value);
+        sink::SetStreamId(context_.sink, c.streamName, c.streamId);
     });
 }
 
 void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::string& fullName,
                                     const std::string& blockType)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     const bool exchanger = blockType == "XCHG";
     // The duty is read below the block's Output; a warning names its path from
     // the level's blocks.
@@ -84,12 +84,12 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
     const std::string dutyPath = blockId + "\\Output\\" + dutyVariable;
     double duty = kMissing;
     if (outputNode_) duty = tree.NodeNumberAt(outputNode_.Get(), dutyVariable, dutyPath);
-    else WriteErrorLog(&session_, kLogWarning, "Could not find node %s", dutyPath.c_str());
-    if (duty != kMissing) sink::BlockDuty(session_.extractSink, fullName, duty);
+    else WriteErrorLog(nullptr, kLogWarning, "Could not find node %s", dutyPath.c_str());
+    if (duty != kMissing) sink::BlockDuty(context_.sink, fullName, duty);
     if (!outputNode_) return;
 
     const std::string utilityId = tree.Text(outputNode_.Get(), "UTL_ID");
-    sink::BlockUtility(session_.extractSink, fullName, utilityId);
+    sink::BlockUtility(context_.sink, fullName, utilityId);
     if (utilityId.empty()) return;
 
     double usage = tree.NodeNumberAt(outputNode_.Get(), "UTL_USAGE");
@@ -104,21 +104,20 @@ void CBlockInfo::SendDutyAndUtility(const std::string& blockId, const std::strin
         duty = usage;
         usage = kMissing;
     }
-    if (!session_.mode.isFromTubewise || category == kMassFlowCategory) {
-        sink::AddUtilityUsage(session_.extractSink, utilityId, fullName, duty, usage);
+    if (!context_.mode.isFromTubewise || category == kMassFlowCategory) {
+        sink::AddUtilityUsage(context_.sink, utilityId, fullName, duty, usage);
         NoteUsedUtility(utilityId);
     }
     if (exchanger) {
         // The utility side counts as one more feed and product.
-        sink::PutFeedCount(session_.extractSink, fullName, sink::GetFeedCount(session_.extractSink, fullName) + 1);
-        sink::PutProductCount(session_.extractSink, fullName,
-                              sink::GetProductCount(session_.extractSink, fullName) + 1);
+        sink::PutFeedCount(context_.sink, fullName, sink::GetFeedCount(context_.sink, fullName) + 1);
+        sink::PutProductCount(context_.sink, fullName, sink::GetProductCount(context_.sink, fullName) + 1);
     }
 }
 
 bool CBlockInfo::IsPureWaterStream(const std::string& streamId)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     const HeldNodes held(tree);
     StreamFacts* facts = level_.Stream(streamId);
     if (!facts || !EqualsNoCase(SimTree::OwnRecordType(facts->type), "MATERIAL")) return false;

@@ -39,7 +39,7 @@ std::int32_t LimitStage(std::int32_t stage, std::int32_t column, const std::vect
 void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::string& fullName,
                                        const std::vector<int>& stageCounts)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     ForEachConnection(level_, blockNode_.Get(), blockId, [&](const BlockConnection& c) {
         if (c.kind == StreamKind::Work) return;
         const std::string place =
@@ -49,20 +49,19 @@ void CBlockInfo::SendStagedConnections(const std::string& blockId, const std::st
             LimitStage(PlacementOf(tree, inputNode_.Get(), place + "STAGE", c.streamId), column, stageCounts);
         if (c.kind == StreamKind::Material) {
             if (c.entering && IsPureWaterStream(c.streamId))
-                sink::StreamClass(session_.extractSink, c.streamName, "PUREWATER");
-            sink::AddStageStream(session_.extractSink, fullName, column, stage, c.entering ? "FEED" : "PRODUCT",
-                                 c.streamName);
+                sink::StreamClass(context_.sink, c.streamName, "PUREWATER");
+            sink::AddStageStream(context_.sink, fullName, column, stage, c.entering ? "FEED" : "PRODUCT", c.streamName);
             NoteUsedStream(c.streamName);
             return;
         }
-        sink::AddStageEnergyStream(session_.extractSink, fullName, column, stage, c.streamName, c.Ends(), c.value);
-        sink::SetStreamId(session_.extractSink, c.streamName, c.streamId);
+        sink::AddStageEnergyStream(context_.sink, fullName, column, stage, c.streamName, c.Ends(), c.value);
+        sink::SetStreamId(context_.sink, c.streamName, c.streamId);
     });
 }
 
 void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::vector<int>& stageCounts)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     // Feeds and products listed by stage; only material streams of this level.
     auto sendListed = [&](const char* variable, const char* role, bool feeds) {
         tree.ForEachChild(tree.Child(inputNode_.Get(), variable).Get(), [&](TreeChild& entry) {
@@ -73,10 +72,10 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
             if (!stream || !EqualsNoCase(SimTree::OwnRecordType(stream->type), "MATERIAL")) return;
             const std::string streamName = SimTree::FullName(level_.FullName(*stream, streamId), streamId);
             if (feeds) {
-                if (IsPureWaterStream(streamId)) sink::StreamClass(session_.extractSink, streamName, "PUREWATER");
+                if (IsPureWaterStream(streamId)) sink::StreamClass(context_.sink, streamName, "PUREWATER");
                 if (!stageCounts.empty()) stage = std::min(stage, stageCounts[0]);
             }
-            sink::AddStageStream(session_.extractSink, fullName, 1, stage, role, streamName);
+            sink::AddStageStream(context_.sink, fullName, 1, stage, role, streamName);
             NoteUsedStream(streamName);
         });
     };
@@ -91,7 +90,7 @@ void CBlockInfo::SendCrudeColumnStreams(const std::string& fullName, const std::
 
 void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string& stripperId, std::int32_t stageCount)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     auto inputInteger = [&](const char* variable) {
         ComPtr<ISimNode> n = tree.GrandChild(inputNode_.Get(), variable, stripperId);
         return n ? tree.NodeInteger(n.Get()) : 0;
@@ -115,7 +114,7 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
     st.productStream = inputText("PRODUCT");
     st.steamStream = inputText("STEAM");
     if (!st.steamStream.empty() && IsPureWaterStream(st.steamStream))
-        sink::StreamClass(session_.extractSink, StreamFullName(st.steamStream), "PUREWATER");
+        sink::StreamClass(context_.sink, StreamFullName(st.steamStream), "PUREWATER");
     st.reboilerDuty = outputNumber("REB_DUTY2", 0);
     st.bottomTemperature = outputNumber("B_TEMP8", stageCount);
     st.bottomPressure = outputNumber("B_PRES8", stageCount);
@@ -127,16 +126,16 @@ void CBlockInfo::SendSideStripper(const std::string& fullName, const std::string
     double usage = kMissing;
     const std::string utilityId = StripperUtility(stripperId, usage);
     if (usage > 0.0 && !IsMissing(usage)) st.utilityId = utilityId;
-    sink::AddSideStripper(session_.extractSink, st);
+    sink::AddSideStripper(context_.sink, st);
 }
 
 // The first utility of Output\UTL_STRUSG that lists this stripper (names
 // compared without regard to case); empty when none does.
 std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& usage)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = context_.tree;
     std::string found;
-    extract::ForEachUsageUtility(session_, tree.Child(outputNode_.Get(), "UTL_STRUSG").Get(),
+    extract::ForEachUsageUtility(context_.tree, context_.mode, tree.Child(outputNode_.Get(), "UTL_STRUSG").Get(),
                                  [&](ISimNode* utility, const std::string& id) {
                                      ComPtr<ISimNode> match;
                                      tree.ForEachChild(utility, [&](TreeChild& child) {
@@ -155,10 +154,10 @@ std::string CBlockInfo::StripperUtility(const std::string& stripperId, double& u
 
 void CBlockInfo::MarkPseudoProducts()
 {
-    if (session_.mode.isFromTubewise) return;
-    const SimTree& tree = session_.connection.tree;
+    if (context_.mode.isFromTubewise) return;
+    const SimTree& tree = context_.tree;
     tree.ForEachChild(tree.FindNode(blockNode_.Get(), "Ports\\PS(OUT)").Get(), [&](TreeChild& stream) {
-        sink::StreamClass(session_.extractSink, StreamFullName(stream.name()), "PSUED");
+        sink::StreamClass(context_.sink, StreamFullName(stream.name()), "PSUED");
     });
 }
 

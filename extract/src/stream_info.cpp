@@ -13,14 +13,19 @@ namespace qv {
 
 using extract::EqualsNoCase;
 
-CStreamInfo::CStreamInfo(CQueryVireo& session) : CStreamInfo(session, std::string()) {}
-
-CStreamInfo::CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath)
-    : session_(session), ownLevel_(std::make_unique<FlowsheetLevel>(session.connection.tree, hierarchyPath)),
-      level_(*ownLevel_)
+CStreamInfo::CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink)
+    : CStreamInfo(tree, extraction, sink, std::string())
 {}
 
-CStreamInfo::CStreamInfo(CQueryVireo& session, FlowsheetLevel& level) : session_(session), level_(level) {}
+CStreamInfo::CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink,
+                         const std::string& hierarchyPath)
+    : tree_(tree), extraction_(extraction), sink_(sink),
+      ownLevel_(std::make_unique<FlowsheetLevel>(tree, hierarchyPath)), level_(*ownLevel_)
+{}
+
+CStreamInfo::CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink, FlowsheetLevel& level)
+    : tree_(tree), extraction_(extraction), sink_(sink), level_(level)
+{}
 
 CStreamInfo::~CStreamInfo() = default;
 
@@ -32,9 +37,9 @@ int CStreamInfo::Extract()
             ExtractMaterialStream(streamName_, nullptr);
         return 1;
     }
-    session_.connection.tree.ForEachChild(level_.streams(), [&](TreeChild& child) {
+    tree_.ForEachChild(level_.streams(), [&](TreeChild& child) {
         sys::PumpMessages();
-        const HeldNodes held(session_.connection.tree);
+        const HeldNodes held(tree_);
         ISimNode* stream = child.node();
         if (!stream) return;
         const std::string kind = SimTree::OwnRecordType(level_.Stream(child.name(), stream)->type);
@@ -79,26 +84,26 @@ SubstreamValues ReadSubstreams(const SimTree& tree, ISimNode* stream, const std:
 
 int CStreamInfo::ExtractMaterialStream(const std::string& streamId)
 {
-    const HeldNodes held(session_.connection.tree);
+    const HeldNodes held(tree_);
     ExtractMaterialStream(streamId, nullptr);
     return 1;
 }
 
 void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* node)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = tree_;
     const ComPtr<ISimNode> stream = node ? ComPtr<ISimNode>::Share(node) : tree.Child(level_.streams(), streamId);
     StreamFacts* facts = stream ? level_.Stream(streamId, stream.Get()) : nullptr;
     if (!facts) return;
     const std::string fullName = extract::FullNameAttribute(level_.FullName(*facts, streamId, stream.Get()), streamId,
                                                             "Could not get the full block name.");
-    if (session_.extraction.extractedStreams.Contains(fullName)) return;
+    if (extraction_.extractedStreams.Contains(fullName)) return;
 
     const StreamFacts& ends = level_.Ends(*facts, streamId, stream.Get());
     const FlowEnd dest = ResolveFlowConnection(streamId, ends.dest);
-    if (dest.crossing) RegisterConnection(session_, dest.name, dest.portName, streamId, fullName, "", "");
+    if (dest.crossing) RegisterConnection(extraction_, dest.name, dest.portName, streamId, fullName, "", "");
     const FlowEnd source = ResolveFlowConnection(streamId, ends.source);
-    if (source.crossing) RegisterConnection(session_, source.name, source.portName, "", "", streamId, fullName);
+    if (source.crossing) RegisterConnection(extraction_, source.name, source.portName, "", "", streamId, fullName);
 
     auto mixedValue = [&](const std::string& path) { return tree.NodeNumberAt(stream.Get(), path); };
     sink::StreamState state;
@@ -113,12 +118,12 @@ void CStreamInfo::ExtractMaterialStream(const std::string& streamId, ISimNode* n
     state.mixedMassFlow = massFlows.mixed;
     state.molecularWeight = mixedValue(kMolecularWeight);
 
-    sink::AddStream(session_.extractSink, fullName, state);
-    sink::SetStreamId(session_.extractSink, fullName, streamId);
-    sink::StreamTotalMassFlow(session_.extractSink, fullName, massFlows.total);
+    sink::AddStream(sink_, fullName, state);
+    sink::SetStreamId(sink_, fullName, streamId);
+    sink::StreamTotalMassFlow(sink_, fullName, massFlows.total);
     const auto count = static_cast<std::int32_t>(std::min(massFlows.values.size(), densities.values.size()));
-    sink::SetSubstreamFlows(session_.extractSink, fullName, massFlows.values, densities.values, count);
-    session_.extraction.extractedStreams.Add(fullName);
+    sink::SetSubstreamFlows(sink_, fullName, massFlows.values, densities.values, count);
+    extraction_.extractedStreams.Add(fullName);
 }
 
 int CStreamInfo::ExtractHeatStream(const std::string&) { return 1; }
@@ -156,7 +161,7 @@ FlowEnd PortOf(const SimTree& tree, ISimNode* owner, const std::string& streamId
 // hierarchy block, listed under the level's Data\FlowConnect.
 FlowEnd CStreamInfo::ResolveEnclosingPort(const std::string& streamId, const std::string& portId) const
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = tree_;
     FlowEnd end{portId, std::string(), true};
     ComPtr<ISimNode> owner = tree.Child(tree.FindNode(level_.data(), "FlowConnect").Get(), portId);
     return owner ? PortOf(tree, owner.Get(), streamId, end) : end;
@@ -165,7 +170,7 @@ FlowEnd CStreamInfo::ResolveEnclosingPort(const std::string& streamId, const std
 // The stream enters or leaves a hierarchy block of this level at one of its ports.
 FlowEnd CStreamInfo::ResolveHierarchyPort(const std::string& streamId, const std::string& blockId) const
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = tree_;
     ComPtr<ISimNode> block = tree.Child(level_.blocks(), blockId);
     return PortOf(tree, block.Get(), streamId, FlowEnd{std::string(), std::string(), true});
 }

@@ -1,4 +1,4 @@
-// Small reads shared by the extractors, on top of the session's tree:
+// Small reads shared by the extractors, on top of the tree:
 // letter-case handling of type codes, dotted names, kept full names, a
 // stream's composition node and the utilities of a usage node.
 #pragma once
@@ -35,13 +35,11 @@ ComPtr<ISimNode> FindCompositionNode(const SimTree& tree, ISimNode* stream);
 // whose usage is not a mass flow (unit category 10). visit(utility, id)
 // returns true to end the walk.
 template <class Visit>
-void ForEachUsageUtility(const CQueryVireo& session, ISimNode* usageNode, Visit&& visit)
+void ForEachUsageUtility(const SimTree& tree, const ClientMode& mode, ISimNode* usageNode, Visit&& visit)
 {
-    session.connection.tree.ForEachChild(usageNode, [&](TreeChild& utility) {
+    tree.ForEachChild(usageNode, [&](TreeChild& utility) {
         if (utility.name().empty()) return true;
-        if (session.mode.isFromTubewise &&
-            session.connection.tree.NodeUnitCategory(utility.node()) != kMassFlowCategory)
-            return true;
+        if (mode.isFromTubewise && tree.NodeUnitCategory(utility.node()) != kMassFlowCategory) return true;
         return !visit(utility.node(), utility.name());
     });
 }

@@ -35,28 +35,29 @@ std::string UtilityPhase(double vapourFraction, double subcooling, double superh
     return "";
 }
 
-CUtilityInfo::CUtilityInfo(CQueryVireo& session) : session_(session), held_(session.connection.tree)
+CUtilityInfo::CUtilityInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink)
+    : tree_(tree), extraction_(extraction), sink_(sink), held_(tree)
 {
-    utilitiesNode_ = session_.connection.tree.FindNode("Data\\Utilities");
+    utilitiesNode_ = tree_.FindNode("Data\\Utilities");
 }
 
 int CUtilityInfo::ExtractUtilities()
 {
-    if (!session_.extraction.usedUtilities.Empty()) {
-        for (const auto& [key, value] : session_.extraction.usedUtilities.Snapshot()) {
-            if (value.empty() || session_.extraction.sentUtilities.Contains(key)) continue;
+    if (!extraction_.usedUtilities.Empty()) {
+        for (const auto& [key, value] : extraction_.usedUtilities.Snapshot()) {
+            if (value.empty() || extraction_.sentUtilities.Contains(key)) continue;
             ExtractUtility(value);
-            session_.extraction.sentUtilities.Insert(key, value);
+            extraction_.sentUtilities.Insert(key, value);
         }
         return 1;
     }
-    session_.connection.tree.ForEachChild(utilitiesNode_.Get(), [&](TreeChild& utility) {
+    tree_.ForEachChild(utilitiesNode_.Get(), [&](TreeChild& utility) {
         sys::PumpMessages();
         if (!utility.node()) return;
         const std::string& name = utility.name();
-        if (session_.extraction.sentUtilities.Contains(name)) return;
+        if (extraction_.sentUtilities.Contains(name)) return;
         ExtractUtility(name, utility.node());
-        session_.extraction.sentUtilities.Add(name);
+        extraction_.sentUtilities.Add(name);
     });
     return 1;
 }
@@ -65,7 +66,7 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId) { return Extract
 
 bool CUtilityInfo::ExtractUtility(const std::string& utilityId, ISimNode* held)
 {
-    const SimTree& tree = session_.connection.tree;
+    const SimTree& tree = tree_;
     const HeldNodes scope(tree);
     const ComPtr<ISimNode> utility = held ? ComPtr<ISimNode>::Share(held) : tree.Child(utilitiesNode_.Get(), utilityId);
     if (!utility) return true;
@@ -110,12 +111,12 @@ bool CUtilityInfo::ExtractUtility(const std::string& utilityId, ISimNode* held)
         u.inlet.phase = UtilityPhase(u.inlet.vapourFraction, subIn, supIn);
         u.outlet.phase = UtilityPhase(u.outlet.vapourFraction, subOut, supOut);
     }
-    sink::AddUtility(session_.extractSink, u);
+    sink::AddUtility(sink_, u);
     if (electricity) return true;
 
-    sink::SetUtilityProperties(session_.extractSink, fullName, props.option, props.htc, props.viscosity,
-                               props.conductivity, props.density);
-    sink::SetUtilityMinApproach(session_.extractSink, fullName, props.minApproach);
+    sink::SetUtilityProperties(sink_, fullName, props.option, props.htc, props.viscosity, props.conductivity,
+                               props.density);
+    sink::SetUtilityMinApproach(sink_, fullName, props.minApproach);
     return true;
 }
 

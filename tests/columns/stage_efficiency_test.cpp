@@ -18,7 +18,8 @@ std::vector<LONG> Flags(const std::string& caseText, const std::string& block, c
     {
         CaseHarness harness("% qvcase 1\n" + caseText);
         EXPECT_EQ(harness.loadErrors(), "");
-        const HRESULT hr = getStageEfficience(harness.session(), block, type, column, stages, isStripper, flags.data());
+        const HRESULT hr = getStageEfficience(harness.session().connection.tree, block, type, column, stages,
+                                              isStripper, flags.data());
         if (result) *result = hr;
     }
     EXPECT_EQ(LiveSimulatorReferences(), 0);
@@ -105,8 +106,8 @@ TEST(StageEfficiency, UnknownMethodsAndMissingBlocksLeaveAllFlagsClear)
 TEST(StageEfficiency, NullFlagArrayIsRefused)
 {
     CaseHarness harness("% qvcase 1\nData\\Blocks\\C1\\Input\\OPT_EFF_METH = \"STAGE\"\n");
-    EXPECT_EQ(getStageEfficience(harness.session(), "C1", "TRAYCOL", "", 3, 0, nullptr), E_INVALIDARG);
-    EXPECT_EQ(getStageEfficience(harness.session(), "C1", "TRAYCOL", "", 0, 0, nullptr), S_OK);
+    EXPECT_EQ(getStageEfficience(harness.session().connection.tree, "C1", "TRAYCOL", "", 3, 0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(getStageEfficience(harness.session().connection.tree, "C1", "TRAYCOL", "", 0, 0, nullptr), S_OK);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(ComponentInfo, ComesFromTheFirstMaterialStreamWithAComposition)
          "Data\\Streams\\S2\\Output\\STR_MAIN\\MASSFRAC\\MIXED\\A = 0.5\n"
          "Data\\Streams\\S2\\Output\\STR_MAIN\\VLSTD\\MIXED\\C = 0.5\n"
          "Data\\Components\\Specifications\\Input\\TYPE\\Z = \"CONV\"\n");
-    ASSERT_TRUE(ReadComponentInfo(session));
+    ASSERT_TRUE(ReadComponentInfo(session.connection.tree, session.extraction));
     EXPECT_EQ(session.extraction.componentIds, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(session.extraction.componentCount, 2);
 }
@@ -32,7 +32,7 @@ TEST_F(ComponentInfo, FallsBackToTheConventionalComponents)
          "Data\\Components\\Specifications\\Input\\TYPE\\WATER = \"CONV\"\n"
          "Data\\Components\\Specifications\\Input\\TYPE\\ASH = \"SOLID\"\n"
          "Data\\Components\\Specifications\\Input\\TYPE\\MEOH = \"conv\"\n");
-    ASSERT_TRUE(ReadComponentInfo(session));
+    ASSERT_TRUE(ReadComponentInfo(session.connection.tree, session.extraction));
     EXPECT_EQ(session.extraction.componentIds, (std::vector<std::string>{"WATER", "MEOH"}));
     EXPECT_EQ(session.extraction.componentCount, 2);
 }
@@ -42,7 +42,7 @@ TEST_F(ComponentInfo, FailsWithoutAnyList)
     for (const char* text : {"Data\\Streams\n", "Data\\Components\\Specifications\\Input\\TYPE\\ASH = \"SOLID\"\n",
                              "Data\\Components\\Specifications\\Input\\TYPE\n"}) {
         Load(text);
-        EXPECT_FALSE(ReadComponentInfo(session)) << text;
+        EXPECT_FALSE(ReadComponentInfo(session.connection.tree, session.extraction)) << text;
         EXPECT_EQ(session.extraction.componentCount, 0) << text;
     }
 }
@@ -66,7 +66,7 @@ TEST_F(PureWater, NeedsOneComponentAndTheMolecularWeightOfWater)
          "Data\\Streams\\NOMW\\Output\\STR_MAIN\\MOLEFLOW\\MIXED\\WATER = 1.0\n"
          "Data\\Streams\\Q @type=HEAT\n"
          "Data\\Blocks\n");
-    CBlockInfo blocks(session);
+    CBlockInfo blocks(ExtractionContextOf(session));
     EXPECT_TRUE(blocks.IsPureWaterStream("W"));
     EXPECT_FALSE(blocks.IsPureWaterStream("MIX"));
     EXPECT_FALSE(blocks.IsPureWaterStream("HEAVY"));

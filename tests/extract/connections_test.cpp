@@ -10,10 +10,10 @@ namespace {
 TEST(RegisterConnection, CompletesOneRecordFromBothSides)
 {
     CQueryVireo session;
-    RegisterConnection(session, "H1.P(OUT)", "P(OUT)", "", "", "S2", "S2");
-    RegisterConnection(session, "H1.P(OUT)", "P(OUT)", "S6", "H1.S6", "", "");
-    RegisterConnection(session, "H1.P(OUT)", "P(OUT)", "S6", "H1.S6", "", "");
-    RegisterConnection(session, "", "F(IN)", "S1", "S1", "", "");
+    RegisterConnection(session.extraction, "H1.P(OUT)", "P(OUT)", "", "", "S2", "S2");
+    RegisterConnection(session.extraction, "H1.P(OUT)", "P(OUT)", "S6", "H1.S6", "", "");
+    RegisterConnection(session.extraction, "H1.P(OUT)", "P(OUT)", "S6", "H1.S6", "", "");
+    RegisterConnection(session.extraction, "", "F(IN)", "S1", "S1", "", "");
 
     ASSERT_EQ(session.extraction.connectionCount, 1);
     ASSERT_EQ(session.extraction.connectionMap.Size(), 1u);

@@ -1,6 +1,6 @@
 // The state every column and exchanger handler works with: the block extractor
-// (whose block, Input and Output nodes are loaded), the session, its tree, and
-// the block's full name once known.
+// (whose block, Input and Output nodes are loaded), the tree, the client's
+// data-extraction object, and the block's full name once known.
 #pragma once
 
 #include <string>
@@ -12,14 +12,14 @@ namespace qv {
 class BlockHandler {
 protected:
     explicit BlockHandler(CBlockInfo& blocks, std::string fullName = {})
-        : blocks_(blocks), session_(blocks.session()), tree_(session_.connection.tree), input_(blocks.inputNode()),
+        : blocks_(blocks), tree_(blocks.tree()), sink_(blocks.context().sink), input_(blocks.inputNode()),
           output_(blocks.outputNode()), fullName_(std::move(fullName))
     {}
-    bool Tubewise() const { return session_.mode.isFromTubewise; }
+    bool Tubewise() const { return blocks_.context().mode.isFromTubewise; }
 
     CBlockInfo& blocks_;
-    CQueryVireo& session_;
     const SimTree& tree_;
+    DispatchDriver& sink_;
     ISimNode* input_;
     ISimNode* output_;
     std::string fullName_;

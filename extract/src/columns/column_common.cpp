@@ -16,7 +16,7 @@ bool ColumnBlock::FindNodes(bool needSubobjects)
                           : needSubobjects && !subobjects_ ? "Could not find Subobjects node under Data\\Blocks\\%s"
                                                            : nullptr;
     if (missing) {
-        WriteErrorLog(&session_, kLogWarning, missing, blockId_.c_str());
+        WriteErrorLog(nullptr, kLogWarning, missing, blockId_.c_str());
         return false;
     }
     fullName_ = blocks_.BlockFullName(blockId_, blockId_);
@@ -57,21 +57,21 @@ void SendColumnUtilityUsage(CBlockInfo& blocks, const CColumnUtilityUsage& recor
     usage.location = std::string(UsageLocationText(place.location));
     usage.duty = duty;
     usage.usage = record.usage;
-    sink::AddColumnUtilityUsage(blocks.session().extractSink, usage);
+    sink::AddColumnUtilityUsage(blocks.context().sink, usage);
     blocks.NoteUsedUtility(record.utilityId);
 }
 
 void ReportStageUtility(CBlockInfo& blocks, const CColumnUtilityUsageCollection& usages, const std::string& fullName,
                         std::int32_t column, std::int32_t stage, std::int32_t stageCount, double duty)
 {
-    const bool reportedStage = !blocks.session().mode.isFromTubewise || stage == 1 || stage == stageCount;
+    const bool reportedStage = !blocks.context().mode.isFromTubewise || stage == 1 || stage == stageCount;
     if (!reportedStage || duty == 0 || duty >= kMissing) return;
     const UsageLookup found = usages.FindByStage(column, stage);
     const UsageLocation location = found.record.location;
     if (!found.Found() || (location != kCondenser && location != kReboiler && location != kInterHeater)) return;
     SendColumnUtilityUsage(blocks, found.record, fullName, {.column = column, .stage = stage, .location = location},
                            duty);
-    sink::StageUtility(blocks.session().extractSink, fullName, column, stage, found.record.utilityId);
+    sink::StageUtility(blocks.context().sink, fullName, column, stage, found.record.utilityId);
 }
 
 }  // namespace qv

@@ -36,9 +36,8 @@ public:
         ReadCounts();
         CollectUtilityUsages();
         if (!Tubewise()) CountHeatingCurves();
-        sink::AddColumnBlock(session_.extractSink, fullName_, blockType_, Count(columns_), Count(connectCurves_),
-                             order_);
-        sink::SetBlockId(session_.extractSink, fullName_, blockId_);
+        sink::AddColumnBlock(sink_, fullName_, blockType_, Count(columns_), Count(connectCurves_), order_);
+        sink::SetBlockId(sink_, fullName_, blockId_);
         for (std::int32_t c = 1; c <= Count(columns_); ++c) SendColumn(c);
         for (std::int32_t m = 1; m <= Count(connectCurves_); ++m) SendConnectStream(m);
         std::vector<int> stageCounts;
@@ -185,8 +184,8 @@ private:
         NetworkColumn& column = columns_[c - 1];
         const double condDuty = tree_.NumberAt(tree_.FindNode(output_, "COND_Q_NSC").Get(), c - 1);
         const double rebDuty = tree_.NumberAt(tree_.FindNode(output_, "REB_DUTY").Get(), c - 1);
-        sink::AddColumn(session_.extractSink, fullName_, c, column.stageCount, column.condenserCurves,
-                        column.reboilerCurves, condDuty, rebDuty);
+        sink::AddColumn(sink_, fullName_, c, column.stageCount, column.condenserCurves, column.reboilerCurves, condDuty,
+                        rebDuty);
         auto profile = [&](const char* logicalName) {
             ComPtr<ISimNode> perColumn = tree_.ChildAt(tree_.FindNode(output_, Var(logicalName)).Get(), c - 1);
             return StageProfile(tree_, perColumn.Get(), column.stageCount);
@@ -196,8 +195,7 @@ private:
         column.duty = profile("STAGEDUTY");
         for (std::int32_t s = 1; s <= column.stageCount; ++s) {
             const double duty = column.duty.At(s);
-            sink::AddStage(session_.extractSink, fullName_, c, s, column.pressure.At(s), column.temperature.At(s),
-                           duty);
+            sink::AddStage(sink_, fullName_, c, s, column.pressure.At(s), column.temperature.At(s), duty);
             ReportStageUtility(blocks_, usages_, fullName_, c, s, column.stageCount, duty);
         }
     }
@@ -227,7 +225,7 @@ private:
         stream.temperature = number("IC_TEMP");
         stream.vapourFraction = number("IC_VFRAC");
         stream.curveCount = connectCurves_[i];
-        sink::AddColumnConnectStream(session_.extractSink, stream);
+        sink::AddColumnConnectStream(sink_, stream);
         if (stream.duty == 0 || stream.duty >= kMissing) return;
         const UsageLookup found = usages_.FindByConnectStream(m);
         if (found.Found())

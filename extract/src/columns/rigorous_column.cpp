@@ -60,9 +60,9 @@ private:
             condCurves = tree_.Count(subobjects_.Get(), "Condenser Hcurves");
             rebCurves = tree_.Count(subobjects_.Get(), "Reboiler Hcurves");
         }
-        sink::AddColumnBlock(session_.extractSink, fullName_, blockType_, 1, 0, order_);
-        sink::SetBlockId(session_.extractSink, fullName_, blockId_);
-        sink::AddColumn(session_.extractSink, fullName_, 1, nstage_, condCurves, rebCurves, condDuty, rebDuty);
+        sink::AddColumnBlock(sink_, fullName_, blockType_, 1, 0, order_);
+        sink::SetBlockId(sink_, fullName_, blockId_);
+        sink::AddColumn(sink_, fullName_, 1, nstage_, condCurves, rebCurves, condDuty, rebDuty);
     }
 
     // Sent for every TRAYCOL block; only a thermosyphon reboiler has values.
@@ -83,7 +83,7 @@ private:
             reboiler.outletTemperature = tree_.NodeNumberAt(output_, "TH_TEMP_OUT");
             reboiler.outletVapourFraction = tree_.NodeNumberAt(output_, "TH_VFRAC_OUT");
         }
-        sink::SetThermosyphonReboiler(session_.extractSink, reboiler);
+        sink::SetThermosyphonReboiler(sink_, reboiler);
     }
 
     std::string FlowSpecification() const
@@ -244,8 +244,8 @@ private:
     void SendStages()
     {
         for (std::int32_t k = 1; k <= nstage_; ++k) {
-            sink::AddStage(session_.extractSink, fullName_, 1, k, pressure_.At(k), temperature_.At(k), duty_.At(k));
-            sink::SetStageFlows(session_.extractSink, fullName_, 1, k, vapourFlow_.At(k), liquidFlow_.At(k));
+            sink::AddStage(sink_, fullName_, 1, k, pressure_.At(k), temperature_.At(k), duty_.At(k));
+            sink::SetStageFlows(sink_, fullName_, 1, k, vapourFlow_.At(k), liquidFlow_.At(k));
             ReportStageUtility(blocks_, usages_, fullName_, 1, k, nstage_, duty_.At(k));
         }
     }
@@ -274,13 +274,13 @@ private:
             tree_.ForEachChild(returns.Get(), [&](TreeChild& returnEntry) {
                 std::optional<std::int32_t> returnStage = ParseDecimal(returnEntry.name());
                 if (!returnStage) return;
-                sink::AddDecanter(session_.extractSink, fullName_, 1, *returnStage, stage, temperature, duty, flow);
+                sink::AddDecanter(sink_, fullName_, 1, *returnStage, stage, temperature, duty, flow);
                 returnSent = true;
             });
         }
         // Without return stages the liquid returns to the stage below.
         const std::int32_t below = stage < INT32_MAX ? stage + 1 : stage;
-        if (!returnSent) sink::AddDecanter(session_.extractSink, fullName_, 1, below, stage, temperature, duty, flow);
+        if (!returnSent) sink::AddDecanter(sink_, fullName_, 1, below, stage, temperature, duty, flow);
         const UsageLookup found = usages_.FindByStageAndLocation(1, stage, kDecanter);
         if (found.Found())
             SendColumnUtilityUsage(blocks_, found.record, fullName_,
@@ -317,7 +317,7 @@ private:
             pumparound.curveCount = tree_.Count(tree_.ChildAt(curves.Get(), i).Get(), "Hcurves");
             const UsageLookup found = usages_.FindByPumparound(1, id);
             pumparound.utilityId = found.record.utilityId;
-            sink::AddPumparound(session_.extractSink, pumparound);
+            sink::AddPumparound(sink_, pumparound);
             if (found.Found())
                 SendColumnUtilityUsage(
                     blocks_, found.record, fullName_,

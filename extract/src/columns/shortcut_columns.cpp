@@ -58,19 +58,19 @@ public:
     std::optional<bool> Start()
     {
         if (!blocks_.streamsNode()) {
-            WriteErrorLog(&session_, kLogWarning, "Could not find Subobjects node under Data\\Streams");
+            WriteErrorLog(nullptr, kLogWarning, "Could not find Subobjects node under Data\\Streams");
             return false;
         }
         if (!blocks_.blockNode()) return true;
         if (!input_ || !output_) {
-            WriteErrorLog(&session_, kLogWarning,
+            WriteErrorLog(nullptr, kLogWarning,
                           !input_ ? "Could not find Input node under Data\\Blocks\\%s"
                                   : "Could not find Output node under Data\\Blocks\\%s",
                           blockId_.c_str());
             return false;
         }
         fullName_ = tree_.FullNameAt(blocks_.blocksNode(), upperId_);
-        if (blocks_.collectsUsedObjects()) session_.extraction.extractedBlocks.Add(fullName_);
+        blocks_.NoteSentBlock(fullName_);
         return std::nullopt;
     }
 
@@ -79,8 +79,8 @@ public:
         ComPtr<ISimNode> sections = tree_.FindNode(output_, "FINDEX_OUT");
         ComPtr<ISimNode> stages = tree_.FindNode(output_, "ACT_STAGES");
         const std::int32_t nsection = tree_.ChildCount(sections ? sections.Get() : stages.Get());
-        sink::AddColumnBlock(session_.extractSink, fullName_, "SHORTCOL", nsection, 0, 1);
-        sink::SetBlockId(session_.extractSink, fullName_, upperId_);
+        sink::AddColumnBlock(sink_, fullName_, "SHORTCOL", nsection, 0, 1);
+        sink::SetBlockId(sink_, fullName_, upperId_);
 
         ComPtr<ISimNode> pressures = tree_.FindNode(output_, "B_PRES2");
         ComPtr<ISimNode> duties = tree_.FindNode(output_, "DUTY");
@@ -90,14 +90,13 @@ public:
             std::optional<double> count = actual ? StageValue(tree_.NodeNumber(actual.Get())) : std::nullopt;
             sectionStages_.push_back(count ? static_cast<std::int32_t>(*count) + 1 : 1);
             const std::int32_t stageCount = sectionStages_.back();
-            sink::AddColumn(session_.extractSink, fullName_, v, stageCount, 0, 0, kMissing, kMissing);
+            sink::AddColumn(sink_, fullName_, v, stageCount, 0, 0, kMissing, kMissing);
             const double pressure = tree_.NumberAt(pressures.Get(), v - 1);
             const double duty = tree_.NumberAt(duties.Get(), v - 1);
             if (temperatures && v == 1)
-                sink::AddStage(session_.extractSink, fullName_, 1, 1, pressure, tree_.NumberAt(temperatures.Get(), 0),
-                               duty);
+                sink::AddStage(sink_, fullName_, 1, 1, pressure, tree_.NumberAt(temperatures.Get(), 0), duty);
             const double temperature = tree_.NumberAt(temperatures.Get(), v);
-            sink::AddStage(session_.extractSink, fullName_, v, stageCount, pressure, temperature, duty);
+            sink::AddStage(sink_, fullName_, v, stageCount, pressure, temperature, duty);
         }
         ForEachConnection([&](const Connection& c) { SendRefineryStream(c); });
     }
@@ -108,14 +107,14 @@ public:
         stageCount_ = design ? RoundUp(tree_.Number(output_, "ACT_STAGES")).value_or(0)
                              : std::max(tree_.Integer(input_, "NSTAGE"), 0);
         feedStage_ = design ? RoundUp(tree_.Number(output_, "FEED_LOCATN")).value_or(0) : 0;
-        sink::AddColumnBlock(session_.extractSink, fullName_, blockType_, 1, 0, 1);
-        sink::SetBlockId(session_.extractSink, fullName_, upperId_);
+        sink::AddColumnBlock(sink_, fullName_, blockType_, 1, 0, 1);
+        sink::SetBlockId(sink_, fullName_, upperId_);
 
         const double top = tree_.Number(output_, design ? "DISTIL_TEMP" : "TOP_TEMP");
         const double condDuty = tree_.Number(output_, "COND_DUTY");
         const double bottom = tree_.Number(output_, "BOTTOM_TEMP");
         const double rebDuty = tree_.Number(output_, "REB_DUTY");
-        sink::AddColumn(session_.extractSink, fullName_, 1, stageCount_, 0, 0, condDuty, rebDuty);
+        sink::AddColumn(sink_, fullName_, 1, stageCount_, 0, 0, condDuty, rebDuty);
         SendInterpolatedStages(top, condDuty, bottom, rebDuty);
 
         if (!design) feedStage_ = tree_.Integer(input_, "FEED_LOC");
@@ -132,13 +131,13 @@ private:
     {
         const std::int32_t n = stageCount_;
         if (n < 1) return;
-        sink::AddStage(session_.extractSink, fullName_, 1, 1, kMissing, top, condDuty);
+        sink::AddStage(sink_, fullName_, 1, 1, kMissing, top, condDuty);
         const bool ends = top < kMissing && bottom < kMissing;
         for (std::int32_t i = 2; i <= n - 1; ++i) {
             const double temperature = ends ? top + (i - 1) * (bottom - top) / (n - 1) : kMissing;
-            sink::AddStage(session_.extractSink, fullName_, 1, i, kMissing, temperature, 0.0);
+            sink::AddStage(sink_, fullName_, 1, i, kMissing, temperature, 0.0);
         }
-        sink::AddStage(session_.extractSink, fullName_, 1, n, kMissing, bottom, rebDuty);
+        sink::AddStage(sink_, fullName_, 1, n, kMissing, bottom, rebDuty);
     }
 
     template <class Send>
@@ -161,7 +160,7 @@ private:
 
     void SendMaterialStream(const Connection& c, std::int32_t column, std::int32_t stage)
     {
-        sink::AddStageStream(session_.extractSink, fullName_, column, stage, c.isFeed ? "FEED" : "PRODUCT", c.fullName);
+        sink::AddStageStream(sink_, fullName_, column, stage, c.isFeed ? "FEED" : "PRODUCT", c.fullName);
         blocks_.NoteUsedStream(c.fullName);
     }
 
@@ -177,7 +176,7 @@ private:
             column = nsection;
         } else if (EqualsNoCase(c.port, "SF(IN)")) {
             stage = SectionStages(1);
-            sink::StreamClass(session_.extractSink, c.fullName, "PUREWATER");
+            sink::StreamClass(sink_, c.fullName, "PUREWATER");
         } else if (!EqualsNoCase(c.port, "D(OUT)")) {
             ComPtr<ISimNode> entry = tree_.FindNode(tree_.FindNode(output_, "SECTION").Get(), c.streamId);
             const std::int32_t section = tree_.NodeInteger(entry.Get());
@@ -210,12 +209,12 @@ private:
         if (!material) {
             ComPtr<ISimNode> streamOutput = tree_.FindNode(c.stream.Get(), "Output");
             const sink::EnergyStreamEnds ends{c.source, c.destination, c.isFeed ? "INLET" : "OUTLET", "HEAT"};
-            sink::AddStageEnergyStream(session_.extractSink, fullName_, 1, stage, c.fullName, ends,
+            sink::AddStageEnergyStream(sink_, fullName_, 1, stage, c.fullName, ends,
                                        tree_.NodeNumberAt(streamOutput.Get(), "QCALC"));
             return;
         }
         if (top || bottom)
-            sink::StagePressure(session_.extractSink, fullName_, 1, stage,
+            sink::StagePressure(sink_, fullName_, 1, stage,
                                 tree_.NodeNumberAt(c.stream.Get(), "Output\\STR_MAIN\\PRES\\MIXED"));
         SendMaterialStream(c, 1, stage);
     }

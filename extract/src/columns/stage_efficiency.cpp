@@ -8,7 +8,7 @@
 #include "qv/platform/ascii.h"
 #include "qv/platform/bstr.h"
 #include "qv/platform/variant.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
 namespace {
@@ -59,10 +59,9 @@ private:
 
 class EfficiencyReader {
 public:
-    EfficiencyReader(const CQueryVireo& session, ISimNode* input, const std::string& blockType,
-                     const std::string& column, bool isStripper, StageFlags& flags)
-        : session_(session), input_(input), blockType_(blockType), column_(column), isStripper_(isStripper),
-          flags_(flags)
+    EfficiencyReader(const SimTree& tree, ISimNode* input, const std::string& blockType, const std::string& column,
+                     bool isStripper, StageFlags& flags)
+        : tree_(tree), input_(input), blockType_(blockType), column_(column), isStripper_(isStripper), flags_(flags)
     {}
 
     void Mark(EfficiencyKind kind)
@@ -78,10 +77,9 @@ public:
 private:
     std::string Method(std::string_view option) const
     {
-        if (!isStripper_) return session_.connection.tree.SimNodeRecordValue(input_, std::string(option));
-        ComPtr<ISimNode> perStripper = session_.connection.tree.NodeItem(input_, std::string(option));
-        return session_.connection.tree.SimNodeRecordValue(
-            session_.connection.tree.ChildNamedNoCase(perStripper.Get(), column_).Get());
+        if (!isStripper_) return tree_.SimNodeRecordValue(input_, std::string(option));
+        ComPtr<ISimNode> perStripper = tree_.NodeItem(input_, std::string(option));
+        return tree_.SimNodeRecordValue(tree_.ChildNamedNoCase(perStripper.Get(), column_).Get());
     }
 
     std::string_view ComponentTableName(const EfficiencyVariables& names) const
@@ -92,22 +90,22 @@ private:
     // A NETCOL block and the strippers keep one child per column below the variable.
     ComPtr<ISimNode> SelectList(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
+        ComPtr<ISimNode> node = tree_.FindNode(input_, std::string(name));
         if (!isStripper_ && !EqualsNoCase(blockType_, "NETCOL")) return node;
-        return session_.connection.tree.ChildNamedNoCase(node.Get(), column_);
+        return tree_.ChildNamedNoCase(node.Get(), column_);
     }
 
     ComPtr<ISimNode> PerColumnNode(std::string_view name) const
     {
-        ComPtr<ISimNode> node = session_.connection.tree.FindNode(input_, std::string(name));
-        return isStripper_ ? session_.connection.tree.ChildNamedNoCase(node.Get(), column_) : node;
+        ComPtr<ISimNode> node = tree_.FindNode(input_, std::string(name));
+        return isStripper_ ? tree_.ChildNamedNoCase(node.Get(), column_) : node;
     }
 
     void MarkStageList(ISimNode* list)
     {
-        session_.connection.tree.ForEachChild(list, [&](TreeChild& child) {
+        tree_.ForEachChild(list, [&](TreeChild& child) {
             std::optional<std::int32_t> stage = ParseDecimal(child.name());
-            if (stage && IsNonIdeal(session_.connection.tree.NodeNumber(child.node()))) flags_.Set(*stage, 1);
+            if (stage && IsNonIdeal(tree_.NodeNumber(child.node()))) flags_.Set(*stage, 1);
         });
     }
 
@@ -115,7 +113,7 @@ private:
     // is marked at its first non-ideal component.
     void MarkComponentTable(ISimNode* table)
     {
-        ComPtr<ISimNodeList> list = session_.connection.tree.Children(table);
+        ComPtr<ISimNodeList> list = tree_.Children(table);
         int rows = 0, components = 0;
         if (!list || FAILED(list->ListDimensionSize(0, &rows)) || FAILED(list->ListDimensionSize(1, &components)))
             return;
@@ -123,9 +121,8 @@ private:
             std::optional<std::int32_t> stage = ParseDecimal(Label(list.Get(), 0, row));
             if (!stage) continue;
             for (int c = 0; c < components; ++c) {
-                ComPtr<ISimNode> cell =
-                    session_.connection.tree.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
-                if (IsNonIdeal(session_.connection.tree.NodeNumber(cell.Get()))) {
+                ComPtr<ISimNode> cell = tree_.NodeItem(table, Label(list.Get(), 0, row), Label(list.Get(), 1, c));
+                if (IsNonIdeal(tree_.NodeNumber(cell.Get()))) {
                     flags_.Set(*stage, 1);
                     break;
                 }
@@ -147,18 +144,17 @@ private:
     {
         ComPtr<ISimNode> starts = PerColumnNode(names.sectionStart);
         ComPtr<ISimNode> ends = PerColumnNode(names.sectionEnd);
-        session_.connection.tree.ForEachChild(PerColumnNode(names.sectionEfficiency).Get(), [&](TreeChild& efficiency) {
+        tree_.ForEachChild(PerColumnNode(names.sectionEfficiency).Get(), [&](TreeChild& efficiency) {
             if (!efficiency.node()) return;
-            ComPtr<ISimNode> start = session_.connection.tree.NodeItem(starts.Get(), efficiency.position());
-            ComPtr<ISimNode> end = session_.connection.tree.NodeItem(ends.Get(), efficiency.position());
+            ComPtr<ISimNode> start = tree_.NodeItem(starts.Get(), efficiency.position());
+            ComPtr<ISimNode> end = tree_.NodeItem(ends.Get(), efficiency.position());
             if (!start || !end) return;
-            flags_.SetRange(session_.connection.tree.NodeInteger(start.Get()),
-                            session_.connection.tree.NodeInteger(end.Get()),
-                            IsNonIdeal(session_.connection.tree.NodeNumber(efficiency.node())) ? 1 : 0);
+            flags_.SetRange(tree_.NodeInteger(start.Get()), tree_.NodeInteger(end.Get()),
+                            IsNonIdeal(tree_.NodeNumber(efficiency.node())) ? 1 : 0);
         });
     }
 
-    const CQueryVireo& session_;
+    const SimTree& tree_;
     ISimNode* input_;
     const std::string& blockType_;
     const std::string& column_;
@@ -168,7 +164,7 @@ private:
 
 }  // namespace
 
-HRESULT getStageEfficience(CQueryVireo& session, const std::string& blockName, const std::string& blockType,
+HRESULT getStageEfficience(const SimTree& tree, const std::string& blockName, const std::string& blockType,
                            const std::string& column, LONG stages, LONG isStripper, LONG* isDefined)
 {
     if (!isDefined && stages > 0) return E_INVALIDARG;
@@ -176,10 +172,10 @@ HRESULT getStageEfficience(CQueryVireo& session, const std::string& blockName, c
     flags.ClearAll();
 
     const std::string blockPath = SimTree::ObjectPath(blockName, kBlock);
-    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : session.connection.tree.FindNode(blockPath + "\\Input");
+    ComPtr<ISimNode> input = blockPath.empty() ? nullptr : tree.FindNode(blockPath + "\\Input");
     if (!input) return E_FAIL;
 
-    EfficiencyReader reader(session, input.Get(), blockType, column, isStripper != 0, flags);
+    EfficiencyReader reader(tree, input.Get(), blockType, column, isStripper != 0, flags);
     reader.Mark(kSeparation);
     reader.Mark(kThermal);
     return S_OK;

@@ -1,7 +1,7 @@
 #include "qv/extract/columns/utility_usage.h"
 
 #include "qv/platform/ascii.h"
-#include "qv/tree/session.h"
+#include "qv/tree/sim_tree.h"  // kMissing
 
 namespace qv {
 namespace {

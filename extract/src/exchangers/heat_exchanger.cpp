@@ -42,13 +42,12 @@ public:
         const std::string hotSide = HotSide();
         if (tree_.Text(input_, "EXCH_TYPE") == "THERMOSIPHON") {
             const double pressure = tree_.NodeNumberAt(input_, "COLD_COL_PRS");
-            if (pressure < kMissing && pressure != 0)
-                sink::ColdColumnPressure(session_.extractSink, fullName_, pressure);
+            if (pressure < kMissing && pressure != 0) sink::ColdColumnPressure(sink_, fullName_, pressure);
         }
         if (!output_ || !blocks_.HasInputs()) return;
         for (const ExchangerSide& side : kSides) SendStreamPairs(side, EqualsNoCase(hotSide, "TUBE"));
         const double duty = tree_.NodeNumberAt(output_, "HX_DUTY");
-        if (duty != kMissing) sink::BlockDuty(session_.extractSink, fullName_, duty);
+        if (duty != kMissing) sink::BlockDuty(sink_, fullName_, duty);
     }
 
 private:
@@ -65,14 +64,14 @@ private:
             if (uOption == "PHASE") {
                 std::vector<double> values;
                 for (const char* pair : kPhasePairs) values.push_back(tree_.NodeNumberAt(input_, pair));
-                sink::SetPhaseUValues(session_.extractSink, fullName_, values);
+                sink::SetPhaseUValues(sink_, fullName_, values);
             }
         } else if (EqualsNoCase(mode, "SHELLXR-RIG")) {
-            sink::SetHotFilmCoefficients(session_.extractSink, fullName_, FilmCoefficients("FLM_H_PH"));
-            sink::SetColdFilmCoefficients(session_.extractSink, fullName_, FilmCoefficients("FLM_C_PH"));
+            sink::SetHotFilmCoefficients(sink_, fullName_, FilmCoefficients("FLM_H_PH"));
+            sink::SetColdFilmCoefficients(sink_, fullName_, FilmCoefficients("FLM_C_PH"));
         }
         if (heatValue <= 0) heatValue = tree_.NodeNumberAt(output_, "HX_UAVD");
-        sink::SetExchangerSizing(session_.extractSink, fullName_, mode, programMode, uOption, heatValue,
+        sink::SetExchangerSizing(sink_, fullName_, mode, programMode, uOption, heatValue,
                                  tree_.NodeNumberAt(output_, "HX_NSHLS"), tree_.NodeNumberAt(output_, "HX_NSHLP"));
     }
 
@@ -92,7 +91,7 @@ private:
         std::string hotSide = tree_.Text(output_, "U-HOT-SIDE");
         if (!hotSide.empty()) return hotSide;
         hotSide = tree_.Text(input_, "HSHELL_TUBE");
-        sink::PutHotSideLocation(session_.extractSink, fullName_, hotSide);
+        sink::PutHotSideLocation(sink_, fullName_, hotSide);
         return hotSide;
     }
 
@@ -104,8 +103,8 @@ private:
         const bool onTube = hotOnTube == side.onTubeWhenHotOnTube;
         auto send = [&](const std::string& outletId) {
             const std::string outlet = StreamFullName(outletId);
-            if (onTube) sink::TubeSideStream(session_.extractSink, fullName_, inlet, outlet, side.sideText);
-            else sink::ShellSideStream(session_.extractSink, fullName_, inlet, outlet, side.sideText);
+            if (onTube) sink::TubeSideStream(sink_, fullName_, inlet, outlet, side.sideText);
+            else sink::ShellSideStream(sink_, fullName_, inlet, outlet, side.sideText);
         };
         bool any = false;
         tree_.ForEachChild(outlets.Get(), [&](TreeChild& outlet) {

@@ -32,7 +32,7 @@ int extract::ExtractMultiStreamExchanger(CBlockInfo& blocks, const std::string& 
             const std::string inlet = blocks.StreamFullName(inletId);
             const std::string outlet = blocks.StreamFullName(tree.Text(outlets.Get(), inletId));
             const double duty = tree.NodeNumberAt(blocks.outputNode(), "QCALC\\" + inletId);
-            sink::AddExchangerStream(blocks.session().extractSink, fullName, inlet, outlet, inletPort.side, duty);
+            sink::AddExchangerStream(blocks.context().sink, fullName, inlet, outlet, inletPort.side, duty);
         });
     }
     return 1;

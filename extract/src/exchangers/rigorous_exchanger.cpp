@@ -58,21 +58,20 @@ private:
 
     void SendOptions(const std::string& blockId)
     {
-        sink::SetRigorousInputFile(session_.extractSink, fullName_, tree_.Text(input_, "INPUT_FILE"),
+        sink::SetRigorousInputFile(sink_, fullName_, tree_.Text(input_, "INPUT_FILE"),
                                    !EqualsNoCase(tree_.Text(input_, "CREATE_FILE"), "NO"),
                                    tree_.Text(input_, "XR_UNITS"));
-        sink::SetBlockId(session_.extractSink, fullName_, blockId);
+        sink::SetBlockId(sink_, fullName_, blockId);
         std::int32_t maxIterations = kDefaultMaxIterations;
         for (const RatingSide& side : kRatingSides) {
-            sink::SetRigorousSide(session_.extractSink, fullName_, side.side, !IsNo(side.saveStream),
-                                  !IsNo(side.saveCurve), tree_.NodeNumberAt(input_, side.fouling),
-                                  tree_.NodeNumberAt(input_, side.film),
+            sink::SetRigorousSide(sink_, fullName_, side.side, !IsNo(side.saveStream), !IsNo(side.saveCurve),
+                                  tree_.NodeNumberAt(input_, side.fouling), tree_.NodeNumberAt(input_, side.film),
                                   tree_.NodeNumberAt(input_, side.pressureFactor));
             if (&side == &kRatingSides[0]) SendDesignMode();
             // A side without its own limit keeps the one before it.
             if (ComPtr<ISimNode> limit = tree_.FindNode(input_, side.maxIterations))
                 maxIterations = tree_.NodeInteger(limit.Get());
-            sink::SetRigorousSideConvergence(session_.extractSink, fullName_, side.side, maxIterations,
+            sink::SetRigorousSideConvergence(sink_, fullName_, side.side, maxIterations,
                                              tree_.NodeNumberAt(input_, side.tolerance));
         }
     }
@@ -80,7 +79,7 @@ private:
     void SendDesignMode()
     {
         isDesign_ = tree_.Text(input_, "PROGRAM_MODE") == "DESIGN";
-        sink::SetRigorousDesignMode(session_.extractSink, fullName_, isDesign_ ? 1 : 0);
+        sink::SetRigorousDesignMode(sink_, fullName_, isDesign_ ? 1 : 0);
         if (!isDesign_) return;
         const std::string spec = tree_.Text(input_, "SPEC");
         for (const DesignSpec& candidate : kDesignSpecs)
@@ -91,17 +90,16 @@ private:
     {
         auto stream = [&](const char* variable) { return blocks_.StreamFullName(tree_.Text(output_, variable)); };
         const double duty = tree_.NodeNumberAt(output_, "U-HEAT-DUTY");
-        sink::TubeSideStream(session_.extractSink, fullName_, stream("HOTIN"), stream("HOTOUT"), "HOT");
-        sink::ShellSideStream(session_.extractSink, fullName_, stream("COLDIN"), stream("COLDOUT"), "COLD");
-        if (duty != kMissing) sink::BlockDuty(session_.extractSink, fullName_, duty);
+        sink::TubeSideStream(sink_, fullName_, stream("HOTIN"), stream("HOTOUT"), "HOT");
+        sink::ShellSideStream(sink_, fullName_, stream("COLDIN"), stream("COLDOUT"), "COLD");
+        if (duty != kMissing) sink::BlockDuty(sink_, fullName_, duty);
         if (isDesign_) {
             const double value = spec_->resultVariable ? tree_.NodeNumberAt(output_, spec_->resultVariable) : duty;
-            if (value < kMissing) sink::SetRigorousDesignSpec(session_.extractSink, fullName_, spec_->kind, value);
+            if (value < kMissing) sink::SetRigorousDesignSpec(sink_, fullName_, spec_->kind, value);
         }
         const std::string utility = tree_.Text(output_, "UTL_ID");
         if (!utility.empty())
-            sink::AddUtilityUsage(session_.extractSink, utility, fullName_, duty,
-                                  tree_.NodeNumberAt(output_, "UTL_USAGE"));
+            sink::AddUtilityUsage(sink_, utility, fullName_, duty, tree_.NodeNumberAt(output_, "UTL_USAGE"));
     }
 
     bool isDesign_ = false;

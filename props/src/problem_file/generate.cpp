@@ -171,7 +171,7 @@ HRESULT ConnectionUnavailable()
 
 void EnsureComponentList(CQueryVireo& session)
 {
-    if (session.extraction.componentCount <= 0) ReadComponentInfo(session);
+    if (session.extraction.componentCount <= 0) ReadComponentInfo(session.connection.tree, session.extraction);
 }
 
 HRESULT CalculationPrologue(CQueryVireo& session, bool simhostOptional)

@@ -16,7 +16,7 @@ HRESULT QueryVireoObject::getStageEfficience(BSTR blockName, BSTR blockType, BST
                                              LONG* isDefined)
 {
     return Shell("getStageEfficience", {{"blockName", blockName}, {"blockType", blockType}, {"column", column}}, [&] {
-        return qv::getStageEfficience(session_, sys::FromBstr(blockName), sys::FromBstr(blockType),
+        return qv::getStageEfficience(session_.connection.tree, sys::FromBstr(blockName), sys::FromBstr(blockType),
                                       sys::FromBstr(column), stages, isStripper, isDefined);
     });
 }

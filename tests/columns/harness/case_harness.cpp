@@ -25,7 +25,7 @@ CaseHarness::~CaseHarness() { session_.reset(); }
 std::vector<std::string> CaseHarness::Extract(const std::string& blockId)
 {
     {
-        CBlockInfo blocks(*session_);
+        CBlockInfo blocks(ExtractionContextOf(*session_));
         if (!blockId.empty()) blocks.SetSingleBlockId(blockId);
         blocks.ExtractBlocks(false);
     }

@@ -6,7 +6,7 @@
 // block routine.
 //
 // Before a handler runs, blockNode, inputNode and outputNode hold the block
-// being extracted (input/output may be null), and the session's tree keeps
+// being extracted (input/output may be null), and the tree keeps
 // every node and list read for the block until the handler returns. The level's
 // nodes, and what has been read of its streams and blocks, live as long as the
 // level (FlowsheetLevel, shared with the stream extractor of the level).
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "qv/extract/context.h"
 #include "qv/platform/com_ptr.h"
-#include "qv/tree/session.h"
 
 namespace qv {
 
@@ -27,11 +27,11 @@ class FlowsheetLevel;
 class CBlockInfo {
 public:
     // Top level: Data\Blocks and Data\Streams.
-    explicit CBlockInfo(CQueryVireo& session);
+    explicit CBlockInfo(const ExtractionContext& context);
     // Inside the hierarchy block with this dotted full name (e.g. "H1.H2").
-    CBlockInfo(CQueryVireo& session, const std::string& hierarchyPath);
+    CBlockInfo(const ExtractionContext& context, const std::string& hierarchyPath);
     // A level the stream extractor of the same level shares.
-    CBlockInfo(CQueryVireo& session, FlowsheetLevel& level);
+    CBlockInfo(const ExtractionContext& context, FlowsheetLevel& level);
     ~CBlockInfo();
     CBlockInfo(const CBlockInfo&) = delete;
     CBlockInfo& operator=(const CBlockInfo&) = delete;
@@ -56,8 +56,8 @@ public:
     bool ExtractGasMachineStages(const std::string& blockId, const std::string& blockType);
 
     // ---- For the handlers ----------------------------------------------------
-    CQueryVireo& session() const { return session_; }
-    const SimTree& tree() const { return session_.connection.tree; }
+    const ExtractionContext& context() const { return context_; }
+    const SimTree& tree() const { return context_.tree; }
     ISimNode* blocksNode() const;
     ISimNode* streamsNode() const;
     ISimNode* blockNode() const { return blockNode_.Get(); }
@@ -75,9 +75,11 @@ public:
     bool namedMode() const { return !singleBlockId_.empty(); }
     // Selective extraction (exchanger design client, or named mode) remembers the
     // streams and utilities a block uses so that the driver sends them after it.
-    bool collectsUsedObjects() const { return session_.mode.isFromTubewise || namedMode(); }
+    // It also remembers the blocks it sent, so that none is sent twice.
+    bool collectsUsedObjects() const { return context_.mode.isFromTubewise || namedMode(); }
     void NoteUsedStream(const std::string& streamFullName);
     void NoteUsedUtility(const std::string& utilityId);
+    void NoteSentBlock(const std::string& blockFullName);
 
 private:
     // Calls the handler of the (upper-cased) block type and returns its result.
@@ -98,7 +100,7 @@ private:
     std::string StripperUtility(const std::string& stripperId, double& usage);
     void MarkPseudoProducts();
 
-    CQueryVireo& session_;
+    ExtractionContext context_;
     std::unique_ptr<FlowsheetLevel> ownLevel_;
     FlowsheetLevel& level_;
     ComPtr<ISimNode> blockNode_;

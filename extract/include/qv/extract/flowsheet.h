@@ -12,11 +12,13 @@ namespace qv {
 // S_OK, or E_FAIL when there is no simulator, the case has no usable results or
 // no component list. Never throws; problems with single objects are logged and
 // never change the result.
+// It reads the client mode and the tree, runs the case through the simulator
+// when needed, and writes the extraction state and the sink.
 HRESULT GetFlowSheetData(CQueryVireo& session);
 
 // Fills componentIds and componentCount from the first material stream with a
 // composition, else from the conventional components of the specifications.
-bool ReadComponentInfo(CQueryVireo& session);
+bool ReadComponentInfo(const SimTree& tree, ExtractionState& extraction);
 
 // Forgets that the run status was checked; called when a session object is
 // destroyed so that the next extraction checks again.

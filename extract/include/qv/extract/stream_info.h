@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qv/platform/com_ptr.h"
+#include "qv/platform/dispatch_driver.h"
 #include "qv/tree/session.h"
 
 namespace qv {
@@ -36,11 +37,14 @@ class FlowsheetLevel;
 
 class CStreamInfo : public IStreamInfo {
 public:
-    // The top level, or the inside of the hierarchy block with this dotted full name.
-    explicit CStreamInfo(CQueryVireo& session);
-    CStreamInfo(CQueryVireo& session, const std::string& hierarchyPath);
+    // Reads the tree, records the streams sent and the joins met in
+    // `extraction`, sends to `sink`. The top level, or the inside of the
+    // hierarchy block with this dotted full name.
+    CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink);
+    CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink,
+                const std::string& hierarchyPath);
     // A level the block extractor of the same level shares.
-    CStreamInfo(CQueryVireo& session, FlowsheetLevel& level);
+    CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink, FlowsheetLevel& level);
     ~CStreamInfo() override;
     CStreamInfo(const CStreamInfo&) = delete;
     CStreamInfo& operator=(const CStreamInfo&) = delete;
@@ -61,7 +65,9 @@ private:
     FlowEnd ResolveEnclosingPort(const std::string& streamId, const std::string& portId) const;
     FlowEnd ResolveHierarchyPort(const std::string& streamId, const std::string& blockId) const;
 
-    CQueryVireo& session_;
+    const SimTree& tree_;
+    ExtractionState& extraction_;
+    DispatchDriver& sink_;
     std::unique_ptr<FlowsheetLevel> ownLevel_;
     FlowsheetLevel& level_;
     std::string streamName_;

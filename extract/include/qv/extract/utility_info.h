@@ -6,13 +6,15 @@
 #include <string>
 
 #include "qv/platform/com_ptr.h"
+#include "qv/platform/dispatch_driver.h"
 #include "qv/tree/session.h"
 
 namespace qv {
 
 class CUtilityInfo {
 public:
-    explicit CUtilityInfo(CQueryVireo& session);
+    // Reads the tree, records the utilities sent in `extraction`, sends to `sink`.
+    CUtilityInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink);
     CUtilityInfo(const CUtilityInfo&) = delete;
     CUtilityInfo& operator=(const CUtilityInfo&) = delete;
 
@@ -26,7 +28,9 @@ private:
     // The utility `utilityId`, its node held when the caller has it.
     bool ExtractUtility(const std::string& utilityId, ISimNode* utility);
 
-    CQueryVireo& session_;
+    const SimTree& tree_;
+    ExtractionState& extraction_;
+    DispatchDriver& sink_;
     HeldNodes held_;  // the utilities node and its child list
     ComPtr<ISimNode> utilitiesNode_;
 };

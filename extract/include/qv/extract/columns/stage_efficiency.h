@@ -6,10 +6,9 @@
 #include <string>
 
 #include "qv/platform/com.h"
+#include "qv/tree/sim_tree.h"
 
 namespace qv {
-
-class CQueryVireo;
 
 // Clears the first `stages` flags of `isDefined` (index stage - 1), then sets
 // the flag of every stage with such an efficiency, looking at the separation
@@ -19,7 +18,7 @@ class CQueryVireo;
 // stripper. Stage numbers outside 1 .. stages are ignored.
 // S_OK; E_FAIL when the block's Input node is missing; E_INVALIDARG when
 // `isDefined` is null while `stages` is positive.
-HRESULT getStageEfficience(CQueryVireo& session, const std::string& blockName, const std::string& blockType,
+HRESULT getStageEfficience(const SimTree& tree, const std::string& blockName, const std::string& blockType,
                            const std::string& column, LONG stages, LONG isStripper, LONG* isDefined);
 
 }  // namespace qv
