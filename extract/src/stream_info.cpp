@@ -13,10 +13,6 @@ namespace qv {
 
 using extract::EqualsNoCase;
 
-CStreamInfo::CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink)
-    : CStreamInfo(tree, extraction, sink, std::string())
-{}
-
 CStreamInfo::CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink,
                          const std::string& hierarchyPath)
     : tree_(tree), extraction_(extraction), sink_(sink),

@@ -9,11 +9,11 @@
 
 namespace qv {
 
-// S_OK, or E_FAIL when there is no simulator, the case has no usable results or
-// no component list. Never throws; problems with single objects are logged and
-// never change the result.
-// It reads the client mode and the tree, runs the case through the simulator
-// when needed, and writes the extraction state and the sink.
+// Reads the client mode and the tree, runs the case through the simulator when
+// needed, and writes the extraction state and the sink. S_OK, or E_FAIL when
+// there is no simulator, the case has no usable results or no component list.
+// Never throws; problems with single objects are logged and never change the
+// result.
 HRESULT GetFlowSheetData(CQueryVireo& session);
 
 // Fills componentIds and componentCount from the first material stream with a

@@ -38,9 +38,8 @@ class FlowsheetLevel;
 class CStreamInfo : public IStreamInfo {
 public:
     // Reads the tree, records the streams sent and the joins met in
-    // `extraction`, sends to `sink`. The top level, or the inside of the
-    // hierarchy block with this dotted full name.
-    CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink);
+    // `extraction`, sends to `sink`. The top level (empty path), or the inside
+    // of the hierarchy block with this dotted full name.
     CStreamInfo(const SimTree& tree, ExtractionState& extraction, DispatchDriver& sink,
                 const std::string& hierarchyPath);
     // A level the block extractor of the same level shares.
