@@ -57,17 +57,7 @@ LoadedCase Load(const std::string& text, const std::string& path = {})
     return loaded;
 }
 
-LoadedCase Generated(int blocks)
-{
-    qv::sim::CaseGenOptions options;
-    options.blocks = blocks;
-    options.streamsPerBlock = 2.5;
-    options.columns = std::max(1, blocks / 200);
-    options.hierarchies = std::max(1, blocks / 100);
-    options.hierarchyDepth = 2;
-    options.utilities = 5;
-    return Load(qv::sim::GenerateCase(options));
-}
+LoadedCase Generated(int blocks) { return Load(qv::sim::GenerateCase(qv::sim::OptionsForBlocks(blocks))); }
 
 // What one extraction gave.
 struct Run {

@@ -93,14 +93,7 @@ void CaseBenchmark()
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv_pinch_bench";
     std::filesystem::create_directories(folder);
-    qv::sim::CaseGenOptions options;
-    options.blocks = 10000;
-    options.streamsPerBlock = 2.5;
-    options.columns = 50;
-    options.hierarchies = 100;
-    options.hierarchyDepth = 2;
-    options.utilities = 5;
-    std::ofstream(folder / "generated.vxw") << qv::sim::GenerateCase(options);
+    std::ofstream(folder / "generated.vxw") << qv::sim::GenerateCase(qv::sim::OptionsForBlocks(10000));
 
     const std::string program = std::string(QV_STAGE_DIR) + "/bin/qvarnex";
     const std::string registry = (folder / "registry.reg").string();

@@ -23,6 +23,7 @@
 #include "qv/server/com_server.h"
 #include "qvarnex/query_vireo.h"
 #include "recording_sink.h"
+#include "support/case_lines.h"
 
 namespace {
 
@@ -40,13 +41,8 @@ std::string CaseText()
                        "Data\\Streams\\S1 @type=MATERIAL\nData\\Streams\\S1\\Ports\\DEST\\B1\n"
                        "Data\\Streams\\S1\\Input\\NPHASE\\MIXED = \"2\"\n"
                        "Data\\Streams\\S1\\Input\\FREE_WATER\\MIXED = \"NO\"\n"
-                       "Data\\Blocks\\B1 @type=HEATER\n"
-                       "Data\\Blocks\\B1\\Input\\OPSETNAME = \"PR\"\n"
-                       "Data\\Blocks\\B1\\Input\\HENRY_COMPS = \"\"\n"
-                       "Data\\Blocks\\B1\\Input\\CHEMISTRY = \"\"\n"
-                       "Data\\Blocks\\B1\\Input\\FRWATEROPSET = \"\"\n"
-                       "Data\\Blocks\\B1\\Input\\SOLU_WATER = \"3\"\n"
-                       "Data\\Blocks\\B1\\Input\\TRUE_COMPS = \"NO\"\n"
+                       "Data\\Blocks\\B1 @type=HEATER\n" +
+                       qv::test::BlockPropertyOptionLines("B1") +
                        "Data\\Results Summary\\Run-Status\\Output\\ITDATE = \"2026-12-21 10:00:00\"\n";
     for (std::size_t i = 0; i < std::size(kComponents); ++i) {
         text += std::string("Data\\Components\\Specifications\\Input\\TYPE\\") + kComponents[i] + " = \"CONV\"\n";

@@ -144,13 +144,21 @@ void CaseWriter::Line(const std::string& path, const std::string& value, const s
 }
 
 void CaseWriter::Comment(const std::string& text) { text_ += text.empty() ? "\n" : "# " + text + "\n"; }
-void CaseWriter::Block(const std::string& id, const std::string& type, const std::string& description,
-                       const std::vector<std::pair<std::string, std::string>>& connections)
+void CaseWriter::Section(const std::string& heading)
+{
+    Comment("");
+    Comment(heading);
+}
+
+BlockPaths CaseWriter::Block(const std::string& id, const std::string& type, const std::string& description,
+                             const std::vector<std::pair<std::string, std::string>>& connections)
 {
     const std::string at = "Data\\Blocks\\" + id;
+    BlockPaths paths{at, at + "\\Input\\", at + "\\Output\\"};
     Line(at, "", "@type=" + type + " @full=" + id);
-    Text(at + "\\Input\\DESCRIPTION", description);
+    Text(paths.in + "DESCRIPTION", description);
     for (const auto& [stream, port] : connections) Text(at + "\\Connections\\" + stream, port);
+    return paths;
 }
 
 void CaseWriter::Node(const std::string& path) { Line(path, "", ""); }

@@ -64,6 +64,12 @@ extern const Utility kLowPressureSteam, kMediumPressureSteam, kHighPressureSteam
 // The usage (kg/s) that serves `duty` (W).
 double Usage(const Utility& utility, double duty);
 
+// Where a block's nodes go: the block (Data\Blocks\ID), and its input and
+// output folders, each ending in a backslash.
+struct BlockPaths {
+    std::string at, in, out;
+};
+
 class CaseWriter {
 public:
     // The header: format, the description as comment lines, a case that needs
@@ -71,10 +77,12 @@ public:
     CaseWriter(const Thermo& thermo, const std::vector<std::string>& description);
 
     void Comment(const std::string& text);  // an empty text: a blank line
+    // A blank line, then `heading` as a comment.
+    void Section(const std::string& heading);
     // Data\Blocks\ID with its type, its description and its connections
-    // (stream id, port).
-    void Block(const std::string& id, const std::string& type, const std::string& description,
-               const std::vector<std::pair<std::string, std::string>>& connections);
+    // (stream id, port); the paths its other nodes go under.
+    BlockPaths Block(const std::string& id, const std::string& type, const std::string& description,
+                     const std::vector<std::pair<std::string, std::string>>& connections);
     void Node(const std::string& path);
     void Text(const std::string& path, const std::string& value);
     void Integer(const std::string& path, int value);

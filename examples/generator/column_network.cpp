@@ -61,17 +61,16 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
                           "feeds a four-stage side stripper whose vapour returns to stage 10 and whose",
                           "bottoms are the toluene. The main column has a water-cooled condenser, a",
                           "steam reboiler and an interreboiler on stage 3; the stripper has a steam", "reboiler."});
-    w.Comment("");
-    w.Comment("Material streams");
+
+    w.Section("Material streams");
     w.Material(feed, "", "N1");
     w.Material(benzene, "N1", "");
     w.Material(xylene, "N1", "");
     w.Material(toluene, "N1", "");
 
     w.Comment("The network: column 1 the main column, column 2 the side stripper");
-    const std::string at = "Data\\Blocks\\N1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("N1", "NETCOL", "BTX column with toluene side stripper",
-            {{"F1", "F(IN)"}, {"D1", "LD(OUT)"}, {"B1", "B(OUT)"}, {"T2", "P(OUT)"}});
+    const auto [at, in, out] = w.Block("N1", "NETCOL", "BTX column with toluene side stripper",
+                                       {{"F1", "F(IN)"}, {"D1", "LD(OUT)"}, {"B1", "B(OUT)"}, {"T2", "P(OUT)"}});
     w.Text(in + "ORDER", "BOTTOM-UP");
     w.Integer(in + "COLSP_NSTAGE\\1", kMainStages);
     w.Integer(in + "COLSP_NSTAGE\\2", kStripperStages);
@@ -153,9 +152,8 @@ std::string ColumnNetworkCase(const std::string& dataFolder)
     }
     w.MassFlow(out + "UTL_ICUSG\\HPS\\1", Usage(kHighPressureSteam, heaterDuty));
     w.Integer(out + "BLKSTAT", 0);
-    w.Comment("");
 
-    w.Comment("Utilities");
+    w.Section("Utilities");
     w.WriteUtility(kLowPressureSteam);
     w.WriteUtility(kHighPressureSteam);
     w.WriteUtility(kCoolingWater);

@@ -54,62 +54,59 @@ public:
     void Start(const char* id, const char* type, const char* description, const Exchange& x,
                const char* coldIn = nullptr, const char* coldOut = nullptr)
     {
-        at_ = std::string("Data\\Blocks\\") + id;
-        in_ = at_ + "\\Input\\";
-        out_ = at_ + "\\Output\\";
         std::vector<std::pair<std::string, std::string>> connections{{x.hotIn.id, "H(IN)"}, {x.hotOut.id, "H(OUT)"}};
         if (!coldIn) {
             connections.emplace_back(x.coldIn.id, "C(IN)");
             connections.emplace_back(x.coldOut.id, "C(OUT)");
         }
-        w_.Block(id, type, description, connections);
-        w_.Text(out_ + "HOTIN", x.hotIn.id);
-        w_.Text(out_ + "HOTOUT", x.hotOut.id);
-        w_.Text(out_ + "COLDIN", coldIn ? coldIn : x.coldIn.id);
-        w_.Text(out_ + "COLDOUT", coldOut ? coldOut : x.coldOut.id);
-        w_.Integer(out_ + "BLKSTAT", 0);
+        paths_ = w_.Block(id, type, description, connections);
+        w_.Text(paths_.out + "HOTIN", x.hotIn.id);
+        w_.Text(paths_.out + "HOTOUT", x.hotOut.id);
+        w_.Text(paths_.out + "COLDIN", coldIn ? coldIn : x.coldIn.id);
+        w_.Text(paths_.out + "COLDOUT", coldOut ? coldOut : x.coldOut.id);
+        w_.Integer(paths_.out + "BLKSTAT", 0);
     }
 
     // The results of a two-stream exchanger (XCHG).
     void TwoStreamResults(const Exchange& x, bool phaseNodes = true)
     {
         if (phaseNodes) {
-            w_.Node(in_ + "HOT_PHASE");
-            w_.Node(in_ + "COLD_PHASE");
+            w_.Node(paths_.in + "HOT_PHASE");
+            w_.Node(paths_.in + "COLD_PHASE");
         }
-        w_.Real(out_ + "HX_UAVD", x.Ua(), kValue, "@unit");
-        w_.Real(out_ + "HX_NSHLS", 1.0, kValue);
-        w_.Real(out_ + "HX_NSHLP", 1.0, kValue);
-        w_.Duty(out_ + "HX_DUTY", x.duty);
+        w_.Real(paths_.out + "HX_UAVD", x.Ua(), kValue, "@unit");
+        w_.Real(paths_.out + "HX_NSHLS", 1.0, kValue);
+        w_.Real(paths_.out + "HX_NSHLP", 1.0, kValue);
+        w_.Duty(paths_.out + "HX_DUTY", x.duty);
     }
 
     // The inputs of a rigorous rating run and its duty.
     void RigorousRun(const char* file, const char* programMode, const char* spec, double duty, int hotIterations = 0)
     {
-        w_.Text(in_ + "INPUT_FILE", file);
-        w_.Text(in_ + "CREATE_FILE", "YES");
-        w_.Text(in_ + "XR_UNITS", "SI");
-        w_.Text(in_ + "PROGRAM_MODE", programMode);
-        w_.Text(in_ + "SPEC", spec);
+        w_.Text(paths_.in + "INPUT_FILE", file);
+        w_.Text(paths_.in + "CREATE_FILE", "YES");
+        w_.Text(paths_.in + "XR_UNITS", "SI");
+        w_.Text(paths_.in + "PROGRAM_MODE", programMode);
+        w_.Text(paths_.in + "SPEC", spec);
         for (const char* side : {"HOT", "COLD"}) {
             const std::string s = side;
-            w_.Real(in_ + s + "_FOULING", s == "HOT" ? 0.0002 : 0.0003, kValue, "@unit");
-            w_.Real(in_ + s + "_FILM", s == "HOT" ? 1500.0 : 2500.0, kValue, "@unit");
-            w_.Real(in_ + s + "_PFACTOR", 1.0, kValue);
+            w_.Real(paths_.in + s + "_FOULING", s == "HOT" ? 0.0002 : 0.0003, kValue, "@unit");
+            w_.Real(paths_.in + s + "_FILM", s == "HOT" ? 1500.0 : 2500.0, kValue, "@unit");
+            w_.Real(paths_.in + s + "_PFACTOR", 1.0, kValue);
         }
-        if (hotIterations > 0) w_.Integer(in_ + "1FMAXIT", hotIterations);
-        w_.Real(in_ + "1FTOL", 0.001, kValue);
-        w_.Real(in_ + "2FTOL", 0.001, kValue);
-        w_.Duty(out_ + "U-HEAT-DUTY", duty);
-        w_.Duty(out_ + "QCALC", duty);
+        if (hotIterations > 0) w_.Integer(paths_.in + "1FMAXIT", hotIterations);
+        w_.Real(paths_.in + "1FTOL", 0.001, kValue);
+        w_.Real(paths_.in + "2FTOL", 0.001, kValue);
+        w_.Duty(paths_.out + "U-HEAT-DUTY", duty);
+        w_.Duty(paths_.out + "QCALC", duty);
     }
 
-    const std::string& in() const { return in_; }
-    const std::string& out() const { return out_; }
+    const std::string& in() const { return paths_.in; }
+    const std::string& out() const { return paths_.out; }
 
 private:
     CaseWriter& w_;
-    std::string at_, in_, out_;
+    BlockPaths paths_;
 };
 
 }  // namespace
@@ -195,8 +192,8 @@ std::string ExchangersCase(const std::string& dataFolder)
                           "- the bottoms product is cooled in X1 (XCHG, shortcut, constant U) against",
                           "  boiler feed water, in X5 (XCHG in rigorous tube mode, design for the duty)",
                           "  against tempered water and in F1 (FANXR, rating) by air."});
-    w.Comment("");
-    w.Comment("Material streams");
+
+    w.Section("Material streams");
     w.Material(feed, "", "X3");
     w.Material(feed2, "X3", "M1");
     w.Material(feed3, "M1", "X4");
@@ -233,9 +230,8 @@ std::string ExchangersCase(const std::string& dataFolder)
     w.Node(x.in() + "COLD_PHASE");
     w.Text(x.out() + "U-HOT-SIDE", "TUBE");
     x.TwoStreamResults(x1, false);
-    w.Comment("");
 
-    w.Comment("X2: detailed, U calculated; a thermosiphon reboiler of the column at 2.5 bar, hot oil in the shell");
+    w.Section("X2: detailed, U calculated; a thermosiphon reboiler of the column at 2.5 bar, hot oil in the shell");
     x.Start("X2", "XCHG", "Column reboiler", x2);
     w.Text(x.in() + "MODE", "DETAILED");
     w.Text(x.in() + "PROGRAM_MODE", "RATING");
@@ -245,9 +241,8 @@ std::string ExchangersCase(const std::string& dataFolder)
     w.Text(x.in() + "EXCH_TYPE", "THERMOSIPHON");
     w.Pressure(x.in() + "COLD_COL_PRS", reboilerIn.p);
     x.TwoStreamResults(x2);
-    w.Comment("");
 
-    w.Comment("X3: shortcut with U by the phases of the hot and the cold side; the overhead condenses in the shell");
+    w.Section("X3: shortcut with U by the phases of the hot and the cold side; the overhead condenses in the shell");
     x.Start("X3", "XCHG", "Overhead condenser and feed preheater", x3);
     w.Text(x.in() + "MODE", "SHORTCUT");
     w.Text(x.in() + "PROGRAM_MODE", "RATING");
@@ -257,9 +252,8 @@ std::string ExchangersCase(const std::string& dataFolder)
     for (int i = 0; i < 9; ++i) w.Real(x.in() + pairs[i], phaseU[i], kValue, "@unit");
     w.Text(x.out() + "U-HOT-SIDE", "SHELL");
     x.TwoStreamResults(x3);
-    w.Comment("");
 
-    w.Comment("X4: shell-side rigorous, film coefficients by phase (liquid, boiling, vapour)");
+    w.Section("X4: shell-side rigorous, film coefficients by phase (liquid, boiling, vapour)");
     x.Start("X4", "XCHG", "Feed heater", x4);
     w.Text(x.in() + "MODE", "SHELLXR-RIG");
     w.Text(x.in() + "PROGRAM_MODE", "RATING");
@@ -269,15 +263,13 @@ std::string ExchangersCase(const std::string& dataFolder)
     for (int i = 0; i < 3; ++i) w.Real(x.out() + "FLM_H_PH\\" + phases[i], hotFilm[i], kValue, "@unit");
     for (int i = 0; i < 3; ++i) w.Real(x.out() + "FLM_C_PH\\" + phases[i], coldFilm[i], kValue, "@unit");
     x.TwoStreamResults(x4);
-    w.Comment("");
 
-    w.Comment("X5: an XCHG handed to the rigorous tube program, designed for its duty");
+    w.Section("X5: an XCHG handed to the rigorous tube program, designed for its duty");
     x.Start("X5", "XCHG", "Bottoms against tempered water", x5);
     w.Text(x.in() + "MODE", "TUBEXR-RIG");
     x.RigorousRun("X5.rat", "DESIGN", "DUTY", q5);
-    w.Comment("");
 
-    w.Comment("T1: rigorous tube exchanger designed for the hot outlet temperature, the cold side on cooling");
+    w.Section("T1: rigorous tube exchanger designed for the hot outlet temperature, the cold side on cooling");
     w.Comment("water; the hot side's convergence limit (1FMAXIT) serves the cold side too");
     x.Start("T1", "TUBEXR", "Distillate cooler", t1, "CW", "CW");
     x.RigorousRun("T1.rat", "DESIGN", "T-HOT", qT1, 50);
@@ -285,15 +277,13 @@ std::string ExchangersCase(const std::string& dataFolder)
     w.Temperature(x.out() + "HOT_TEMP", distillate.t);
     w.Text(x.out() + "UTL_ID", "CW");
     w.MassFlow(x.out() + "UTL_USAGE", Usage(kCoolingWater, qT1));
-    w.Comment("");
 
-    w.Comment("F1: air cooler rated by the rigorous program, which has its input file already");
+    w.Section("F1: air cooler rated by the rigorous program, which has its input file already");
     x.Start("F1", "FANXR", "Bottoms air cooler", f1);
     x.RigorousRun("F1.rat", "RATING", "T-HOT", qF1);
     w.Text(x.in() + "CREATE_FILE", "NO");
-    w.Comment("");
 
-    w.Comment("M1: multi-stream exchanger; hot inlets BTM and HO3, cold inlet F2, each with its outlet and duty");
+    w.Section("M1: multi-stream exchanger; hot inlets BTM and HO3, cold inlet F2, each with its outlet and duty");
 
     const struct {
         const Stream &in, &out;
@@ -307,14 +297,13 @@ std::string ExchangersCase(const std::string& dataFolder)
         connections.emplace_back(s.in.id, s.inPort);
         connections.emplace_back(s.out.id, s.outPort);
     }
-    w.Block("M1", "XCHGN", "Feed heater on bottoms and hot oil", connections);
-    for (const auto& s : sides) w.Node(std::string("Data\\Blocks\\M1\\Ports\\") + s.inPort + "\\" + s.in.id);
-    for (const auto& s : sides) w.Text("Data\\Blocks\\M1\\Input\\OUT\\" + s.in.id, s.out.id);
-    for (const auto& s : sides) w.Duty("Data\\Blocks\\M1\\Output\\QCALC\\" + s.in.id, s.duty);
-    w.Integer("Data\\Blocks\\M1\\Output\\BLKSTAT", 0);
-    w.Comment("");
+    const BlockPaths m1 = w.Block("M1", "XCHGN", "Feed heater on bottoms and hot oil", connections);
+    for (const auto& s : sides) w.Node(m1.at + "\\Ports\\" + s.inPort + "\\" + s.in.id);
+    for (const auto& s : sides) w.Text(m1.in + "OUT\\" + s.in.id, s.out.id);
+    for (const auto& s : sides) w.Duty(m1.out + "QCALC\\" + s.in.id, s.duty);
+    w.Integer(m1.out + "BLKSTAT", 0);
 
-    w.Comment("Utilities");
+    w.Section("Utilities");
     w.WriteUtility(kCoolingWater);
     return w.Finish();
 }

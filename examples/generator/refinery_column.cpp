@@ -148,8 +148,8 @@ std::string RefineryColumnCase(const std::string& dataFolder)
                           "Side strippers make the kerosene (S1, reboiled on medium-pressure steam,",
                           "drawn from stage 4, vapour back to stage 3) and the diesel (S2, stripped by",
                           "steam, drawn from stage 6, vapour back to stage 5); the residue leaves the", "bottom."});
-    w.Comment("");
-    w.Comment("Material streams");
+
+    w.Section("Material streams");
     w.Material(crude, "", "CDU");
     w.Material(bottomSteam, "", "CDU");
     w.Material(dieselSteam, "", "CDU");
@@ -160,16 +160,15 @@ std::string RefineryColumnCase(const std::string& dataFolder)
     w.Material(residue, "CDU", "");
 
     w.Comment("The crude column");
-    const std::string at = "Data\\Blocks\\CDU", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("CDU", "CRUDECOL", "Crude distillation",
-            {{"CRUDE", "F(IN)"},
-             {"STM1", "F(IN)"},
-             {"STM2", "F(IN)"},
-             {"NAPHTHA", "LD(OUT)"},
-             {"WATER", "W(OUT)"},
-             {"KERO", "P(OUT)"},
-             {"DIESEL", "P(OUT)"},
-             {"RESIDUE", "B(OUT)"}});
+    const auto [at, in, out] = w.Block("CDU", "CRUDECOL", "Crude distillation",
+                                       {{"CRUDE", "F(IN)"},
+                                        {"STM1", "F(IN)"},
+                                        {"STM2", "F(IN)"},
+                                        {"NAPHTHA", "LD(OUT)"},
+                                        {"WATER", "W(OUT)"},
+                                        {"KERO", "P(OUT)"},
+                                        {"DIESEL", "P(OUT)"},
+                                        {"RESIDUE", "B(OUT)"}});
     w.Integer(in + "NSTAGE", kStages);
     w.Text(in + "ORDER", "TOP-DOWN");
     w.Integer(in + "FEED_STAGE\\CRUDE", kFeedStage);
@@ -226,9 +225,8 @@ std::string RefineryColumnCase(const std::string& dataFolder)
         }
     }
     w.MassFlow(out + "UTL_STRUSG\\MPS\\S1", Usage(kMediumPressureSteam, kero.reboilerDuty));
-    w.Comment("");
 
-    w.Comment("Utilities");
+    w.Section("Utilities");
     w.WriteUtility(kMediumPressureSteam);
     w.WriteUtility(kCoolingWater);
     return w.Finish();

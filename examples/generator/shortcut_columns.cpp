@@ -86,8 +86,8 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
                           "rating) splits the naphtha, its condenser heat leaving as the heat stream",
                           "Q1; a shortcut design column (QUIKCOL) splits the heavy naphtha, its",
                           "reboiler heated by the heat stream Q2."});
-    w.Comment("");
-    w.Comment("Material and heat streams");
+
+    w.Section("Material and heat streams");
     w.Material(crude, "", "SC1");
     w.Material(steam, "", "SC1");
     w.Material(naphtha, "SC1", "S1");
@@ -105,48 +105,43 @@ std::string ShortcutColumnsCase(const std::string& dataFolder)
     w.Comment("SC1: sections from the top; the feed enters the last, the steam the first;");
     w.Comment("kerosene and diesel leave the bottoms of sections 1 and 2, the residue that of");
     w.Comment("section 3, the naphtha and the decanted water the top");
-    std::string at = "Data\\Blocks\\SC1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("SC1", "SHORTCOL", "Shortcut crude fractionator",
-            {{"FEED", "F(IN)"},
-             {"STM", "SF(IN)"},
-             {"NAP", "D(OUT)"},
-             {"SW", "W(OUT)"},
-             {"KER", "P(OUT)"},
-             {"DSL", "P(OUT)"},
-             {"RES", "B(OUT)"}});
+    const BlockPaths sc1 = w.Block("SC1", "SHORTCOL", "Shortcut crude fractionator",
+                                   {{"FEED", "F(IN)"},
+                                    {"STM", "SF(IN)"},
+                                    {"NAP", "D(OUT)"},
+                                    {"SW", "W(OUT)"},
+                                    {"KER", "P(OUT)"},
+                                    {"DSL", "P(OUT)"},
+                                    {"RES", "B(OUT)"}});
     const double sectionDuties[] = {condenserDuty, kSection2Duty, 0.0};
     const double sectionBottoms[] = {kero.t, diesel.t, residue.t};
-    w.Temperature(out + "B_TEMP2\\1", kCondenserTemperature);
+    w.Temperature(sc1.out + "B_TEMP2\\1", kCondenserTemperature);
     for (int v = 1; v <= 3; ++v) {
         const std::string n = std::to_string(v);
-        w.Integer(out + "FINDEX_OUT\\" + n, v);
-        w.Real(out + "ACT_STAGES\\" + n, kSectionStages[v - 1], kValue);
-        w.Pressure(out + "B_PRES2\\" + n, kSectionPressures[v - 1]);
-        w.Duty(out + "DUTY\\" + n, sectionDuties[v - 1]);
-        w.Temperature(out + "B_TEMP2\\" + std::to_string(v + 1), sectionBottoms[v - 1]);
+        w.Integer(sc1.out + "FINDEX_OUT\\" + n, v);
+        w.Real(sc1.out + "ACT_STAGES\\" + n, kSectionStages[v - 1], kValue);
+        w.Pressure(sc1.out + "B_PRES2\\" + n, kSectionPressures[v - 1]);
+        w.Duty(sc1.out + "DUTY\\" + n, sectionDuties[v - 1]);
+        w.Temperature(sc1.out + "B_TEMP2\\" + std::to_string(v + 1), sectionBottoms[v - 1]);
     }
-    w.Integer(out + "SECTION\\KER", 1);
-    w.Integer(out + "SECTION\\DSL", 2);
-    w.Integer(out + "SECTION\\RES", 3);
-    w.Integer(out + "BLKSTAT", 0);
-    w.Comment("");
+    w.Integer(sc1.out + "SECTION\\KER", 1);
+    w.Integer(sc1.out + "SECTION\\DSL", 2);
+    w.Integer(sc1.out + "SECTION\\RES", 3);
+    w.Integer(sc1.out + "BLKSTAT", 0);
 
-    w.Comment("S1: 15 stages, feed on stage 8; the condenser's heat leaves as Q1");
-    at = "Data\\Blocks\\S1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("S1", "SIMPCOL", "Naphtha splitter",
-            {{"NAP", "F(IN)"}, {"LN", "D(OUT)"}, {"HN", "B(OUT)"}, {"Q1", "CHS(OUT)"}});
-    w.Integer(in + "NSTAGE", 15);
-    w.Integer(in + "FEED_LOC", 8);
-    WriteSplitterOutput(w, out, naphthaSplitter, "TOP_TEMP");
-    w.Comment("");
+    w.Section("S1: 15 stages, feed on stage 8; the condenser's heat leaves as Q1");
+    const BlockPaths s1 = w.Block("S1", "SIMPCOL", "Naphtha splitter",
+                                  {{"NAP", "F(IN)"}, {"LN", "D(OUT)"}, {"HN", "B(OUT)"}, {"Q1", "CHS(OUT)"}});
+    w.Integer(s1.in + "NSTAGE", 15);
+    w.Integer(s1.in + "FEED_LOC", 8);
+    WriteSplitterOutput(w, s1.out, naphthaSplitter, "TOP_TEMP");
 
-    w.Comment("QC1: the design's 11.6 stages, feed at 5.2; the reboiler's heat comes in as Q2");
-    at = "Data\\Blocks\\QC1", in = at + "\\Input\\", out = at + "\\Output\\";
-    w.Block("QC1", "QUIKCOL", "Heavy naphtha splitter",
-            {{"HN", "F(IN)"}, {"OCT", "D(OUT)"}, {"HVY", "B(OUT)"}, {"Q2", "RHS(IN)"}});
-    w.Real(out + "ACT_STAGES", 11.6, kValue);
-    w.Real(out + "FEED_LOCATN", 5.2, kValue);
-    WriteSplitterOutput(w, out, heavySplitter, "DISTIL_TEMP");
+    w.Section("QC1: the design's 11.6 stages, feed at 5.2; the reboiler's heat comes in as Q2");
+    const BlockPaths qc1 = w.Block("QC1", "QUIKCOL", "Heavy naphtha splitter",
+                                   {{"HN", "F(IN)"}, {"OCT", "D(OUT)"}, {"HVY", "B(OUT)"}, {"Q2", "RHS(IN)"}});
+    w.Real(qc1.out + "ACT_STAGES", 11.6, kValue);
+    w.Real(qc1.out + "FEED_LOCATN", 5.2, kValue);
+    WriteSplitterOutput(w, qc1.out, heavySplitter, "DISTIL_TEMP");
     w.Comment("");
     return w.Finish();
 }

@@ -4,6 +4,7 @@
 
 #include "method_call.h"
 #include "recording_sink.h"
+#include "support/invoke_only_dispatch.h"
 
 using qvclient::CallObjects;
 using qvclient::FindMethod;
@@ -15,16 +16,10 @@ namespace {
 
 // A server stand-in: hands each Invoke to the test, which looks at the
 // arguments (call order) and writes results through the references.
-class FakeServer final : public IDispatch {
+class FakeServer final : public qv::test::InvokeOnlyDispatch {
 public:
     std::function<HRESULT(DISPID, std::vector<VARIANT*>&)> onInvoke;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*,
                                      EXCEPINFO* exception, UINT*) override
     {

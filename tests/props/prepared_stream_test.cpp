@@ -5,6 +5,7 @@
 // its inputs have changed since the run or while preparing it logs anything.
 #include "props_test_support.h"
 #include "spy_simulator.h"
+#include "support/case_lines.h"
 
 namespace qv::test {
 namespace {
@@ -15,14 +16,8 @@ std::string StreamIntoBlock(const std::string& dataStatus = "")
            "Data\\Streams\\S1\\Ports\\DEST\\B1\n"
            "Data\\Streams\\S1\\Input\\NPHASE\\MIXED = \"2\"\n"
            "Data\\Streams\\S1\\Input\\FREE_WATER\\MIXED = \"YES\"\n"
-           "Data\\Streams\\S1\\Input\\MAXIT\\MIXED = 45\n"
-           "Data\\Blocks\\B1\\Input\\OPSETNAME = \"PR\"\n"
-           "Data\\Blocks\\B1\\Input\\HENRY_COMPS = \"\"\n"
-           "Data\\Blocks\\B1\\Input\\CHEMISTRY = \"\"\n"
-           "Data\\Blocks\\B1\\Input\\FRWATEROPSET = \"\"\n"
-           "Data\\Blocks\\B1\\Input\\SOLU_WATER = \"3\"\n"
-           "Data\\Blocks\\B1\\Input\\TRUE_COMPS = \"NO\"\n"
-           "Data\\Blocks\\B1\\Input\\BLKOPFREWAT = \"YES\"\n";
+           "Data\\Streams\\S1\\Input\\MAXIT\\MIXED = 45\n" +
+           BlockPropertyOptionLines("B1") + "Data\\Blocks\\B1\\Input\\BLKOPFREWAT = \"YES\"\n";
 }
 
 class PreparedStream : public PropsTest {

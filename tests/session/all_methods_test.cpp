@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvarnex/type_library.h"
+#include "session_requests.h"
 #include "support/native_path.h"
 #include "support/staged_program.h"
 
@@ -50,22 +51,19 @@ json ArgumentFor(const qvarnex::ParamInfo& p)
         case ParamKind::BstrArrayIn:
             return json::array({"E1curve", "S1"});
         default:
-            return nullptr;  // results only: not given
+            return nullptr;  // a result: never given
     }
 }
 
-std::string Request(const qvarnex::MethodInfo& m, const std::string& plant)
+std::string RequestLine(const qvarnex::MethodInfo& m, const std::string& plant)
 {
     json args = json::object();
-    for (const qvarnex::ParamInfo& p : m.params) {
-        if (p.name == "lpDataExtractDisp") continue;  // always the program's recording object
-        json value = ArgumentFor(p);
-        if (!value.is_null()) args[std::string(p.name)] = value;
-    }
+    for (const qvarnex::ParamInfo& p : m.params)
+        if (RequestGives(p)) args[std::string(p.name)] = ArgumentFor(p);
     if (m.name == "InitQueryVireo") args["bFileName"] = plant;
     if (m.name == "InitQueryVireoSimhostContext") args["vxName"] = plant;
     if (m.name == "EndVXCase") args["isStartedByVarnex"] = 0;
-    return json{{"call", m.name}, {"args", args}}.dump();
+    return Request(m.name, args).dump();
 }
 
 std::vector<json> Responses(const std::string& output)
@@ -86,9 +84,10 @@ TEST_F(AllMethods, EachAnswersBeforeAndAfterACaseIsOpen)
     std::filesystem::copy_file(QV_PLANT_CASE, plant);
     std::string script = json{{"call", "$simulator.start"}, {"args", {{"path", plant}}}}.dump() + "\n";
     for (const qvarnex::MethodInfo& m : qvarnex::kMethods)
-        if (m.name != "InitQueryVireo" && m.name != "InitQueryVireoSimhostContext") script += Request(m, plant) + "\n";
+        if (m.name != "InitQueryVireo" && m.name != "InitQueryVireoSimhostContext")
+            script += RequestLine(m, plant) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n";
-    for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += Request(m, plant) + "\n";
+    for (const qvarnex::MethodInfo& m : qvarnex::kMethods) script += RequestLine(m, plant) + "\n";
     script += json{{"call", "$release"}}.dump() + "\n" + json{{"call", "$state"}}.dump() + "\n";
 
     ASSERT_EQ(Run("session " + registryOption, script), 0) << errors;

@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "session_requests.h"
 #include "support/staged_program.h"
 
 namespace qv::test {
 namespace {
 
 using nlohmann::json;
-
-json Request(const char* call, json args = json::object()) { return {{"call", call}, {"args", std::move(args)}}; }
 
 // The example case opened, extracted whole and calculated on by every method
 // that asks the library, then ended and released.
@@ -118,10 +117,6 @@ std::vector<json> Scenario(const std::string& casePath)
     };
 }
 
-// The result codes the methods document.
-const std::set<std::string> kDocumented = {"0x00000000", "0x80004005", "0x80070057", "0xFFFFFF9C", "0xFFFFFF9B",
-                                           "0xFFFFFF9A", "0xFFFFFF98", "0xFFFFFF97", "0xFFFFFF96"};
-
 // A number a successful call returns that is not finite (written as null).
 bool HoldsNull(const json& value)
 {
@@ -175,7 +170,7 @@ protected:
             ASSERT_FALSE(r.contains("error")) << fault << " " << r.dump().substr(0, 400);
             const std::string call = r["call"];
             if (call.starts_with("$")) continue;
-            EXPECT_TRUE(kDocumented.count(r["hr_hex"])) << fault << " " << call << " " << r["hr_hex"];
+            EXPECT_TRUE(kDocumentedResults.count(r["hr_hex"])) << fault << " " << call << " " << r["hr_hex"];
             if (r["hr"] == 0) {
                 EXPECT_FALSE(HoldsNull(r["out"])) << fault << " " << call << " " << r["out"].dump();
             }

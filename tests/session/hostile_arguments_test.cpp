@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qvarnex/type_library.h"
+#include "session_requests.h"
 #include "support/staged_program.h"
 
 namespace qv::test {
@@ -36,8 +37,12 @@ struct Variant {
     std::string what;
 };
 
-const std::set<std::string> kDocumented = {"0x00000000", "0x80004005", "0x80070057", "0xFFFFFF9C", "0xFFFFFF9B",
-                                           "0xFFFFFF9A", "0xFFFFFF98", "0xFFFFFF97", "0xFFFFFF96", "0x80004003"};
+// The documented results, and E_POINTER for a null text or array.
+const std::set<std::string> kDocumented = [] {
+    std::set<std::string> codes = kDocumentedResults;
+    codes.insert("0x80004003");
+    return codes;
+}();
 
 // A valid value for every parameter a request gives, on the example case.
 json BaseValue(const qvarnex::MethodInfo& m, const qvarnex::ParamInfo& p)
@@ -200,26 +205,13 @@ std::vector<Variant> Variants(const qvarnex::MethodInfo& m, const qvarnex::Param
     }
 }
 
-bool Given(const qvarnex::ParamInfo& p)
-{
-    switch (p.kind) {
-        case ParamKind::LongOut:
-        case ParamKind::DoubleOut:
-        case ParamKind::BstrOut:
-        case ParamKind::SafeArrayOut:
-            return false;
-        default:
-            return p.name != "lpDataExtractDisp";
-    }
-}
-
 class HostileArguments : public StagedProgramTest {};
 
 TEST_F(HostileArguments, EveryParameterOfEveryMethodGetsItsDocumentedAnswer)
 {
     const std::string casePath = folder + "/plant.vxw";
     std::filesystem::copy_file(QV_PLANT_CASE, casePath);
-    const json open = {{"call", "InitQueryVireo"}, {"args", {{"bFileName", casePath}, {"isFromTubewise", 0}}}};
+    const json open = Request("InitQueryVireo", {{"bFileName", casePath}, {"isFromTubewise", 0}});
     struct Sent {
         std::string label;
         Expect expect;
@@ -234,18 +226,17 @@ TEST_F(HostileArguments, EveryParameterOfEveryMethodGetsItsDocumentedAnswer)
         send(open, "open before " + std::string(m.name), Expect::Documented);
         json base = json::object();
         for (const qvarnex::ParamInfo& p : m.params)
-            if (Given(p)) base[std::string(p.name)] = BaseValue(m, p);
+            if (RequestGives(p)) base[std::string(p.name)] = BaseValue(m, p);
         for (const qvarnex::ParamInfo& p : m.params) {
-            if (!Given(p)) continue;
+            if (!RequestGives(p)) continue;
             for (const Variant& v : Variants(m, p)) {
                 json args = base;
                 args[std::string(p.name)] = v.value;
-                send({{"call", m.name}, {"args", args}},
-                     std::string(m.name) + " " + std::string(p.name) + ": " + v.what, v.expect);
+                send(Request(m.name, args), std::string(m.name) + " " + std::string(p.name) + ": " + v.what, v.expect);
             }
         }
     }
-    send({{"call", "EndVXCase"}, {"args", {{"isStartedByVarnex", 0}}}}, "end", Expect::Documented);
+    send(Request("EndVXCase", {{"isStartedByVarnex", 0}}), "end", Expect::Documented);
     send({{"call", "$release"}}, "release", Expect::Documented);
     send({{"call", "$state"}}, "state", Expect::Documented);
 

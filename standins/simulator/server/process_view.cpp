@@ -1,5 +1,6 @@
 #include "process_view.h"
 
+#include "com/object_base.h"
 #include "qv/simulator/standin.h"
 #include "server_lifetime.h"
 
@@ -25,21 +26,15 @@ public:
 
     HRESULT STDMETHODCALLTYPE LiveReferences(LONG* count) override
     {
-        if (!count) return E_POINTER;
-        *count = qv::sim::LiveReferences();
-        return S_OK;
+        return ValueResult(count, qv::sim::LiveReferences());
     }
     HRESULT STDMETHODCALLTYPE LiveSimulators(LONG* count) override
     {
-        if (!count) return E_POINTER;
-        *count = qv::sim::LiveSimulators();
-        return S_OK;
+        return ValueResult(count, qv::sim::LiveSimulators());
     }
     HRESULT STDMETHODCALLTYPE Operations(std::uint64_t* count) override
     {
-        if (!count) return E_POINTER;
-        *count = qv::sim::Operations();
-        return S_OK;
+        return ValueResult(count, qv::sim::Operations());
     }
     HRESULT STDMETHODCALLTYPE TakeRecordedCalls(BSTR* jsonLines) override { return TakeAllRecordedCalls(jsonLines); }
     HRESULT STDMETHODCALLTYPE SimulatorStates(BSTR* jsonLines) override { return qv::sim::SimulatorStates(jsonLines); }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "qv/platform/com.h"
 #include "qv/platform/ref_count.h"
@@ -68,6 +69,15 @@ HRESULT Guarded(Body&& body) noexcept
     } catch (...) {
         return E_UNEXPECTED;
     }
+}
+
+// Hands `value` out through `out`.
+template <class T>
+HRESULT ValueResult(T* out, std::type_identity_t<T> value) noexcept
+{
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
 }
 
 // Hands the text `text()` makes out as a new BSTR the caller frees.

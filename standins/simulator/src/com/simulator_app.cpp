@@ -150,12 +150,7 @@ public:
     }
 
     // ---- IPersistFile ---------------------------------------------------------
-    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override
-    {
-        if (!id) return E_POINTER;
-        *id = CLSID_VxwnDocument;
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override { return ValueResult(id, CLSID_VxwnDocument); }
     HRESULT STDMETHODCALLTYPE IsDirty() override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE Load(LPCOLESTR fileName, DWORD) override
     {
@@ -200,17 +195,10 @@ public:
             return ok ? S_OK : E_FAIL;
         });
     }
-    HRESULT STDMETHODCALLTYPE LiveReferences(LONG* count) override
-    {
-        if (!count) return E_POINTER;
-        *count = LiveNodeObjects();
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE LiveReferences(LONG* count) override { return ValueResult(count, LiveNodeObjects()); }
     HRESULT STDMETHODCALLTYPE IsVisible(VARIANT_BOOL* visible) override
     {
-        if (!visible) return E_POINTER;
-        *visible = state_->Visible() ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return ValueResult(visible, state_->Visible() ? VARIANT_TRUE : VARIANT_FALSE);
     }
     HRESULT STDMETHODCALLTYPE Highlights(BSTR* paths) override
     {

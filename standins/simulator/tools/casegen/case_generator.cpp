@@ -404,4 +404,13 @@ CaseGenOptions OptionsForLines(std::size_t lines)
     return o;
 }
 
+CaseGenOptions OptionsForBlocks(int blocks)
+{
+    CaseGenOptions o;
+    o.blocks = blocks;
+    o.columns = std::max(1, blocks / 200);
+    o.hierarchies = std::max(1, blocks / 100);
+    return o;
+}
+
 }  // namespace qv::sim

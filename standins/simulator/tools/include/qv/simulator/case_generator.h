@@ -27,5 +27,9 @@ struct CaseGenOptions {
 std::string GenerateCase(const CaseGenOptions& options);
 // Options giving about `lines` lines: the default mix scaled by unit blocks.
 CaseGenOptions OptionsForLines(std::size_t lines);
+// Options for `blocks` unit blocks with one column per 200 and one hierarchy
+// per 100 of them (at least one of each); the rest as the defaults. The
+// flowsheet the extraction and pinch benchmarks time.
+CaseGenOptions OptionsForBlocks(int blocks);
 
 }  // namespace qv::sim
